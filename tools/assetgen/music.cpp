@@ -1,0 +1,4 @@
+#include "sounds.h"
+namespace assetgen {
+void writeMusic(const std::filesystem::path&) {}
+}
