@@ -1,0 +1,47 @@
+#include "platform/Device.h"
+
+namespace platform {
+
+ScreenMetrics ScreenMetrics::forProfile(const DeviceProfile& profile) {
+  ScreenMetrics m;
+  m.minVisibleX = (1024 - profile.visibleWidth) / 2;
+  m.maxVisibleX = 1024 - m.minVisibleX;
+  m.minVisibleY = (768 - profile.visibleHeight) / 2;
+  m.maxVisibleY = 768 - m.minVisibleY;
+  m.pixelsPerUnit = profile.pixelsPerUnit;
+  return m;
+}
+
+const std::vector<DeviceProfile>& deviceProfiles() {
+  // Real screens behind each: iPad 1024x768, iPad 3 2048x1536, iPhone 4 960x640, iPhone 5
+  // 1136x640, Nexus S 800x480, Nexus 4 1280x768.
+  static const std::vector<DeviceProfile> profiles = {
+      {"ipad", "iPhone OS", "iPad", 1024, 768, 1},
+      {"ipad-retina", "iPhone OS", "iPad", 1024, 768, 2},
+      {"iphone", "iPhone OS", "iPhone", 1152, 768, 640.0 / 768},
+      {"iphone-tall", "iPhone OS", "iPhone", 1363, 768, 640.0 / 768},
+      {"android", "Android", "Nexus S", 1280, 768, 480.0 / 768},
+      {"nexus4", "Android", "Nexus 4", 1280, 768, 1},
+      {"simulator", "Mac OS X", "iPad", 1024, 768, 1},
+  };
+  return profiles;
+}
+
+std::optional<DeviceProfile> findProfile(const std::string& name) {
+  for (const auto& p : deviceProfiles())
+    if (p.name == name) return p;
+  if (name == "desktop") return desktopProfile(1024, 768, 1);
+  return std::nullopt;
+}
+
+DeviceProfile desktopProfile(double windowWidth, double windowHeight, double pixelsPerUnit) {
+  DeviceProfile p{"desktop", "Linux", "PC", 1024, 768, pixelsPerUnit};
+  // Letter-boxing keeps the whole canvas; the window's extra shape shows beyond it.
+  if (windowWidth * 768 > windowHeight * 1024)
+    p.visibleWidth = 768 * windowWidth / windowHeight;
+  else
+    p.visibleHeight = 1024 * windowHeight / windowWidth;
+  return p;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// What the device reports about itself, and the simulated profiles that let every device class
+// be seen on the desktop and in tests.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+struct DeviceProfile {
+  std::string name;          // "ipad", "iphone-tall", ... or "desktop"
+  std::string platformName;  // "iPhone OS", "Android", "Mac OS X", "Linux"
+  std::string model;
+  double visibleWidth = 1024, visibleHeight = 768;  // content units seen on the screen
+  double pixelsPerUnit = 1;                         // physical pixels per content unit
+};
+
+// The canvas is 1024 x 768, centred and letter-boxed: whatever the screen shows beyond it lies
+// symmetrically on two sides.
+struct ScreenMetrics {
+  double minVisibleX = 0, maxVisibleX = 1024, minVisibleY = 0, maxVisibleY = 768;
+  double pixelsPerUnit = 1;
+  double screenOriginX() const { return minVisibleX; }
+  double screenOriginY() const { return minVisibleY; }
+  double viewableContentWidth() const { return 1024; }
+  double viewableContentHeight() const { return 768; }
+  // Content units per physical pixel, as mobile platforms report it.
+  double contentScale() const { return 1.0 / pixelsPerUnit; }
+  double visibleWidth() const { return maxVisibleX - minVisibleX; }
+  double visibleHeight() const { return maxVisibleY - minVisibleY; }
+  Bounds visible() const { return {minVisibleX, minVisibleY, maxVisibleX, maxVisibleY, false}; }
+  static ScreenMetrics forProfile(const DeviceProfile& profile);
+};
+
+const std::vector<DeviceProfile>& deviceProfiles();
+std::optional<DeviceProfile> findProfile(const std::string& name);
+// The desktop as itself: the window's shape decides the visible area.
+DeviceProfile desktopProfile(double windowWidth, double windowHeight, double pixelsPerUnit);
+
+}  // namespace platform

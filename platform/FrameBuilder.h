@@ -1,0 +1,39 @@
+#pragma once
+// Turns the display tree into triangles, merging neighbours that share texture and blend mode
+// into one draw call.
+#include <vector>
+
+#include "platform/Graphics.h"
+
+namespace platform {
+
+class DisplayObject;
+
+class FrameBuilder {
+ public:
+  explicit FrameBuilder(Graphics& graphics) : graphics_(graphics) {}
+
+  // Draws the tree with the given content-to-pixel transform.
+  void draw(const DisplayObject& root, const Transform& contentToPixels);
+
+  // Vertex colour for a tint at an opacity: multiply and screen need the colour weighted by the
+  // opacity, because the backend's blend equations for them do not weigh it themselves.
+  static Vertex makeVertex(Point p, float u, float v, const Color& c, float alpha, BlendMode blend);
+
+  void setState(TextureId texture, BlendMode blend);
+  void push(const Vertex& v) { batch_.push_back(v); }
+  void quad(const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl);
+  void flush();
+  int drawCalls() const { return drawCalls_; }
+  long triangles() const { return triangles_; }
+
+ private:
+  Graphics& graphics_;
+  std::vector<Vertex> batch_;
+  TextureId texture_ = 0;
+  BlendMode blend_ = BlendMode::normal;
+  int drawCalls_ = 0;
+  long triangles_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/FrameBuilder.h"
+
+namespace platform {
+
+const char* systemEventName(SystemEvent event) {
+  switch (event) {
+    case SystemEvent::applicationStart: return "applicationStart";
+    case SystemEvent::applicationSuspend: return "applicationSuspend";
+    case SystemEvent::applicationResume: return "applicationResume";
+    case SystemEvent::applicationExit: return "applicationExit";
+  }
+  return "applicationStart";
+}
+
+Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics)
+    : config_(std::move(config)),
+      screen_(ScreenMetrics::forProfile(config_.profile)),
+      resources_(std::make_shared<Resources>(std::move(graphics), config_.assetRoot,
+                                               config_.renderPixelsPerUnit)),
+      display_(resources_),
+      timers_(now_),
+      transitions_(now_),
+      rng_(config_.seed) {
+  stage_ = std::make_shared<Group>();
+  stage_->name = "stage";
+  auto layer = [this](const char* name) {
+    auto g = std::make_shared<Group>();
+    g->name = name;
+    stage_->insert(g);
+    return g;
+  };
+  backLayer_ = layer("background");
+  sceneLayer_ = layer("scenes");
+  topLayer_ = layer("panels");
+  systemLayer_ = layer("system");
+  scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_, screen_.visible());
+  scenes_->setSlideDistance(screen_.visibleWidth());
+}
+
+Platform::~Platform() {
+  // Callbacks hold game objects that may hold display objects: let them go first.
+  timers_.cancelAll();
+  transitions_.cancelAll();
+  enterFrame_.clear();
+}
+
+void Platform::runFrame(double nowMs) {
+  now_ = std::max(now_, nowMs);
+  ++frames_;
+  // Input that arrives while a frame is delivered waits for the next one.
+  std::deque<QueuedInput> inputs;
+  inputs.swap(queue_);
+  for (const auto& input : inputs) deliver(input);
+  timers_.fireDue();
+  transitions_.advance();
+  display_.advanceSprites(now_);
+  auto listeners = enterFrame_;
+  for (auto& [id, fn] : listeners)
+    if (enterFrame_.count(id)) fn(now_);
+}
+
+Transform Platform::contentToPixels(int outputWidth, int outputHeight) const {
+  // The visible area fills the output; any other shape letter-boxes it, centred.
+  double s = std::min(outputWidth / screen_.visibleWidth(), outputHeight / screen_.visibleHeight());
+  double ox = (outputWidth - s * screen_.visibleWidth()) / 2 - s * screen_.minVisibleX;
+  double oy = (outputHeight - s * screen_.visibleHeight()) / 2 - s * screen_.minVisibleY;
+  return {s, 0, 0, s, ox, oy};
+}
+
+void Platform::render(Graphics& graphics, int outputWidth, int outputHeight) {
+  FrameBuilder builder(graphics);
+  builder.draw(*stage_, contentToPixels(outputWidth, outputHeight));
+}
+
+void Platform::queueTouch(TouchPhase phase, int finger, double x, double y) {
+  QueuedInput in{QueuedInput::touchInput};
+  in.phase = phase;
+  in.finger = finger;
+  in.x = x;
+  in.y = y;
+  queue_.push_back(in);
+}
+
+void Platform::queueKey(Key key) {
+  QueuedInput in{QueuedInput::keyInput};
+  in.key = key;
+  queue_.push_back(in);
+}
+
+void Platform::queueSystem(SystemEvent event) {
+  QueuedInput in{QueuedInput::systemInput};
+  in.system = event;
+  queue_.push_back(in);
+}
+
+void Platform::setFocus(const std::shared_ptr<DisplayObject>& object, int finger) {
+  if (object)
+    focus_[finger] = object;
+  else
+    focus_.erase(finger);
+}
+
+void Platform::addSystemListener(std::function<void(SystemEvent)> listener) {
+  systemListeners_.push_back(std::move(listener));
+}
+
+int Platform::addEnterFrame(std::function<void(double)> listener) {
+  int id = nextEnterFrame_++;
+  enterFrame_[id] = std::move(listener);
+  return id;
+}
+
+void Platform::removeEnterFrame(int id) { enterFrame_.erase(id); }
+
+int Platform::random(int n) {
+  if (n <= 1) return 1;
+  return std::uniform_int_distribution<int>(1, n)(rng_);
+}
+
+void Platform::deliver(const QueuedInput& input) {
+  switch (input.kind) {
+    case QueuedInput::touchInput: {
+      TouchEvent e;
+      e.phase = input.phase;
+      e.id = input.finger;
+      e.x = input.x;
+      e.y = input.y;
+      e.time = now_;
+      if (input.phase == TouchPhase::began) fingerStarts_[input.finger] = {input.x, input.y};
+      auto start = fingerStarts_.find(input.finger);
+      Point s = start != fingerStarts_.end() ? start->second : Point{input.x, input.y};
+      e.xStart = s.x;
+      e.yStart = s.y;
+      deliverTouch(e);
+      if (input.phase == TouchPhase::ended || input.phase == TouchPhase::cancelled) {
+        fingerStarts_.erase(input.finger);
+        focus_.erase(input.finger);
+      }
+      break;
+    }
+    case QueuedInput::keyInput:
+      if (keyListener_) keyListener_(input.key);
+      break;
+    case QueuedInput::systemInput: {
+      auto listeners = systemListeners_;
+      for (auto& l : listeners) l(input.system);
+      break;
+    }
+  }
+}
+
+void Platform::deliverTouch(TouchEvent event) {
+  auto focused = focus_.find(event.id);
+  if (focused != focus_.end()) {
+    if (auto target = focused->second.lock(); target && !target->removed()) {
+      target->dispatchTouch(event);
+      return;
+    }
+    focus_.erase(focused);
+  }
+  // A scene on the move is not there yet: nothing in it can be touched.
+  if (scenes_->isChanging()) return;
+  std::vector<std::shared_ptr<DisplayObject>> targets;
+  collectTouchTargets(stage_, {event.x, event.y}, targets);
+  for (auto& t : targets) {
+    if (t->removed() || !t->receivesTouches()) continue;  // an earlier listener may have changed it
+    if (t->dispatchTouch(event)) return;
+  }
+}
+
+// Front to back: the children of a group, last drawn first, before the group itself.
+void Platform::collectTouchTargets(const std::shared_ptr<DisplayObject>& object, Point p,
+                                   std::vector<std::shared_ptr<DisplayObject>>& out) const {
+  if (!object->isVisible || object->removed()) return;
+  if (auto* g = dynamic_cast<Group*>(object.get())) {
+    const auto& children = g->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) collectTouchTargets(*it, p, out);
+  }
+  if (object->hasTouchListeners() && object->receivesTouches() && object->hits(p)) out.push_back(object);
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#pragma once
+// The platform as the game sees it: one object that owns the stage, the clock, timers, tweens,
+// scenes, input and the services. A backend creates it and drives its frames.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/Display.h"
+#include "platform/DisplayObject.h"
+#include "platform/Scene.h"
+#include "platform/Timer.h"
+#include "platform/Transition.h"
+
+namespace platform {
+
+enum class Key { back };
+enum class SystemEvent { applicationStart, applicationSuspend, applicationResume, applicationExit };
+const char* systemEventName(SystemEvent event);
+
+struct PlatformConfig {
+  DeviceProfile profile;
+  std::string assetRoot;
+  std::string documentsDir;
+  unsigned seed = 0;
+  // Pixels per content unit of the output the backend draws into; it picks "@2x" files and the
+  // pixel size of texts.
+  double renderPixelsPerUnit = 1;
+};
+
+class Platform {
+ public:
+  Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // --- the frame ---------------------------------------------------------------------------
+  // One frame at the given clock time: clock, queued input and system events, due timers,
+  // tweens and their completions, enterFrame listeners. Rendering is the backend's next step.
+  void runFrame(double nowMs);
+  double getTimer() const { return now_; }
+  long frameCount() const { return frames_; }
+  // Draws the stage into the graphics backend for an output of the given pixel size.
+  void render(Graphics& graphics, int outputWidth, int outputHeight);
+  Transform contentToPixels(int outputWidth, int outputHeight) const;
+
+  // --- display --------------------------------------------------------------------------------
+  Group& stage() { return *stage_; }
+  // Behind the scenes: the start-up background lives here.
+  const std::shared_ptr<Group>& backLayer() const { return backLayer_; }
+  const std::shared_ptr<Group>& sceneLayer() const { return sceneLayer_; }
+  // Panels built once and shown above whichever scene is current.
+  const std::shared_ptr<Group>& topLayer() const { return topLayer_; }
+  // Drawn by the platform above everything: alerts and the text field.
+  const std::shared_ptr<Group>& systemLayer() const { return systemLayer_; }
+  Display& display() { return display_; }
+  Resources& resources() { return *resources_; }
+  Timers& timer() { return timers_; }
+  Transitions& transition() { return transitions_; }
+  SceneManager& composer() { return *scenes_; }
+
+  // --- device ---------------------------------------------------------------------------------
+  const DeviceProfile& device() const { return config_.profile; }
+  const ScreenMetrics& screen() const { return screen_; }
+  const std::string& documentsDir() const { return config_.documentsDir; }
+
+  // --- input ----------------------------------------------------------------------------------
+  // Queued input is delivered at the start of the next frame, in arrival order.
+  void queueTouch(TouchPhase phase, int finger, double x, double y);
+  void queueKey(Key key);
+  void queueSystem(SystemEvent event);
+  void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
+  // The key listener returns true when it handled the key.
+  void setKeyListener(std::function<bool(Key)> listener) { keyListener_ = std::move(listener); }
+  void addSystemListener(std::function<void(SystemEvent)> listener);
+  int addEnterFrame(std::function<void(double now)> listener);
+  void removeEnterFrame(int id);
+
+  // --- misc -----------------------------------------------------------------------------------
+  // Whole numbers from 1 to n, uniformly.
+  int random(int n);
+  void seedRandom(unsigned seed) { rng_.seed(seed); }
+  void requestExit() { exitRequested_ = true; }
+  bool exitRequested() const { return exitRequested_; }
+
+ private:
+  struct QueuedInput {
+    enum Kind { touchInput, keyInput, systemInput } kind;
+    TouchPhase phase = TouchPhase::began;
+    int finger = 0;
+    double x = 0, y = 0;
+    Key key = Key::back;
+    SystemEvent system = SystemEvent::applicationStart;
+  };
+  void deliver(const QueuedInput& input);
+  void deliverTouch(TouchEvent event);
+  void collectTouchTargets(const std::shared_ptr<DisplayObject>& object, Point p,
+                           std::vector<std::shared_ptr<DisplayObject>>& out) const;
+
+  PlatformConfig config_;
+  ScreenMetrics screen_;
+  double now_ = 0;
+  long frames_ = 0;
+  std::shared_ptr<Resources> resources_;
+  Display display_;
+  Timers timers_;
+  Transitions transitions_;
+  std::shared_ptr<Group> stage_, backLayer_, sceneLayer_, topLayer_, systemLayer_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::deque<QueuedInput> queue_;
+  std::map<int, Point> fingerStarts_;
+  std::map<int, std::weak_ptr<DisplayObject>> focus_;
+  std::function<bool(Key)> keyListener_;
+  std::vector<std::function<void(SystemEvent)>> systemListeners_;
+  std::map<int, std::function<void(double)>> enterFrame_;
+  int nextEnterFrame_ = 1;
+  std::mt19937 rng_;
+  bool exitRequested_ = false;
+};
+
+}  // namespace platform

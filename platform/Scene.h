@@ -1,0 +1,74 @@
+#pragma once
+// Scenes are built on first use and kept for the whole run; changes between them are tweens of
+// their view groups.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Transition.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+class Group;
+class Rect;
+
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  std::shared_ptr<Group> view;
+  std::string sceneName;
+  virtual void create() {}
+  virtual void willEnter() {}
+  virtual void didEnter() {}
+  virtual void willExit() {}
+  virtual void didExit() {}
+};
+
+enum class SceneEffect { none, fade, slideLeft, slideRight, slideUp, slideDown, fromLeft, fromRight };
+const char* effectName(SceneEffect effect);
+
+class SceneManager {
+ public:
+  using Factory = std::function<std::unique_ptr<Scene>()>;
+  SceneManager(std::shared_ptr<Group> layer, Transitions& transitions, Bounds visible);
+  ~SceneManager();
+
+  void registerScene(const std::string& name, Factory factory);
+  bool has(const std::string& name) const { return factories_.count(name) > 0; }
+  // An unknown name prints a console line and changes nothing.
+  void gotoScene(const std::string& name, SceneEffect effect = SceneEffect::none, double ms = 500);
+  // Modal overlays take every touch that misses them, so nothing below reacts.
+  void showOverlay(const std::string& name, SceneEffect effect = SceneEffect::none, double ms = 500,
+                   bool modal = true);
+  void hideOverlay(SceneEffect effect = SceneEffect::none, double ms = 500);
+
+  const std::string& currentName() const { return current_; }
+  const std::string& overlayName() const { return overlay_; }
+  Scene* current() const;
+  Scene* overlay() const;
+  Scene* find(const std::string& name) const;
+  bool isChanging() const { return changing_ > 0; }
+  // The horizontal slides move by this distance; the game widens it to the visible width.
+  void setSlideDistance(double distance) { slideDistance_ = distance; }
+  double slideDistance() const { return slideDistance_; }
+
+ private:
+  Scene& obtain(const std::string& name);
+  void finishChange(Scene* from, Scene* to);
+  void finishHide(Scene* leaving);
+  Point offsetFor(SceneEffect effect, bool incoming) const;
+
+  std::shared_ptr<Group> layer_;
+  Transitions& transitions_;
+  Bounds visible_;
+  double slideDistance_ = 1024;
+  std::map<std::string, Factory> factories_;
+  std::map<std::string, std::unique_ptr<Scene>> scenes_;
+  std::string current_, overlay_;
+  std::shared_ptr<Rect> blocker_;
+  int changing_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include "platform/headless/Dump.h"
+#include "platform/sdl/AssetRoot.h"
+#include "platform/sdl/SdlGraphics.h"
+
+namespace platform::headless {
+
+namespace {
+std::string makeTempDocuments() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "hexlume-docs-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path().string();
+  return pattern;
+}
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
+  auto profile = findProfile(options.device);
+  if (!profile) {
+    std::cout << "WARNING: unknown device \"" << options.device << "\", using ipad" << std::endl;
+    profile = findProfile("ipad");
+  }
+  // Screenshots never go below one pixel per unit, so that small phones stay readable.
+  double ppu = std::max(1.0, profile->pixelsPerUnit);
+  width_ = static_cast<int>(std::lround(profile->visibleWidth * ppu));
+  height_ = static_cast<int>(std::lround(profile->visibleHeight * ppu));
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  graphics_ = std::make_shared<sdl::SdlGraphics>(renderer_);
+
+  PlatformConfig config;
+  config.profile = *profile;
+  config.assetRoot = options.assetRoot.empty() ? sdl::defaultAssetRoot() : options.assetRoot;
+  if (options.documentsDir.empty()) tempDocuments_ = makeTempDocuments();
+  config.documentsDir = options.documentsDir.empty() ? tempDocuments_ : options.documentsDir;
+  config.seed = options.seed;
+  config.renderPixelsPerUnit = ppu;
+  platform_ = std::make_unique<Platform>(config, graphics_);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  platform_.reset();
+  graphics_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (!tempDocuments_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDocuments_, ec);
+  }
+}
+
+void HeadlessPlatform::frame() {
+  ++frameIndex_;
+  // Frame times are computed, not summed, so they never drift: frame 120 is exactly 2000 ms.
+  platform_->runFrame(frameIndex_ * 1000.0 / 60.0);
+}
+
+void HeadlessPlatform::advanceTo(double ms) {
+  while ((frameIndex_ + 1) * 1000.0 / 60.0 <= ms + 1e-9) frame();
+}
+
+void HeadlessPlatform::advance(double ms) { advanceTo(now() + ms); }
+
+void HeadlessPlatform::touch(double x, double y, int finger) {
+  press(x, y, finger);
+  release(x, y, finger);
+}
+
+void HeadlessPlatform::press(double x, double y, int finger) {
+  platform_->queueTouch(TouchPhase::began, finger, x, y);
+  frame();
+}
+
+void HeadlessPlatform::move(double x, double y, int finger) {
+  platform_->queueTouch(TouchPhase::moved, finger, x, y);
+  frame();
+}
+
+void HeadlessPlatform::release(double x, double y, int finger) {
+  platform_->queueTouch(TouchPhase::ended, finger, x, y);
+  frame();
+}
+
+void HeadlessPlatform::touches(const std::vector<Point>& points) {
+  for (std::size_t i = 0; i < points.size(); ++i)
+    platform_->queueTouch(TouchPhase::began, static_cast<int>(i), points[i].x, points[i].y);
+  frame();
+  for (std::size_t i = 0; i < points.size(); ++i)
+    platform_->queueTouch(TouchPhase::ended, static_cast<int>(i), points[i].x, points[i].y);
+  frame();
+}
+
+void HeadlessPlatform::key(Key k) {
+  platform_->queueKey(k);
+  frame();
+}
+
+void HeadlessPlatform::suspend() {
+  platform_->queueSystem(SystemEvent::applicationSuspend);
+  frame();
+}
+
+void HeadlessPlatform::resume() {
+  platform_->queueSystem(SystemEvent::applicationResume);
+  frame();
+}
+
+namespace {
+void walk(const std::shared_ptr<DisplayObject>& o, const std::function<bool(const std::shared_ptr<DisplayObject>&)>& visit) {
+  if (!visit(o)) return;
+  if (auto* g = dynamic_cast<Group*>(o.get()))
+    for (const auto& c : g->children()) walk(c, visit);
+}
+}  // namespace
+
+std::vector<std::shared_ptr<DisplayObject>> HeadlessPlatform::findAll(const std::string& name) const {
+  std::vector<std::shared_ptr<DisplayObject>> out;
+  auto root = std::static_pointer_cast<DisplayObject>(platform_->stage().shared_from_this());
+  walk(root, [&](const auto& o) {
+    if (o->name == name) out.push_back(o);
+    return true;
+  });
+  return out;
+}
+
+std::shared_ptr<DisplayObject> HeadlessPlatform::find(const std::string& name) const {
+  auto all = findAll(name);
+  // A shown object wins over a hidden one of the same name.
+  for (auto& o : all)
+    if (isShown(*o)) return o;
+  return all.empty() ? nullptr : all.front();
+}
+
+std::shared_ptr<DisplayObject> HeadlessPlatform::findText(const std::string& text) const {
+  std::shared_ptr<DisplayObject> hidden, shown;
+  auto root = std::static_pointer_cast<DisplayObject>(platform_->stage().shared_from_this());
+  walk(root, [&](const auto& o) {
+    if (auto* t = dynamic_cast<Text*>(o.get()); t && t->text() == text) {
+      if (isShown(*o)) {
+        if (!shown) shown = o;
+      } else if (!hidden) {
+        hidden = o;
+      }
+    }
+    return true;
+  });
+  return shown ? shown : hidden;
+}
+
+bool HeadlessPlatform::isShown(const DisplayObject& object) {
+  if (object.removed()) return false;
+  for (const DisplayObject* o = &object; o;) {
+    if (!o->isVisible || o->alpha <= 0) return false;
+    auto p = o->parent();
+    o = p.get();
+  }
+  return true;
+}
+
+bool HeadlessPlatform::screenshot(const std::string& path) {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  platform_->render(*graphics_, width_, height_);
+  SDL_RenderPresent(renderer_);
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    std::cout << "ERROR: screenshot \"" << path << "\" not written: " << IMG_GetError() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+std::string HeadlessPlatform::dump() const {
+  return dumpTree(platform_->getTimer(), platform_->composer(), platform_->stage());
+}
+
+}  // namespace platform::headless

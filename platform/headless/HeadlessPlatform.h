@@ -1,0 +1,72 @@
+#pragma once
+// The test backend: the real platform on a virtual 60 Hz clock, with scripted fingers, finders
+// and offscreen screenshots through SDL's software renderer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace platform::sdl {
+class SdlGraphics;
+}
+
+namespace platform::headless {
+
+struct HeadlessOptions {
+  std::string device = "ipad";
+  unsigned seed = 1;
+  std::string documentsDir;  // empty: a fresh temporary folder of this app's own
+  std::string assetRoot;     // empty: the build's asset folder
+};
+
+class HeadlessPlatform {
+ public:
+  explicit HeadlessPlatform(HeadlessOptions options = {});
+  ~HeadlessPlatform();
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  Platform& platform() { return *platform_; }
+  double now() const { return platform_->getTimer(); }
+  static constexpr double kFrameMs = 1000.0 / 60.0;
+
+  void frame();               // one frame
+  void advance(double ms);    // every frame due within the next ms
+  void advanceTo(double ms);  // every frame up to this clock time
+
+  // Fingers: input goes in with the next frame.
+  void touch(double x, double y, int finger = 0);  // began, and ended a frame later
+  void press(double x, double y, int finger = 0);
+  void move(double x, double y, int finger = 0);
+  void release(double x, double y, int finger = 0);
+  void touches(const std::vector<Point>& points);  // fingers 0.. beginning in one frame, ending in the next
+  void key(Key k);
+  void suspend();
+  void resume();
+
+  std::vector<std::shared_ptr<DisplayObject>> findAll(const std::string& name) const;
+  std::shared_ptr<DisplayObject> find(const std::string& name) const;
+  std::shared_ptr<DisplayObject> findText(const std::string& text) const;
+  // Visible along its whole ancestry with a non-zero opacity.
+  static bool isShown(const DisplayObject& object);
+
+  bool screenshot(const std::string& path);
+  std::string dump() const;
+  int outputWidth() const { return width_; }
+  int outputHeight() const { return height_; }
+
+ private:
+  long frameIndex_ = 0;
+  int width_ = 0, height_ = 0;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<sdl::SdlGraphics> graphics_;
+  std::unique_ptr<Platform> platform_;
+  std::string tempDocuments_;
+};
+
+}  // namespace platform::headless

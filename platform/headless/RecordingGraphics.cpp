@@ -1,0 +1,24 @@
+#include "platform/headless/RecordingGraphics.h"
+
+namespace platform::headless {
+
+TextureId RecordingGraphics::loadImage(const std::string& path, TextureSize& size) {
+  if (path.find("missing") != std::string::npos) {
+    size = {};
+    return 0;
+  }
+  size = imageSize;
+  return next_++;
+}
+
+TextureId RecordingGraphics::renderText(const TextRequest& request, TextureSize& size) {
+  size = {static_cast<int>(request.text.size()) * request.pixelSize / 2, request.pixelSize};
+  return request.text.empty() ? 0 : next_++;
+}
+
+void RecordingGraphics::drawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int count) {
+  calls.push_back({texture, blend, count});
+  if (keepVertices) lastVertices.assign(vertices, vertices + count);
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,146 @@
+#include "platform/headless/ScriptRunner.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace platform::headless {
+
+namespace {
+
+bool parseNumber(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+// Reads count numbers starting at args[1]; an error text when one is missing or not a number.
+std::string numbers(const std::vector<std::string>& args, std::size_t count, std::vector<double>& out) {
+  if (args.size() != count + 1)
+    return "\"" + args[0] + "\" takes " + std::to_string(count) + " number" + (count == 1 ? "" : "s");
+  out.clear();
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    double v;
+    if (!parseNumber(args[i], v)) return "\"" + args[i] + "\" is not a number";
+    out.push_back(v);
+  }
+  return {};
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostream& err)
+    : app_(app), out_(out), err_(err) {
+  auto point = [this](void (HeadlessPlatform::*fn)(double, double, int)) {
+    return [this, fn](const std::vector<std::string>& a) {
+      std::vector<double> v;
+      if (auto e = numbers(a, 2, v); !e.empty()) return e;
+      (app_.*fn)(v[0], v[1], 0);
+      return std::string();
+    };
+  };
+  addCommand("wait", [this](const auto& a) {
+    std::vector<double> v;
+    if (auto e = numbers(a, 1, v); !e.empty()) return e;
+    if (v[0] < 0) return std::string("\"wait\" needs a time of 0 or more");
+    app_.advance(v[0]);
+    return std::string();
+  });
+  addCommand("at", [this](const auto& a) {
+    std::vector<double> v;
+    if (auto e = numbers(a, 1, v); !e.empty()) return e;
+    if (v[0] + 1e-9 < app_.now()) return "time " + a[1] + " has already passed";
+    app_.advanceTo(v[0]);
+    return std::string();
+  });
+  addCommand("touch", point(&HeadlessPlatform::touch));
+  addCommand("press", point(&HeadlessPlatform::press));
+  addCommand("move", point(&HeadlessPlatform::move));
+  addCommand("release", point(&HeadlessPlatform::release));
+  addCommand("touches", [this](const auto& a) {
+    if (a.size() < 3 || a.size() % 2 == 0) return std::string("\"touches\" takes pairs of numbers X Y");
+    std::vector<Point> points;
+    for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
+      Point p;
+      if (!parseNumber(a[i], p.x) || !parseNumber(a[i + 1], p.y)) return std::string("\"touches\" takes numbers");
+      points.push_back(p);
+    }
+    app_.touches(points);
+    return std::string();
+  });
+  addCommand("key", [this](const auto& a) {
+    if (a.size() != 2 || a[1] != "back") return std::string("\"key\" knows only \"back\"");
+    app_.key(Key::back);
+    return std::string();
+  });
+  addCommand("suspend", [this](const auto& a) {
+    if (a.size() != 1) return std::string("\"suspend\" takes nothing");
+    app_.suspend();
+    return std::string();
+  });
+  addCommand("resume", [this](const auto& a) {
+    if (a.size() != 1) return std::string("\"resume\" takes nothing");
+    app_.resume();
+    return std::string();
+  });
+  addCommand("screenshot", [this](const auto& a) {
+    if (a.size() != 2) return std::string("\"screenshot\" takes a file name");
+    return app_.screenshot(a[1]) ? std::string() : "could not write " + a[1];
+  });
+  addCommand("dump", [this](const auto& a) {
+    if (a.size() != 2) return std::string("\"dump\" takes a file name or -");
+    if (a[1] == "-") {
+      out_ << app_.dump() << "\n";
+      return std::string();
+    }
+    std::ofstream f(a[1], std::ios::binary);
+    f << app_.dump() << "\n";
+    return f ? std::string() : "could not write " + a[1];
+  });
+}
+
+void ScriptRunner::addCommand(const std::string& name, Handler handler) {
+  commands_.emplace_back(name, std::move(handler));
+}
+
+bool ScriptRunner::runLine(const std::string& raw, int number) {
+  std::string line = raw.substr(0, raw.find('#'));
+  auto words = split(line);
+  if (words.empty()) return true;
+  if (words[0] == "quit") return false;
+  for (auto& [name, handler] : commands_) {
+    if (name != words[0]) continue;
+    std::string error = handler(words);
+    out_.flush();
+    if (error.empty()) return true;
+    err_ << "script line " << number << ": " << error << std::endl;
+    status_ = 2;
+    return false;
+  }
+  err_ << "script line " << number << ": unknown command \"" << words[0] << "\"" << std::endl;
+  status_ = 2;
+  return false;
+}
+
+int ScriptRunner::run(std::istream& in) {
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    if (!runLine(line, ++number)) break;
+  }
+  out_.flush();
+  return status_;
+}
+
+}  // namespace platform::headless

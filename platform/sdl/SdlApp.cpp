@@ -1,0 +1,171 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/sdl/AssetRoot.h"
+#include "platform/sdl/SdlGraphics.h"
+
+namespace platform::sdl {
+
+SdlApp::SdlApp(SdlOptions options) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cout << "ERROR: no window system: " << SDL_GetError() << std::endl;
+    return;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, not as a mouse
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  DeviceProfile profile = desktopProfile(1024, 768, 1);
+  if (!options.device.empty()) {
+    if (auto p = findProfile(options.device))
+      profile = *p;
+    else
+      std::cout << "WARNING: unknown device \"" << options.device << "\", running as the desktop" << std::endl;
+  }
+  // The window takes the shape of the device's visible area.
+  int w = static_cast<int>(profile.visibleWidth), h = static_cast<int>(profile.visibleHeight);
+  window_ = SDL_CreateWindow("Hexlume", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    std::cout << "ERROR: window not opened: " << SDL_GetError() << std::endl;
+    return;
+  }
+  if (!options.softwareRenderer)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    std::cout << "ERROR: no renderer: " << SDL_GetError() << std::endl;
+    return;
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer_, &info);
+  int pw = w, ph = h;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  double outputPpu = static_cast<double>(pw) / w;
+  if (options.device.empty()) profile = desktopProfile(w, h, outputPpu);
+  graphics_ = std::make_shared<SdlGraphics>(renderer_);
+  std::cout << "Renderer: " << info.name << ", " << pw << " x " << ph << " pixels"
+            << (graphics_->screenBlendSupported() ? "" : ", screen blend drawn as add") << std::endl;
+
+  PlatformConfig config;
+  config.profile = profile;
+  config.assetRoot = defaultAssetRoot();
+  config.documentsDir = options.documentsDir;
+  config.seed = options.seed;
+  config.renderPixelsPerUnit = std::max(outputPpu, profile.pixelsPerUnit);
+  platform_ = std::make_unique<Platform>(config, graphics_);
+}
+
+SdlApp::~SdlApp() {
+  platform_.reset();
+  graphics_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+Point SdlApp::toContent(double windowX, double windowY) const {
+  int ww, wh, pw, ph;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  Point px{windowX * pw / std::max(ww, 1), windowY * ph / std::max(wh, 1)};
+  return platform_->contentToPixels(pw, ph).inverse().apply(px);
+}
+
+void SdlApp::setSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  platform_->queueSystem(suspended ? SystemEvent::applicationSuspend : SystemEvent::applicationResume);
+}
+
+void SdlApp::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      platform_->queueSystem(SystemEvent::applicationExit);
+      quit_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        platform_->queueKey(Key::back);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: setSuspended(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: setSuspended(false); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      if (auto p = toContent(e.button.x, e.button.y); true) platform_->queueTouch(TouchPhase::began, 0, p.x, p.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (auto p = toContent(e.motion.x, e.motion.y); true) platform_->queueTouch(TouchPhase::moved, 0, p.x, p.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      if (auto p = toContent(e.button.x, e.button.y); true) platform_->queueTouch(TouchPhase::ended, 0, p.x, p.y);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger 0 is the mouse; touch-screen fingers take the lowest free number from 1.
+      long long id = static_cast<long long>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        int n = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [n](const auto& f) { return f.second == n; })) ++n;
+        fingers_[id] = n;
+      }
+      auto it = fingers_.find(id);
+      if (it == fingers_.end()) break;
+      int ww, wh;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      Point p = toContent(e.tfinger.x * ww, e.tfinger.y * wh);
+      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::began
+                         : e.type == SDL_FINGERUP ? TouchPhase::ended
+                                                  : TouchPhase::moved;
+      platform_->queueTouch(phase, it->second, p.x, p.y);
+      if (e.type == SDL_FINGERUP) fingers_.erase(it);
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlApp::step(double nowMs) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  platform_->runFrame(nowMs);
+  int pw, ph;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  platform_->render(*graphics_, pw, ph);
+  SDL_RenderPresent(renderer_);
+}
+
+int SdlApp::run() {
+  if (!ok()) return 1;
+  platform_->queueSystem(SystemEvent::applicationStart);
+  Uint64 start = SDL_GetPerformanceCounter();
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!quit_ && !platform_->exitRequested()) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    step(static_cast<double>(frameStart - start) * 1000.0 / freq);
+    // Without vsync (some software paths) keep to about 60 frames a second.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
+    if (spent < 15.0) SDL_Delay(static_cast<Uint32>(16.0 - spent));
+  }
+  return 0;
+}
+
+}  // namespace platform::sdl

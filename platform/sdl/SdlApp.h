@@ -1,0 +1,57 @@
+#pragma once
+// The desktop: a resizable window, the accelerated renderer, mouse and touch input, Escape as the
+// back key, focus and minimising as suspend and resume.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace platform::sdl {
+
+class SdlGraphics;
+
+struct SdlOptions {
+  std::string device;  // empty: the desktop as itself
+  unsigned seed = 0;
+  std::string documentsDir;
+  bool softwareRenderer = false;
+};
+
+class SdlApp {
+ public:
+  explicit SdlApp(SdlOptions options);
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  bool ok() const { return platform_ != nullptr; }
+  Platform& platform() { return *platform_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+  SdlGraphics& graphics() { return *graphics_; }
+  // Runs frames until the window closes or the game asks to exit; returns the exit status.
+  int run();
+  // One frame: events, the platform's frame at the given time, drawing, presenting.
+  void step(double nowMs);
+
+ private:
+  void handle(const SDL_Event& e);
+  Point toContent(double windowX, double windowY) const;
+  void setSuspended(bool suspended);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<SdlGraphics> graphics_;
+  std::unique_ptr<Platform> platform_;
+  std::map<long long, int> fingers_;  // SDL finger id -> our finger number
+  bool mouseDown_ = false;
+  bool suspended_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,164 @@
+#include "platform/sdl/SdlGraphics.h"
+
+#include <SDL_image.h>
+
+#include <iostream>
+
+namespace platform::sdl {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) std::cout << "WARNING: fonts unavailable: " << TTF_GetError() << std::endl;
+  // Texture 0: one opaque white pixel for untextured shapes.
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(white, nullptr, 0xffffffffu);
+  TextureSize size;
+  TextureId id = adopt(white, size);
+  textures_[kWhiteTexture] = textures_[id];
+  textures_.erase(id);
+  // Screen: src + dst * (1 - src) on premultiplied colour, destination alpha kept.
+  screenMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
+                                           SDL_BLENDOPERATION_ADD);
+  screenSupported_ = SDL_SetTextureBlendMode(textures_[kWhiteTexture].straight, screenMode_) == 0;
+  SDL_SetTextureBlendMode(textures_[kWhiteTexture].straight, SDL_BLENDMODE_BLEND);
+}
+
+SdlGraphics::~SdlGraphics() {
+  for (auto& [id, e] : textures_) {
+    if (e.straight) SDL_DestroyTexture(e.straight);
+    if (e.premultiplied) SDL_DestroyTexture(e.premultiplied);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+  }
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+}
+
+TextureId SdlGraphics::adopt(SDL_Surface* surface, TextureSize& size) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  if (!argb) return 0;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
+  if (!tex) {
+    std::cout << "WARNING: texture not created: " << SDL_GetError() << std::endl;
+    SDL_FreeSurface(argb);
+    return 0;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  size = {argb->w, argb->h};
+  TextureId id = next_++;
+  textures_[id] = Entry{tex, nullptr, argb};
+  return id;
+}
+
+TextureId SdlGraphics::loadImage(const std::string& path, TextureSize& size) {
+  size = {};
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return 0;
+  return adopt(s, size);
+}
+
+TTF_Font* SdlGraphics::font(const std::string& file, int pixelSize) {
+  auto key = std::make_pair(file, pixelSize);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!f) std::cout << "WARNING: font \"" << file << "\" could not be opened: " << TTF_GetError() << std::endl;
+  fonts_[key] = f;
+  return f;
+}
+
+TextureId SdlGraphics::renderText(const TextRequest& req, TextureSize& size) {
+  size = {};
+  TTF_Font* f = font(req.fontFile, req.pixelSize);
+  if (!f) return 0;
+  if (req.text.empty()) {
+    size = {0, TTF_FontHeight(f)};
+    return 0;
+  }
+  const SDL_Color white{255, 255, 255, 255};
+  int align = req.align == TextAlign::center ? TTF_WRAPPED_ALIGN_CENTER
+              : req.align == TextAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
+                                              : TTF_WRAPPED_ALIGN_LEFT;
+  TTF_SetFontWrappedAlign(f, align);
+  bool multiline = req.wrapPixels > 0 || req.text.find('\n') != std::string::npos;
+  SDL_Surface* s = multiline ? TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), white, static_cast<Uint32>(req.wrapPixels))
+                             : TTF_RenderUTF8_Blended(f, req.text.c_str(), white);
+  if (!s) return 0;
+  if (req.wrapPixels > 0 && s->w != req.wrapPixels) {
+    // A wrapped text fills its box, its lines placed by the alignment.
+    SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, std::max(req.wrapPixels, s->w), s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(box, nullptr, 0x00ffffffu);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    int free = box->w - s->w;
+    SDL_Rect at{req.align == TextAlign::center ? free / 2 : req.align == TextAlign::right ? free : 0, 0, s->w, s->h};
+    SDL_BlitSurface(s, nullptr, box, &at);
+    SDL_FreeSurface(s);
+    s = box;
+  }
+  return adopt(s, size);
+}
+
+void SdlGraphics::destroyTexture(TextureId id) {
+  if (id == kWhiteTexture) return;
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  if (it->second.straight) SDL_DestroyTexture(it->second.straight);
+  if (it->second.premultiplied) SDL_DestroyTexture(it->second.premultiplied);
+  if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+  textures_.erase(it);
+}
+
+SDL_Texture* SdlGraphics::premultipliedOf(Entry& e) {
+  if (e.premultiplied || !e.pixels) return e.premultiplied;
+  SDL_Surface* copy = SDL_ConvertSurfaceFormat(e.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!copy) return nullptr;
+  SDL_LockSurface(copy);
+  for (int y = 0; y < copy->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+    for (int x = 0; x < copy->w; ++x) {
+      Uint32 p = row[x];
+      Uint32 a = p >> 24;
+      auto mul = [a](Uint32 c) { return (c * a + 127) / 255; };
+      row[x] = (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) | mul(p & 255);
+    }
+  }
+  SDL_UnlockSurface(copy);
+  e.premultiplied = SDL_CreateTextureFromSurface(renderer_, copy);
+  SDL_FreeSurface(copy);
+  if (e.premultiplied) SDL_SetTextureScaleMode(e.premultiplied, SDL_ScaleModeLinear);
+  return e.premultiplied;
+}
+
+void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int count) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end() || count < 3) return;
+  Entry& e = it->second;
+  SDL_Texture* tex = e.straight;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  switch (blend) {
+    case BlendMode::normal: break;
+    case BlendMode::add: mode = SDL_BLENDMODE_ADD; break;
+    case BlendMode::multiply:
+      // dst * src + dst * (1 - srcAlpha): right only for premultiplied colour
+      if (SDL_Texture* p = premultipliedOf(e)) tex = p;
+      mode = SDL_BLENDMODE_MUL;
+      break;
+    case BlendMode::screen:
+      if (screenSupported_) {
+        if (SDL_Texture* p = premultipliedOf(e)) tex = p;
+        mode = screenMode_;
+      } else {
+        mode = SDL_BLENDMODE_ADD;  // the nearest look this renderer can do
+      }
+      break;
+  }
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), count, nullptr, 0);
+  ++drawCalls_;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,7 @@
+#include "App.h"
+
+namespace hexlume {
+
+App::App(platform::Platform& platform) : platform_(platform) {}
+
+}  // namespace hexlume

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+using namespace platform;
+
+namespace {
+struct LoggingScene : Scene {
+  std::vector<std::string>* log;
+  explicit LoggingScene(std::vector<std::string>* l) : log(l) {}
+  void note(const char* what) { log->push_back(sceneName + "." + what); }
+  void create() override { note("create"); }
+  void willEnter() override { note("willEnter"); }
+  void didEnter() override { note("didEnter"); }
+  void willExit() override { note("willExit"); }
+  void didExit() override { note("didExit"); }
+};
+}  // namespace
+
+struct SceneTest : HeadlessTest {
+  void SetUp() override {
+    for (const char* n : {"a", "b", "pop"})
+      p.composer().registerScene(n, [this] { return std::make_unique<LoggingScene>(&log); });
+  }
+};
+
+TEST_F(SceneTest, LifecycleRunsInOrderAndScenesAreKept) {
+  p.composer().gotoScene("a");
+  p.composer().gotoScene("b", SceneEffect::fade, 500);
+  EXPECT_TRUE(p.composer().isChanging());
+  app.advance(600);
+  EXPECT_FALSE(p.composer().isChanging());
+  p.composer().gotoScene("a");
+  EXPECT_EQ(log, (std::vector<std::string>{"a.create", "a.willEnter", "a.didEnter", "b.create", "a.willExit",
+                                           "b.willEnter", "a.didExit", "b.didEnter", "b.willExit", "a.willEnter",
+                                           "b.didExit", "a.didEnter"}));
+  EXPECT_EQ(p.composer().currentName(), "a");
+  EXPECT_FALSE(p.composer().find("b")->view->isVisible);
+}
+
+TEST_F(SceneTest, FadeHalvesTheTimeBetweenOutAndIn) {
+  p.composer().gotoScene("a");
+  p.composer().gotoScene("b", SceneEffect::fade, 1000);
+  auto av = p.composer().find("a")->view, bv = p.composer().find("b")->view;
+  app.advanceTo(250);
+  EXPECT_NEAR(av->alpha, 0.5, 0.02);
+  EXPECT_DOUBLE_EQ(bv->alpha, 0);
+  app.advanceTo(750);
+  EXPECT_NEAR(bv->alpha, 0.5, 0.02);
+  app.advanceTo(1100);
+  EXPECT_DOUBLE_EQ(bv->alpha, 1);
+}
+
+TEST_F(SceneTest, SlidesMoveBothScenesByTheirDistance) {
+  p.composer().setSlideDistance(1152);
+  p.composer().gotoScene("a");
+  struct Case {
+    SceneEffect effect;
+    double inX, inY;
+  } cases[] = {
+      {SceneEffect::slideLeft, 1152, 0}, {SceneEffect::slideRight, -1152, 0},
+      {SceneEffect::slideDown, 0, -768}, {SceneEffect::slideUp, 0, 768},
+  };
+  const char* next = "b";
+  for (const auto& c : cases) {
+    const char* prev = next[0] == 'a' ? "b" : "a";
+    p.composer().gotoScene(next, c.effect, 400);
+    auto in = p.composer().find(next)->view, out = p.composer().find(prev)->view;
+    EXPECT_DOUBLE_EQ(in->x, c.inX) << effectName(c.effect);
+    EXPECT_DOUBLE_EQ(in->y, c.inY) << effectName(c.effect);
+    app.advance(500);
+    EXPECT_DOUBLE_EQ(in->x, 0);
+    EXPECT_DOUBLE_EQ(in->y, 0);
+    EXPECT_FALSE(out->isVisible);
+    next = prev;
+  }
+}
+
+TEST_F(SceneTest, TouchesDuringASceneChangeAreIgnored) {
+  p.composer().gotoScene("a");
+  auto r = rect(500, 400, 200, 200, "r", p.composer().find("a")->view.get());
+  listen(r, true);
+  p.composer().gotoScene("b", SceneEffect::slideLeft, 500);
+  app.touch(500, 400);
+  EXPECT_TRUE(log.empty() || log.back().find("r:") == std::string::npos);
+}
+
+TEST_F(SceneTest, ModalOverlayTakesEveryTouchBelowIt) {
+  p.composer().gotoScene("a");
+  auto below = rect(100, 100, 100, 100, "below", p.composer().find("a")->view.get());
+  listen(below, true);
+  p.composer().showOverlay("pop", SceneEffect::fromRight, 400, true);
+  EXPECT_DOUBLE_EQ(p.composer().find("pop")->view->x, 1024);
+  app.advance(500);
+  EXPECT_EQ(p.composer().overlayName(), "pop");
+  auto onTop = rect(600, 100, 100, 100, "onTop", p.composer().find("pop")->view.get());
+  listen(onTop, true);
+  log.clear();
+  app.touch(100, 100);
+  app.touch(600, 100);
+  EXPECT_EQ(log, (std::vector<std::string>{"onTop:began:0", "onTop:ended:0"}));
+  p.composer().hideOverlay(SceneEffect::slideRight, 400);
+  app.advance(500);
+  EXPECT_EQ(p.composer().overlayName(), "");
+  log.clear();
+  app.touch(100, 100);
+  EXPECT_EQ(log.front(), "below:began:0");
+  // shown again, the overlay blocks again
+  p.composer().showOverlay("pop");
+  log.clear();
+  app.touch(100, 100);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneTest, UnknownSceneChangesNothing) {
+  p.composer().gotoScene("a");
+  p.composer().gotoScene("nowhere", SceneEffect::fade);
+  EXPECT_EQ(p.composer().currentName(), "a");
+}

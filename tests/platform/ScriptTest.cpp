@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Fixture.h"
+#include "platform/headless/ScriptRunner.h"
+
+using namespace platform;
+using platform::headless::HeadlessPlatform;
+using platform::headless::ScriptRunner;
+
+namespace {
+struct Run {
+  int status;
+  std::string out, err;
+};
+Run runScript(HeadlessPlatform& app, const std::string& script) {
+  std::ostringstream out, err;
+  std::istringstream in(script);
+  ScriptRunner runner(app, out, err);
+  int status = runner.run(in);
+  return {status, out.str(), err.str()};
+}
+}  // namespace
+
+TEST_F(HeadlessTest, ScriptDrivesTimeAndFingers) {
+  auto r = rect(300, 300, 100, 100, "r");
+  listen(r, true);
+  Run run = runScript(app, "# a comment\nwait 100\ntouch 300 300  # tap\nat 1000\npress 300 300\nmove 310 300\nrelease 310 300\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(log, (std::vector<std::string>{"r:began:0", "r:ended:0", "r:began:0", "r:moved:0", "r:ended:0"}));
+  EXPECT_GE(p.getTimer(), 1000.0);
+}
+
+TEST_F(HeadlessTest, BadScriptLinesStopWithTheirLineNumber) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"wait 10\njump 3\n", "script line 2: unknown command \"jump\""},
+      {"touch 10\n", "script line 1: \"touch\" takes 2 numbers"},
+      {"\n\nwait ten\n", "script line 3: \"ten\" is not a number"},
+      {"wait 500\nat 100\n", "script line 2: time 100 has already passed"},
+      {"key home\n", "script line 1: \"key\" knows only \"back\""},
+      {"touches 1 2 3\n", "script line 1: \"touches\" takes pairs of numbers X Y"},
+  };
+  for (const auto& c : cases) {
+    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    Run run = runScript(fresh, c.script);
+    EXPECT_EQ(run.status, 2) << c.script;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(HeadlessTest, QuitEndsTheScriptAndLaterLinesDoNotRun) {
+  Run run = runScript(app, "wait 100\nquit\nwait 5000\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LT(p.getTimer(), 200.0);
+}
+
+TEST_F(HeadlessTest, DumpListsTheTreeWithSceneAndOverlay) {
+  auto r = rect(100, 100, 50, 50, "pauseButton");
+  r->setFillColor(10, 20, 30);
+  r->blendMode = BlendMode::add;
+  p.display().newText(&p.stage(), "G O", 500, 300, "FuturaBT-Bold", 30)->name = "goText";
+  Run run = runScript(app, "dump -\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  EXPECT_NE(run.out.find("\"scene\":null,\"overlay\":null"), std::string::npos);
+  EXPECT_NE(run.out.find("{\"type\":\"rect\",\"name\":\"pauseButton\",\"bounds\":[75,75,125,125],\"visible\":true,"
+                         "\"alpha\":1,\"tint\":[10,20,30],\"blend\":\"add\"}"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\"type\":\"text\",\"name\":\"goText\",\"text\":\"G O\""), std::string::npos);
+}
+
+TEST(Determinism, SameSeedAndScriptGiveTheSameScreenshotBytes) {
+  auto shot = [](unsigned seed, const std::string& file) {
+    HeadlessPlatform app{{"ipad", seed, "", HEXLUME_ASSET_DIR}};
+    Platform& p = app.platform();
+    // Confetti placed by the seeded generator, moved by tweens, added by a timer.
+    p.timer().performWithDelay(50, [&p] {
+      auto r = p.display().newRect(&p.stage(), p.random(1024), p.random(768), 40, 40);
+      r->setFillColor(p.random(255), p.random(255), p.random(255));
+      r->rotation = p.random(90);
+      p.transition().to(r, {.x = double(p.random(1024)), .alpha = 0.5}, {.time = 700, .easing = Easing::outBounce});
+    }, 30);
+    p.display().newText(&p.stage(), "H E X L U M E", 512, 384, "Futura-Light", 60);
+    std::istringstream in("wait 900\nscreenshot " + file + "\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(ScriptRunner(app, out, err).run(in), 0) << err.str();
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  std::string dir = ::testing::TempDir();
+  std::string a = shot(42, dir + "/det-a.png"), b = shot(42, dir + "/det-b.png"), c = shot(43, dir + "/det-c.png");
+  ASSERT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
