@@ -20,7 +20,7 @@ struct TweenOptions {
   double time = 500;
   double delay = 0;
   Easing easing = Easing::linear;
-  std::function<void()> onComplete;
+  std::function<void()> onComplete{};
 };
 
 class Tween {

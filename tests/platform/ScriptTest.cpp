@@ -12,11 +12,11 @@ using platform::headless::HeadlessPlatform;
 using platform::headless::ScriptRunner;
 
 namespace {
-struct Run {
+struct ScriptResult {
   int status;
   std::string out, err;
 };
-Run runScript(HeadlessPlatform& app, const std::string& script) {
+ScriptResult runScript(HeadlessPlatform& app, const std::string& script) {
   std::ostringstream out, err;
   std::istringstream in(script);
   ScriptRunner runner(app, out, err);
@@ -28,7 +28,7 @@ Run runScript(HeadlessPlatform& app, const std::string& script) {
 TEST_F(HeadlessTest, ScriptDrivesTimeAndFingers) {
   auto r = rect(300, 300, 100, 100, "r");
   listen(r, true);
-  Run run = runScript(app, "# a comment\nwait 100\ntouch 300 300  # tap\nat 1000\npress 300 300\nmove 310 300\nrelease 310 300\n");
+  ScriptResult run = runScript(app, "# a comment\nwait 100\ntouch 300 300  # tap\nat 1000\npress 300 300\nmove 310 300\nrelease 310 300\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(log, (std::vector<std::string>{"r:began:0", "r:ended:0", "r:began:0", "r:moved:0", "r:ended:0"}));
   EXPECT_GE(p.getTimer(), 1000.0);
@@ -48,14 +48,14 @@ TEST_F(HeadlessTest, BadScriptLinesStopWithTheirLineNumber) {
   };
   for (const auto& c : cases) {
     HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
-    Run run = runScript(fresh, c.script);
+    ScriptResult run = runScript(fresh, c.script);
     EXPECT_EQ(run.status, 2) << c.script;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
 }
 
 TEST_F(HeadlessTest, QuitEndsTheScriptAndLaterLinesDoNotRun) {
-  Run run = runScript(app, "wait 100\nquit\nwait 5000\n");
+  ScriptResult run = runScript(app, "wait 100\nquit\nwait 5000\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_LT(p.getTimer(), 200.0);
 }
@@ -65,7 +65,7 @@ TEST_F(HeadlessTest, DumpListsTheTreeWithSceneAndOverlay) {
   r->setFillColor(10, 20, 30);
   r->blendMode = BlendMode::add;
   p.display().newText(&p.stage(), "G O", 500, 300, "FuturaBT-Bold", 30)->name = "goText";
-  Run run = runScript(app, "dump -\n");
+  ScriptResult run = runScript(app, "dump -\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
   EXPECT_NE(run.out.find("\"scene\":null,\"overlay\":null"), std::string::npos);
