@@ -1,0 +1,90 @@
+#pragma once
+// The channel rules every audio backend shares: which channel a sound lands on, what a
+// named channel does to the sound already there, volumes, fades on the frame clock, pitch,
+// the global pause and when completions run. A backend only moves "voices" (one per
+// channel) through the protected hooks below, so the real mixer and the recording test
+// double cannot drift apart in these rules.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace platform {
+
+struct ChannelFade {
+  double fromVolume = 0, toVolume = 0;
+  double startMs = 0, durationMs = 0;
+};
+
+// What a channel holds; readable by tests and traces through AudioChannels::channel().
+struct ChannelState {
+  SoundHandle sound;  // null when the channel is free
+  int loops = 0;      // as given to play()
+  bool paused = false;
+  double volume = 1;
+  double pitch = 1;
+  bool fading = false;
+  ChannelFade fade;
+  double pausedAtMs = 0;
+  std::function<void(bool completed)> onComplete;
+};
+
+class AudioChannels : public Audio {
+ public:
+  int play(const SoundHandle& sound, PlayOptions options = {}) override;
+  void stop(int channel) override;
+  void setVolume(int channel, double volume) override;
+  double getVolume(int channel) const override;
+  void fadeTo(int channel, double volume, double ms) override;
+  void seek(int channel, double ms) override;
+  void setPitch(int channel, double pitch) override;
+  double getPitch(int channel) const override;
+  void pause() override;
+  void resume() override;
+  bool isPlaying(int channel) const override;
+  bool isChannelActive(int channel) const override;
+  int findFreeChannel(int from) const override;
+  bool otherAudioIsPlaying() const override { return false; }
+  void update(double nowMs) override;
+
+  // The state of channel 1..channelCount; a free, untouched channel for any other number.
+  const ChannelState& channel(int channel) const;
+  // The clock of the last update().
+  double nowMs() const { return nowMs_; }
+
+ protected:
+  AudioChannels() = default;
+
+  // Hooks, always called with a valid channel number. The channel's state (volume, pitch,
+  // loops) is already set when startVoice runs.
+  virtual bool startVoice(int channel, const Sound& sound, int loops) = 0;  // false: silent
+  virtual void stopVoice(int channel) = 0;
+  virtual void setVoiceGain(int channel, double gain) = 0;  // channel volume x master
+  virtual void setVoicePitch(int channel, double pitch) = 0;
+  virtual void pauseVoice(int channel) = 0;
+  virtual void resumeVoice(int channel) = 0;
+  virtual void seekVoice(int channel, double ms) = 0;
+  // Lets a playing voice run for elapsedMs more of the clock (refilling streams, counting
+  // virtual time); returns false once the voice has played its last pass.
+  virtual bool advanceVoice(int channel, double elapsedMs) = 0;
+
+ private:
+  ChannelState& at(int channel) { return channels_[channel - 1]; }
+  const ChannelState& at(int channel) const { return channels_[channel - 1]; }
+  bool checkChannel(int channel, const char* operation) const;
+  void release(int channel, bool completed);
+  void applyGain(int channel);
+  void setVolumeOf(int channel, double volume);
+  void fadeOne(int channel, double volume, double ms);
+  void advanceFade(int channel);
+
+  std::array<ChannelState, channelCount> channels_;
+  ChannelState freeChannel_;
+  double masterVolume_ = 1;
+  double nowMs_ = 0;
+  bool clockStarted_ = false;
+  std::vector<std::function<void()>> dueCompletions_;
+};
+
+}  // namespace platform

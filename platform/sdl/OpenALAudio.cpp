@@ -1,0 +1,363 @@
+#include "platform/sdl/OpenALAudio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "platform/sdl/SoundFile.h"
+
+namespace platform {
+
+namespace {
+
+// 4 x 8192 frames hold about 0.7 s of 44.1 kHz music: a long frame (a scene being built)
+// does not starve the source, and seeking only re-decodes a little.
+constexpr int streamBufferCount = 4;
+constexpr std::int64_t streamBufferFrames = 8192;
+
+ALenum formatFor(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+
+bool reportALError(const char* what, const std::string& path) {
+  ALenum error = alGetError();
+  if (error == AL_NO_ERROR) return false;
+  std::cout << "Audio: OpenAL refused to " << what << " " << path << " (error 0x" << std::hex
+            << error << std::dec << "), it stays silent\n";
+  return true;
+}
+
+}  // namespace
+
+struct OpenALAudio::Device {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+
+  // The current context is process-wide in OpenAL; two apps in one process each have their
+  // own, so every entry point makes its own current first.
+  void makeCurrent() const {
+    if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+  }
+  ~Device() {
+    if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+  }
+};
+
+struct OpenALAudio::Voice {
+  ALuint source = 0;
+  std::array<ALuint, streamBufferCount> streamBuffers{};
+  // Set while a stream plays on this channel.
+  std::unique_ptr<SoundFile> stream;
+  int streamLoopsLeft = 0;  // passes still to start after the current one; -1 forever
+  bool streamDrained = false;
+  std::vector<std::int16_t> scratch;
+  // For seeking within the current pass of a sound decoded into memory.
+  int staticRate = 0;
+  ALint staticFrames = 0;
+  bool staticQueued = false;
+};
+
+namespace {
+
+class OpenALSound : public Sound {
+ public:
+  OpenALSound(std::string path, double durationMs, std::shared_ptr<OpenALAudio::Device> device,
+              ALuint buffer, int sampleRate, ALint frames)
+      : Sound(std::move(path), false, durationMs),
+        device_(std::move(device)),
+        buffer_(buffer),
+        sampleRate_(sampleRate),
+        frames_(frames) {}
+  ~OpenALSound() override {
+    if (!device_ || !buffer_) return;
+    device_->makeCurrent();
+    alDeleteBuffers(1, &buffer_);
+  }
+  ALuint buffer() const { return buffer_; }
+  int sampleRate() const { return sampleRate_; }
+  ALint frames() const { return frames_; }
+
+ private:
+  std::shared_ptr<OpenALAudio::Device> device_;
+  ALuint buffer_;
+  int sampleRate_;
+  ALint frames_;
+};
+
+class OpenALStream : public Sound {
+ public:
+  OpenALStream(std::string path, double durationMs) : Sound(std::move(path), true, durationMs) {}
+};
+
+}  // namespace
+
+OpenALAudio::OpenALAudio(const std::string& deviceName) {
+  auto device = std::make_shared<Device>();
+  device->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  if (device->device) device->context = alcCreateContext(device->device, nullptr);
+  adopt(std::move(device), deviceName);
+}
+
+OpenALAudio::OpenALAudio(std::shared_ptr<Device> device) { adopt(std::move(device), "loopback"); }
+
+std::unique_ptr<OpenALAudio> OpenALAudio::openLoopback(int sampleRate) {
+  auto device = std::make_shared<Device>();
+  auto openLoopbackDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  if (openLoopbackDevice) device->device = openLoopbackDevice(nullptr);
+  if (device->device) {
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+    device->context = alcCreateContext(device->device, attributes);
+  }
+  return std::unique_ptr<OpenALAudio>(new OpenALAudio(std::move(device)));
+}
+
+void OpenALAudio::renderLoopback(std::int16_t* out, int frames) {
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+      alcGetProcAddress(device_ ? device_->device : nullptr, "alcRenderSamplesSOFT"));
+  if (!render) {
+    std::fill(out, out + 2 * frames, std::int16_t{0});
+    return;
+  }
+  device_->makeCurrent();
+  render(device_->device, out, frames);
+}
+
+void OpenALAudio::adopt(std::shared_ptr<Device> device, const std::string& deviceName) {
+  if (!device->context) {
+    std::cout << "Audio: no audio device"
+              << (deviceName.empty() ? std::string() : " \"" + deviceName + "\"")
+              << " could be opened, sounds stay silent\n";
+    return;
+  }
+  device->makeCurrent();
+  alGetError();
+  std::array<ALuint, channelCount> sources{};
+  alGenSources(channelCount, sources.data());
+  if (alGetError() != AL_NO_ERROR) {
+    std::cout << "Audio: the audio device has no room for " << channelCount
+              << " channels, sounds stay silent\n";
+    return;
+  }
+  for (int i = 0; i < channelCount; ++i) {
+    voices_[i] = std::make_unique<Voice>();
+    voices_[i]->source = sources[i];
+    alGenBuffers(streamBufferCount, voices_[i]->streamBuffers.data());
+  }
+  device_ = std::move(device);
+}
+
+OpenALAudio::~OpenALAudio() {
+  if (!device_) return;
+  device_->makeCurrent();
+  for (auto& v : voices_) {
+    alSourceStop(v->source);
+    alSourcei(v->source, AL_BUFFER, 0);
+    alDeleteSources(1, &v->source);
+    alDeleteBuffers(streamBufferCount, v->streamBuffers.data());
+  }
+}
+
+SoundHandle OpenALAudio::loadSound(const std::string& path) {
+  auto file = SoundFile::open(path);
+  if (!file) return nullptr;
+  if (!device_) return std::make_shared<OpenALSound>(path, file->durationMs(), nullptr, 0, 0, 0);
+
+  // The header's frame count is only an estimate for compressed files: read to the end.
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> chunk(streamBufferFrames * file->channels());
+  while (std::int64_t got = file->read(chunk.data(), streamBufferFrames))
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * file->channels());
+  if (samples.empty()) {
+    std::cout << "Audio: sound file " << path << " decodes to nothing, it stays silent\n";
+    return nullptr;
+  }
+  device_->makeCurrent();
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, formatFor(file->channels()), samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), file->sampleRate());
+  if (reportALError("load", path)) {
+    alDeleteBuffers(1, &buffer);
+    return nullptr;
+  }
+  auto frames = static_cast<ALint>(samples.size() / file->channels());
+  return std::make_shared<OpenALSound>(path, 1000.0 * frames / file->sampleRate(), device_, buffer,
+                                       file->sampleRate(), frames);
+}
+
+SoundHandle OpenALAudio::loadStream(const std::string& path) {
+  // Opened here only to refuse a bad file at load time; each play decodes with its own reader.
+  auto file = SoundFile::open(path);
+  if (!file) return nullptr;
+  return std::make_shared<OpenALStream>(path, file->durationMs());
+}
+
+bool OpenALAudio::startVoice(int channel, const Sound& sound, int loops) {
+  if (!device_) return false;
+  device_->makeCurrent();
+  Voice& v = voice(channel);
+  alSourceStop(v.source);
+  alSourcei(v.source, AL_BUFFER, 0);
+  alGetError();
+  if (sound.isStream()) return startStream(v, sound.path(), loops);
+
+  auto* loaded = dynamic_cast<const OpenALSound*>(&sound);
+  if (!loaded || !loaded->buffer()) return false;
+  v.staticRate = loaded->sampleRate();
+  v.staticFrames = loaded->frames();
+  if (loops == -1) {
+    v.staticQueued = false;
+    alSourcei(v.source, AL_LOOPING, AL_TRUE);
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(loaded->buffer()));
+  } else {
+    // Repeats are the same buffer queued again: they follow each other without a gap.
+    v.staticQueued = true;
+    alSourcei(v.source, AL_LOOPING, AL_FALSE);
+    std::vector<ALuint> passes(loops + 1, loaded->buffer());
+    alSourceQueueBuffers(v.source, static_cast<ALsizei>(passes.size()), passes.data());
+  }
+  alSourcePlay(v.source);
+  return !reportALError("play", sound.path());
+}
+
+bool OpenALAudio::startStream(Voice& v, const std::string& path, int loops) {
+  v.stream = SoundFile::open(path);
+  if (!v.stream) return false;
+  alSourcei(v.source, AL_LOOPING, AL_FALSE);
+  v.streamLoopsLeft = loops;
+  v.streamDrained = false;
+  v.scratch.resize(streamBufferFrames * v.stream->channels());
+  queueStreamBuffers(v);
+  alSourcePlay(v.source);
+  if (reportALError("stream", path)) {
+    v.stream.reset();
+    return false;
+  }
+  return true;
+}
+
+// Fills every stream buffer that is not queued yet. A looping stream jumps back to frame 0
+// inside the buffer, so the loop point is sample-exact.
+void OpenALAudio::queueStreamBuffers(Voice& v) {
+  ALint queued = 0;
+  alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+  std::vector<ALuint> free;
+  if (queued == 0) {
+    free.assign(v.streamBuffers.begin(), v.streamBuffers.end());
+  } else {
+    ALint processed = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+    free.resize(processed);
+    if (processed > 0) alSourceUnqueueBuffers(v.source, processed, free.data());
+  }
+  const int channels = v.stream->channels();
+  for (ALuint buffer : free) {
+    std::int64_t filled = 0;
+    bool justLooped = false;
+    while (!v.streamDrained && filled < streamBufferFrames) {
+      std::int64_t got = v.stream->read(v.scratch.data() + filled * channels,
+                                        streamBufferFrames - filled);
+      filled += got;
+      if (got > 0) {
+        justLooped = false;
+        continue;
+      }
+      // Nothing right after a jump back means the file gives nothing at all: stop there
+      // rather than loop forever.
+      if (v.streamLoopsLeft == 0 || justLooped || !v.stream->seekFrame(0)) {
+        v.streamDrained = true;
+      } else {
+        justLooped = true;
+        if (v.streamLoopsLeft > 0) --v.streamLoopsLeft;
+      }
+    }
+    if (filled == 0) break;
+    alBufferData(buffer, formatFor(channels), v.scratch.data(),
+                 static_cast<ALsizei>(filled * channels * sizeof(std::int16_t)),
+                 v.stream->sampleRate());
+    alSourceQueueBuffers(v.source, 1, &buffer);
+  }
+}
+
+void OpenALAudio::stopVoice(int channel) {
+  if (!device_) return;
+  device_->makeCurrent();
+  Voice& v = voice(channel);
+  alSourceStop(v.source);
+  alSourcei(v.source, AL_BUFFER, 0);
+  v.stream.reset();
+}
+
+void OpenALAudio::setVoiceGain(int channel, double gain) {
+  if (!device_) return;
+  device_->makeCurrent();
+  alSourcef(voice(channel).source, AL_GAIN, static_cast<ALfloat>(gain));
+}
+
+void OpenALAudio::setVoicePitch(int channel, double pitch) {
+  if (!device_) return;
+  device_->makeCurrent();
+  alSourcef(voice(channel).source, AL_PITCH, static_cast<ALfloat>(pitch));
+}
+
+void OpenALAudio::pauseVoice(int channel) {
+  if (!device_) return;
+  device_->makeCurrent();
+  alSourcePause(voice(channel).source);
+}
+
+void OpenALAudio::resumeVoice(int channel) {
+  if (!device_) return;
+  device_->makeCurrent();
+  alSourcePlay(voice(channel).source);
+}
+
+void OpenALAudio::seekVoice(int channel, double ms) {
+  if (!device_) return;
+  device_->makeCurrent();
+  Voice& v = voice(channel);
+  if (v.stream) {
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+    v.stream->seekFrame(static_cast<std::int64_t>(ms * v.stream->sampleRate() / 1000.0));
+    v.streamDrained = false;
+    queueStreamBuffers(v);
+    // A paused channel starts again on resume().
+    if (!this->channel(channel).paused) alSourcePlay(v.source);
+    return;
+  }
+  ALint offset = std::min(static_cast<ALint>(ms * v.staticRate / 1000.0), v.staticFrames - 1);
+  if (v.staticQueued) {
+    // Offsets of a queue count from its first buffer, passes already played included.
+    ALint processed = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+    offset += processed * v.staticFrames;
+  }
+  alSourcei(v.source, AL_SAMPLE_OFFSET, offset);
+}
+
+bool OpenALAudio::advanceVoice(int channel, double) {
+  if (!device_) return false;
+  device_->makeCurrent();
+  Voice& v = voice(channel);
+  if (v.stream) queueStreamBuffers(v);
+  ALint state = AL_STOPPED;
+  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  if (state != AL_STOPPED) return true;
+  if (!v.stream) return false;
+  ALint queued = 0;
+  alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+  if (queued == 0) return false;
+  // The source ran dry before this frame refilled it (a long frame): go on playing.
+  alSourcePlay(v.source);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// The real mixer: each of the 32 channels owns one OpenAL source, whose gain and pitch are
+// the channel's volume and pitch. Sounds are decoded by libsndfile into one OpenAL buffer;
+// streams keep a decoder per playing channel and a few queued buffers that update() refills.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/AudioChannels.h"
+
+namespace platform {
+
+class OpenALAudio : public AudioChannels {
+ public:
+  // An empty name opens the system's default device. When no device opens, one console line
+  // says so and everything stays silent: loads still check their files, plays return 0.
+  explicit OpenALAudio(const std::string& deviceName = {});
+  // A device that mixes only when asked, into 16-bit stereo at sampleRate: tests hear
+  // exactly what the mixer makes, frame by frame, without a sound card or a wall clock.
+  static std::unique_ptr<OpenALAudio> openLoopback(int sampleRate);
+  ~OpenALAudio() override;
+  OpenALAudio(const OpenALAudio&) = delete;
+  OpenALAudio& operator=(const OpenALAudio&) = delete;
+
+  SoundHandle loadSound(const std::string& path) override;
+  SoundHandle loadStream(const std::string& path) override;
+
+  bool hasDevice() const { return device_ != nullptr; }
+  // Mixes the next `frames` stereo frames into out (2 x frames samples); loopback only.
+  void renderLoopback(std::int16_t* out, int frames);
+
+  struct Device;
+  struct Voice;
+
+ protected:
+  bool startVoice(int channel, const Sound& sound, int loops) override;
+  void stopVoice(int channel) override;
+  void setVoiceGain(int channel, double gain) override;
+  void setVoicePitch(int channel, double pitch) override;
+  void pauseVoice(int channel) override;
+  void resumeVoice(int channel) override;
+  void seekVoice(int channel, double ms) override;
+  bool advanceVoice(int channel, double elapsedMs) override;
+
+ private:
+  explicit OpenALAudio(std::shared_ptr<Device> device);
+  void adopt(std::shared_ptr<Device> device, const std::string& deviceName);
+  Voice& voice(int channel) { return *voices_[channel - 1]; }
+  bool startStream(Voice& voice, const std::string& path, int loops);
+  void queueStreamBuffers(Voice& voice);
+
+  // Shared with every loaded sound, so that buffers can be deleted on their device even when
+  // a sound outlives this object.
+  std::shared_ptr<Device> device_;
+  std::array<std::unique_ptr<Voice>, channelCount> voices_;
+};
+
+}  // namespace platform

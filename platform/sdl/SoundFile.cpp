@@ -1,0 +1,45 @@
+#include "platform/sdl/SoundFile.h"
+
+#include <sndfile.h>
+
+#include <filesystem>
+#include <iostream>
+
+namespace platform {
+
+std::unique_ptr<SoundFile> SoundFile::open(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    std::cout << "Audio: sound file " << path << " not found, it stays silent\n";
+    return nullptr;
+  }
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    std::cout << "Audio: sound file " << path << " does not decode (" << sf_strerror(nullptr)
+              << "), it stays silent\n";
+    return nullptr;
+  }
+  const char* problem = nullptr;
+  if (info.channels < 1 || info.channels > 2)
+    problem = "has more than two channels";
+  else if (info.frames <= 0 || info.samplerate <= 0)
+    problem = "has no samples";
+  if (problem) {
+    std::cout << "Audio: sound file " << path << " " << problem << ", it stays silent\n";
+    sf_close(file);
+    return nullptr;
+  }
+  return std::unique_ptr<SoundFile>(
+      new SoundFile(file, info.channels, info.samplerate, info.frames));
+}
+
+SoundFile::~SoundFile() { sf_close(file_); }
+
+std::int64_t SoundFile::read(std::int16_t* out, std::int64_t frames) {
+  return sf_readf_short(file_, out, frames);
+}
+
+bool SoundFile::seekFrame(std::int64_t frame) { return sf_seek(file_, frame, SEEK_SET) >= 0; }
+
+}  // namespace platform

@@ -1,0 +1,218 @@
+// The OpenAL mixer itself: decoding of every format the game ships, streams refilled and
+// looped by update(), and what actually comes out, heard through a loopback device that
+// mixes only when the test asks (no sound card, no wall clock).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/ToneFiles.h"
+#include "platform/sdl/OpenALAudio.h"
+
+namespace {
+
+using namespace platform;
+using hexlume::test::countLines;
+using hexlume::test::Format;
+using hexlume::test::Tone;
+using hexlume::test::ToneFolder;
+
+constexpr int rate = 44100;
+constexpr int chunkFrames = 441;  // 10 ms: the mixer is updated as often as a frame loop would
+
+// Mixes `ms` of output in 10 ms chunks, calling update() after each like a frame loop, and
+// gives the loudness (largest sample of both sides) of every 10 ms chunk.
+class Listener {
+ public:
+  explicit Listener(OpenALAudio& audio) : audio_(audio) {}
+
+  std::vector<int> listen(double ms) {
+    std::vector<int> loudness;
+    std::vector<std::int16_t> chunk(2 * chunkFrames);
+    for (int i = 0; i < static_cast<int>(ms / 10); ++i) {
+      audio_.renderLoopback(chunk.data(), chunkFrames);
+      clock_ += 10;
+      audio_.update(clock_);
+      int peak = 0;
+      for (std::int16_t s : chunk) peak = std::max(peak, std::abs(int(s)));
+      loudness.push_back(peak);
+    }
+    return loudness;
+  }
+
+ private:
+  OpenALAudio& audio_;
+  double clock_ = 0;
+};
+
+constexpr int loud = 4000;   // a 0.5 sine comes out far above this
+constexpr int quiet = 30;    // rounding noise of a silent mix stays below
+
+bool allLoud(const std::vector<int>& loudness, size_t from, size_t to) {
+  return std::all_of(loudness.begin() + from, loudness.begin() + to, [](int p) { return p > loud; });
+}
+bool allQuiet(const std::vector<int>& loudness, size_t from, size_t to) {
+  return std::all_of(loudness.begin() + from, loudness.begin() + to, [](int p) { return p < quiet; });
+}
+
+class AudioOpenAL : public testing::Test {
+ protected:
+  void SetUp() override {
+    audio = OpenALAudio::openLoopback(rate);
+    ASSERT_TRUE(audio->hasDevice()) << "OpenAL Soft offers no loopback device";
+    audio->update(0);
+  }
+
+  ToneFolder folder;
+  std::unique_ptr<OpenALAudio> audio;
+};
+
+TEST_F(AudioOpenAL, EveryFormatDecodesAndIsHeard) {
+  for (Format format : {Format::wav, Format::caf, Format::mp3, Format::ogg}) {
+    for (bool stream : {false, true}) {
+      SCOPED_TRACE(std::string(hexlume::test::extension(format)) + (stream ? " stream" : " sound"));
+      auto path = folder.write(std::string("tone-") + hexlume::test::extension(format),
+                               {.format = format, .frames = rate / 5});
+      SoundHandle sound = stream ? audio->loadStream(path) : audio->loadSound(path);
+      ASSERT_NE(sound, nullptr);
+      EXPECT_NEAR(sound->durationMs(), 200, 1);
+      EXPECT_EQ(sound->isStream(), stream);
+      Listener listener(*audio);
+      ASSERT_EQ(audio->play(sound, {.channel = 6}), 6);
+      auto loudness = listener.listen(300);
+      // The first chunk and the last one of the sound may hold a fade-in or a codec's padding.
+      EXPECT_TRUE(allLoud(loudness, 2, 18));
+      EXPECT_TRUE(allQuiet(loudness, 22, 30));
+      EXPECT_FALSE(audio->isChannelActive(6));
+    }
+  }
+}
+
+TEST_F(AudioOpenAL, ALoopingStreamWrapsWithoutAGap) {
+  // 0.3 s is no whole number of stream buffers, so the loop point falls inside a buffer.
+  SoundHandle music = audio->loadStream(folder.write("music", {.frames = rate * 3 / 10}));
+  Listener listener(*audio);
+  audio->play(music, {.channel = 1, .loops = -1});
+  auto loudness = listener.listen(2000);
+  EXPECT_TRUE(allLoud(loudness, 1, loudness.size()));
+  EXPECT_TRUE(audio->isPlaying(1));
+}
+
+struct PassCase {
+  bool stream;
+  int loops;
+};
+
+TEST_F(AudioOpenAL, ALoopCountPlaysThatManyMorePasses) {
+  for (PassCase c : {PassCase{false, 2}, PassCase{true, 2}, PassCase{true, 0}}) {
+    SCOPED_TRACE(std::string(c.stream ? "stream" : "sound") + " loops " + std::to_string(c.loops));
+    auto path = folder.write("pass", {.frames = rate / 10});
+    SoundHandle sound = c.stream ? audio->loadStream(path) : audio->loadSound(path);
+    Listener listener(*audio);
+    std::vector<bool> completions;
+    audio->play(sound, {.channel = 6, .loops = c.loops,
+                        .onComplete = [&](bool done) { completions.push_back(done); }});
+    size_t passesEnd = 10 * (c.loops + 1);
+    auto loudness = listener.listen(100.0 * (c.loops + 1) + 200);
+    EXPECT_TRUE(allLoud(loudness, 1, passesEnd - 1));
+    EXPECT_TRUE(allQuiet(loudness, passesEnd + 1, loudness.size()));
+    EXPECT_EQ(completions, std::vector<bool>{true});
+  }
+}
+
+TEST_F(AudioOpenAL, VolumeAndMasterVolumeReachTheSource) {
+  SoundHandle music = audio->loadStream(folder.write("music", {.frames = rate}));
+  Listener listener(*audio);
+  // The mixer smooths a change of gain over a few milliseconds: the chunk after one is skipped.
+  audio->play(music, {.channel = 1, .loops = -1});
+  EXPECT_TRUE(allLoud(listener.listen(100), 1, 10));
+  audio->setVolume(1, 0);
+  EXPECT_TRUE(allQuiet(listener.listen(100), 2, 10));
+  audio->setVolume(1, 1);
+  audio->setVolume(0, 0);
+  EXPECT_TRUE(allQuiet(listener.listen(100), 2, 10));
+  audio->setVolume(0, 1);
+  EXPECT_TRUE(allLoud(listener.listen(100), 1, 10));
+}
+
+TEST_F(AudioOpenAL, PitchChangesHowLongASoundPlays) {
+  SoundHandle sound = audio->loadSound(folder.write("pitched", {.frames = rate / 5}));
+  Listener listener(*audio);
+  audio->setPitch(6, 2);
+  audio->play(sound, {.channel = 6});
+  auto loudness = listener.listen(200);
+  EXPECT_TRUE(allLoud(loudness, 1, 9));
+  EXPECT_TRUE(allQuiet(loudness, 11, 20));
+}
+
+TEST_F(AudioOpenAL, SeekingBackPlaysAStreamAgain) {
+  SoundHandle music = audio->loadStream(folder.write("music", {.frames = rate / 5}));
+  Listener listener(*audio);
+  audio->play(music, {.channel = 2});
+  listener.listen(150);
+  audio->seek(2, 1);
+  auto loudness = listener.listen(300);
+  EXPECT_TRUE(allLoud(loudness, 1, 18));
+  EXPECT_TRUE(allQuiet(loudness, 22, 30));
+}
+
+TEST_F(AudioOpenAL, PauseSilencesAndResumeGoesOn) {
+  SoundHandle music = audio->loadStream(folder.write("music", {.frames = rate}));
+  Listener listener(*audio);
+  audio->play(music, {.channel = 1, .loops = -1});
+  listener.listen(50);
+  audio->pause();
+  EXPECT_TRUE(allQuiet(listener.listen(500), 1, 50)) << "a paused stream runs dry quietly";
+  audio->resume();
+  EXPECT_TRUE(allLoud(listener.listen(1000), 1, 100));
+}
+
+TEST_F(AudioOpenAL, TwoAudiosInOneProcessMixApart) {
+  auto other = OpenALAudio::openLoopback(rate);
+  SoundHandle mine = audio->loadStream(folder.write("mine", {.frames = rate}));
+  SoundHandle theirs = other->loadSound(folder.write("theirs", {.frames = rate}));
+  Listener myEars(*audio);
+  Listener theirEars(*other);
+  other->play(theirs, {.channel = 6});
+  audio->play(mine, {.channel = 1, .loops = -1});
+  EXPECT_TRUE(allLoud(myEars.listen(200), 1, 20));
+  EXPECT_TRUE(allLoud(theirEars.listen(200), 1, 20));
+  other->stop(6);
+  EXPECT_TRUE(allQuiet(theirEars.listen(100), 1, 10));
+  EXPECT_TRUE(allLoud(myEars.listen(100), 1, 10));
+}
+
+TEST_F(AudioOpenAL, ASoundMayOutliveItsAudio) {
+  SoundHandle sound = audio->loadSound(folder.write("kept", {.frames = rate}));
+  audio->play(sound, {.channel = 6});
+  audio.reset();
+  EXPECT_EQ(sound->durationMs(), 1000);
+  sound.reset();  // deletes its buffer on the device it still keeps open
+}
+
+TEST(AudioOpenALWithoutDevice, RunsSilentAfterOneLine) {
+  ToneFolder folder;
+  auto path = folder.write("tone", {.frames = rate / 10});
+  testing::internal::CaptureStdout();
+  OpenALAudio audio("hexlume: no such device");
+  SoundHandle sound = audio.loadSound(path);
+  SoundHandle music = audio.loadStream(path);
+  int channel = audio.play(sound);
+  int musicChannel = audio.play(music, {.channel = 1, .loops = -1});
+  audio.fadeTo(1, 0.5, 100);
+  audio.pause();
+  audio.resume();
+  audio.update(16);
+  std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(audio.hasDevice());
+  EXPECT_EQ(countLines(console), 1) << console;
+  EXPECT_NE(sound, nullptr) << "files are still checked and loaded";
+  EXPECT_EQ(channel, 0);
+  EXPECT_EQ(musicChannel, 0);
+  EXPECT_FALSE(audio.isChannelActive(1));
+}
+
+}  // namespace
