@@ -1,0 +1,51 @@
+#pragma once
+// The documents directory, where the game keeps the few text files that outlive a run, and
+// the two file operations its record store needs: read a whole text file, and replace one
+// whole without ever leaving half a file behind.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Documents {
+ public:
+  // The folder is created when it does not exist yet (a console line if that fails).
+  explicit Documents(std::filesystem::path folder);
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // A bare file name inside the folder. Names that would leave it (a path, "..") are refused
+  // with a console line and give an empty path, on which reads and writes fail quietly.
+  std::filesystem::path pathFor(std::string_view name) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// A fresh, empty folder of its own under the system's temporary directory, removed with
+// everything in it when the object goes. One per headless app, so apps never share records.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(std::string_view prefix = "hexlume");
+  ~TemporaryFolder();
+  TemporaryFolder(TemporaryFolder&& other) noexcept;
+  TemporaryFolder& operator=(TemporaryFolder&& other) noexcept;
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The whole file, or nothing when it cannot be read (a missing file is normal: no line).
+std::optional<std::string> readTextFile(const std::filesystem::path& path);
+
+// Writes a temporary file beside `path`, flushes it to the disk and renames it over `path`,
+// so a crash or a full disk leaves either the old file or the new one. Returns false with a
+// console line when it could not.
+bool writeTextFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace platform
