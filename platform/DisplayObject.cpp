@@ -299,9 +299,7 @@ Bounds Rect::localBox() const {
 namespace {
 void solidQuad(FrameBuilder& out, const Transform& m, const Color& c, float alpha, BlendMode blend,
                double x0, double y0, double x1, double y1) {
-  auto v = [&](double x, double y) { return FrameBuilder::makeVertex(m.apply({x, y}), 0.5f, 0.5f, c, alpha, blend); };
-  out.setState(kWhiteTexture, blend);
-  out.quad(v(x0, y0), v(x1, y0), v(x1, y1), v(x0, y1));
+  out.solidQuad(m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1}), c, alpha, blend);
 }
 
 void strokeBox(FrameBuilder& out, const Transform& m, const Color& c, float alpha, BlendMode blend,
@@ -327,7 +325,8 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) co
   if (r <= 0) return Rect::emitOwn(out, m, alpha);
   out.setState(kWhiteTexture, blendMode);
   auto v = [&](double x, double y) {
-    return FrameBuilder::makeVertex(m.apply({x, y}), 0.5f, 0.5f, fill, alpha, blendMode);
+    float u = static_cast<float>((x - b.xMin) / width), w = static_cast<float>((y - b.yMin) / height);
+    return FrameBuilder::makeVertex(m.apply({x, y}), u, w, fill, alpha, blendMode);
   };
   // A fan around the centre over the outline: corners as arcs of eight segments.
   constexpr int kSegments = 8;
@@ -353,7 +352,6 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) co
   }
   if (strokeWidth > 0) {
     double h = strokeWidth / 2;
-    auto sv = [&](Point p) { return FrameBuilder::makeVertex(m.apply(p), 0.5f, 0.5f, stroke, alpha, blendMode); };
     for (std::size_t i = 0; i < outline.size(); ++i) {
       // Each outline point moves along the radius of its own corner.
       auto grow = [&](std::size_t index, double by) {
@@ -365,7 +363,7 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) co
         return Point{o.x + dx / len * by, o.y + dy / len * by};
       };
       Point po = grow(i, h), pi = grow(i, -h), qo = grow(i + 1, h), qi = grow(i + 1, -h);
-      out.quad(sv(po), sv(qo), sv(qi), sv(pi));
+      out.solidQuad(m.apply(po), m.apply(qo), m.apply(qi), m.apply(pi), stroke, alpha, blendMode);
     }
   }
 }
@@ -378,15 +376,14 @@ Bounds Line::localBox() const {
 
 void Line::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
   if (points.size() < 2) return;
-  out.setState(kWhiteTexture, blendMode);
   double h = strokeWidth / 2;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     Point p = points[i], q = points[i + 1];
     double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
     if (len == 0) continue;
     double nx = -dy / len * h, ny = dx / len * h;
-    auto v = [&](double x, double y) { return FrameBuilder::makeVertex(m.apply({x, y}), 0.5f, 0.5f, fill, alpha, blendMode); };
-    out.quad(v(p.x + nx, p.y + ny), v(q.x + nx, q.y + ny), v(q.x - nx, q.y - ny), v(p.x - nx, p.y - ny));
+    out.solidQuad(m.apply({p.x + nx, p.y + ny}), m.apply({q.x + nx, q.y + ny}), m.apply({q.x - nx, q.y - ny}),
+                  m.apply({p.x - nx, p.y - ny}), fill, alpha, blendMode);
   }
 }
 

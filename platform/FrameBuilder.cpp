@@ -37,6 +37,12 @@ void FrameBuilder::quad(const Vertex& tl, const Vertex& tr, const Vertex& br, co
   batch_.insert(batch_.end(), {tl, tr, br, tl, br, bl});
 }
 
+void FrameBuilder::solidQuad(Point tl, Point tr, Point br, Point bl, const Color& c, float alpha, BlendMode blend) {
+  setState(kWhiteTexture, blend);
+  quad(makeVertex(tl, 0, 0, c, alpha, blend), makeVertex(tr, 1, 0, c, alpha, blend), makeVertex(br, 1, 1, c, alpha, blend),
+       makeVertex(bl, 0, 1, c, alpha, blend));
+}
+
 void FrameBuilder::flush() {
   if (batch_.empty()) return;
   graphics_.drawTriangles(texture_, blend_, batch_.data(), static_cast<int>(batch_.size()));

@@ -23,6 +23,10 @@ class FrameBuilder {
   void setState(TextureId texture, BlendMode blend);
   void push(const Vertex& v) { batch_.push_back(v); }
   void quad(const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl);
+  // A quad of one colour on the white texture. Its corners take the texture's corners: SDL's
+  // software renderer fills quads with constant texture coordinates as plain rectangles and
+  // then ignores the blend mode.
+  void solidQuad(Point tl, Point tr, Point br, Point bl, const Color& c, float alpha, BlendMode blend);
   void flush();
   int drawCalls() const { return drawCalls_; }
   long triangles() const { return triangles_; }

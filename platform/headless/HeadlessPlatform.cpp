@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -166,11 +167,23 @@ bool HeadlessPlatform::isShown(const DisplayObject& object) {
   return true;
 }
 
-bool HeadlessPlatform::screenshot(const std::string& path) {
+void HeadlessPlatform::render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   platform_->render(*graphics_, width_, height_);
   SDL_RenderPresent(renderer_);
+}
+
+Color255 HeadlessPlatform::pixel(double x, double y) const {
+  Point px = platform_->contentToPixels(width_, height_).apply({x, y});
+  int ix = std::clamp(static_cast<int>(px.x), 0, width_ - 1), iy = std::clamp(static_cast<int>(px.y), 0, height_ - 1);
+  auto* row = static_cast<const Uint8*>(surface_->pixels) + iy * surface_->pitch;
+  Uint32 v = reinterpret_cast<const Uint32*>(row)[ix];
+  return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+}
+
+bool HeadlessPlatform::screenshot(const std::string& path) {
+  render();
   if (IMG_SavePNG(surface_, path.c_str()) != 0) {
     std::cout << "ERROR: screenshot \"" << path << "\" not written: " << IMG_GetError() << std::endl;
     return false;

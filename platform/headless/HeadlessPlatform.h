@@ -16,6 +16,11 @@ class SdlGraphics;
 
 namespace platform::headless {
 
+struct Color255 {
+  int r, g, b;
+  bool operator==(const Color255&) const = default;
+};
+
 struct HeadlessOptions {
   std::string device = "ipad";
   unsigned seed = 1;
@@ -54,7 +59,11 @@ class HeadlessPlatform {
   // Visible along its whole ancestry with a non-zero opacity.
   static bool isShown(const DisplayObject& object);
 
+  // Draws the current frame offscreen; screenshot also writes it to a PNG.
+  void render();
   bool screenshot(const std::string& path);
+  // The colour drawn at a content point by the latest render, 0..255 each.
+  Color255 pixel(double x, double y) const;
   std::string dump() const;
   int outputWidth() const { return width_; }
   int outputHeight() const { return height_; }

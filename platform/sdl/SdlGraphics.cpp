@@ -156,7 +156,13 @@ void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, const Vertex
       }
       break;
   }
-  SDL_SetTextureBlendMode(tex, mode);
+  SDL_BlendMode current;
+  if (SDL_GetTextureBlendMode(tex, &current) == 0 && current != mode) {
+    // The renderer queues its draws and reads a texture's blend mode only when it runs them:
+    // what is queued must run under the old mode before the texture changes.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureBlendMode(tex, mode);
+  }
   SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), count, nullptr, 0);
   ++drawCalls_;
 }
