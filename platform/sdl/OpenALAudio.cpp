@@ -118,12 +118,11 @@ std::unique_ptr<OpenALAudio> OpenALAudio::openLoopback(int sampleRate) {
 }
 
 void OpenALAudio::renderLoopback(std::int16_t* out, int frames) {
+  // Silence unless a loopback device fills it: a real device refuses to render on demand.
+  std::fill(out, out + 2 * frames, std::int16_t{0});
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
       alcGetProcAddress(device_ ? device_->device : nullptr, "alcRenderSamplesSOFT"));
-  if (!render) {
-    std::fill(out, out + 2 * frames, std::int16_t{0});
-    return;
-  }
+  if (!render) return;
   device_->makeCurrent();
   render(device_->device, out, frames);
 }
