@@ -36,8 +36,14 @@ void title(cairo_t* cr, double w, double h) {
   setColour(cr, grey(0), 0.16);
   centredText(cr, word, w / 2 + h * 0.01, h / 2 + h * 0.02, spacing);
   cairo_restore(cr);
+  // Filled and traced once more, a shade heavier than the light face alone, so the thin
+  // strokes hold up over the busy cubes behind the title.
   setColour(cr, white);
-  centredText(cr, word, w / 2, h / 2, spacing);
+  centredText(cr, word, w / 2, h / 2, spacing, false);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, h * 0.018);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
 }
 
 void cubeOutline(cairo_t* cr, double w, double h) {
@@ -66,8 +72,8 @@ void missFlash(cairo_t* cr, double w, double h, bool first) {
 
 void powerUp(cairo_t* cr, double w, double h, Glyph glyph) {
   // The area outside the badge stays clear: the tinted tile below shows through around it.
-  drawBadge(cr, w / 2, h / 2, w * 0.36);
-  drawGlyph(cr, glyph, w / 2, h / 2, w * 0.24);
+  drawBadge(cr, w / 2, h / 2, w * 0.4);
+  drawGlyph(cr, glyph, w / 2, h / 2, w * 0.27);
 }
 
 void helpIcon(cairo_t* cr, double w, double h, Glyph glyph) {
