@@ -108,25 +108,27 @@ void writeContactSheet(const std::filesystem::path& path) {
   cairo_restore(c);
   const Rgb classic[6] = {{255 / 255.0, 74 / 255.0, 31 / 255.0}, {0, 1, 0}, {0, 120 / 255.0, 1},
                           {1, 1, 0}, {200 / 255.0, 20 / 255.0, 1}, {0, 1, 1}};
-  const std::string_view overlays[6] = {"", "pup01", "pup02", "pup03", "pup04", "pup05"};
+  const std::string_view icons[6] = {"pup01", "pup02", "pup03", "pup04", "pup05", "pup06"};
   for (int k = 0; k < 6; ++k) {
-    const double tx = margin + 40 + k * 190, ty = tintTop + 30;
+    const double tx = margin + 40 + k * 190, ty = tintTop + 12;
+    // Top row: the plain tile and below it a power-up icon over a tile of another colour.
+    Surface plain = tile("wuerfel", 151, 175);
+    tint(plain, classic[k]);
+    cairo_set_source_surface(c, plain.get(), tx, ty);
+    cairo_paint(c);
+    Surface under = tile("wuerfel", 151, 175);
+    tint(under, classic[(k + 3) % 6]);
+    cairo_set_source_surface(c, under.get(), tx, ty + 185);
+    cairo_paint(c);
+    Surface icon = tile(icons[k], 151, 175);
+    cairo_set_source_surface(c, icon.get(), tx, ty + 185);
+    cairo_paint(c);
+    // Right: the two miss frames, one above the other, as they blink.
     for (int row = 0; row < 2; ++row) {
-      Surface t = tile(row == 0 ? "wuerfel" : "fehlTAP_1", 151, 175);
-      if (row == 1 && k % 2 == 1) t = tile("fehlTAP_2", 151, 175);
-      tint(t, classic[k]);
-      cairo_set_source_surface(c, t.get(), tx + row * 1140, ty);
+      Surface miss = tile(row == 0 ? "fehlTAP_1" : "fehlTAP_2", 151, 175);
+      tint(miss, classic[k]);
+      cairo_set_source_surface(c, miss.get(), tx + 1160, ty + row * 185);
       cairo_paint(c);
-      if (row == 0 && !overlays[k].empty()) {
-        Surface icon = tile(overlays[k], 151, 175);
-        cairo_set_source_surface(c, icon.get(), tx, ty + 175 + 10);
-        Surface under = tile("wuerfel", 151, 175);
-        tint(under, classic[(k + 3) % 6]);
-        cairo_set_source_surface(c, under.get(), tx, ty + 175 + 10);
-        cairo_paint(c);
-        cairo_set_source_surface(c, icon.get(), tx, ty + 175 + 10);
-        cairo_paint(c);
-      }
     }
   }
 

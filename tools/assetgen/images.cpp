@@ -45,7 +45,7 @@ void floatingHexagons(cairo_t* cr, double w, double h) {
       {0.2, 0.85, 0.22, 0.04}, {0.5, 0.5, 0.34, 0.03}};
   for (const auto& c : cells) {
     roundHexagonPath(cr, c.x * w, c.y * h, c.r * h, c.r * h * 0.15);
-    setColour(cr, {1, 1, 1}, c.a * 4);
+    setColour(cr, {1, 1, 1}, c.a * 3);
     cairo_fill(cr);
   }
 }
