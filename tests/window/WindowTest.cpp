@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlGraphics.h"
+
+using namespace platform;
+
+namespace {
+void push(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  }
+  SDL_PushEvent(&e);
+}
+void pushKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+void pushWindow(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+// The desktop backend on whatever video driver the machine has (X11 under Xvfb, or SDL's dummy
+// driver): the window's events reach the platform the way the game expects them.
+TEST(Window, MouseKeysAndFocusReachTheGame) {
+  sdl::SdlApp app({});
+  if (!app.ok()) GTEST_SKIP() << "no video driver";
+  Platform& p = app.platform();
+  auto r = p.display().newRect(&p.stage(), 700, 500, 100, 100);
+  std::vector<std::string> seen;
+  r->addTouchListener([&](const TouchEvent& e) {
+    seen.push_back(std::string(phaseName(e.phase)) + " " + std::to_string(e.id) + " " +
+                   std::to_string(static_cast<int>(e.x)) + "," + std::to_string(static_cast<int>(e.y)));
+    return true;
+  });
+  std::vector<SystemEvent> events;
+  p.addSystemListener([&](SystemEvent e) { events.push_back(e); });
+  int backs = 0;
+  p.setKeyListener([&](Key) { return ++backs, true; });
+
+  // The window opens at 1024 x 768 points: window points are content units.
+  int ww, wh;
+  SDL_GetWindowSize(app.window(), &ww, &wh);
+  ASSERT_EQ(ww, 1024);
+  ASSERT_EQ(wh, 768);
+  push(SDL_MOUSEBUTTONDOWN, 700, 500);
+  push(SDL_MOUSEMOTION, 710, 505);
+  push(SDL_MOUSEBUTTONUP, 710, 505);
+  pushKey(SDLK_ESCAPE);
+  pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  pushWindow(SDL_WINDOWEVENT_MINIMIZED);  // already suspended: no second event
+  pushWindow(SDL_WINDOWEVENT_RESTORED);
+  double t = 0;
+  for (int i = 0; i < 3; ++i) app.step(t += 16);
+  EXPECT_EQ(seen, (std::vector<std::string>{"began 0 700,500", "moved 0 710,505", "ended 0 710,505"}));
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(events, (std::vector<SystemEvent>{SystemEvent::applicationSuspend, SystemEvent::applicationResume}));
+}
