@@ -126,18 +126,22 @@ TEST_P(AssetLoops, AreLongAudibleAndUnclipped) {
 }
 
 TEST_P(AssetLoops, JoinWithoutAJumpAtTheSeam) {
-  // The step from the last sample to the first must look like any step inside the file.
+  // The step from the last sample to the first must look like the steps just before and
+  // after it: a larger one is heard as a click on every pass of the loop.
   const Sound s = decode(assetPath(GetParam().file));
   ASSERT_TRUE(s.decoded);
-  const std::size_t n = s.frames();
+  const std::size_t n = s.frames(), near = 64;
+  ASSERT_GT(n, 4 * near);
   for (int c = 0; c < s.channels; ++c) {
-    std::vector<float> steps;
-    steps.reserve(n);
-    for (std::size_t i = 1; i < n; ++i) steps.push_back(std::abs(s.samples[i * s.channels + c] - s.samples[(i - 1) * s.channels + c]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-    const float typicalLargeStep = steps[steps.size() * 99 / 100];
-    const float seam = std::abs(s.samples[c] - s.samples[(n - 1) * s.channels + c]);
-    EXPECT_LE(seam, typicalLargeStep) << GetParam().file << " channel " << c;
+    auto sample = [&](std::size_t frame) { return s.samples[(frame % n) * s.channels + c]; };
+    double sumSquares = 0;
+    for (std::size_t j = 1; j < near; ++j) {
+      const double after = sample(j) - sample(j - 1), before = sample(n - j) - sample(n - j - 1);
+      sumSquares += after * after + before * before;
+    }
+    const double localStep = std::sqrt(sumSquares / (2 * (near - 1)));
+    const double seam = std::abs(sample(0) - sample(n - 1));
+    EXPECT_LE(seam, 2.5 * localStep + 1e-4) << GetParam().file << " channel " << c;
     // The sound on either side of the seam has the same loudness: nothing fades out or in.
     double head = 0, tail = 0;
     const std::size_t window = s.rate / 2;

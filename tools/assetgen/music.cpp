@@ -194,13 +194,13 @@ Audio gameMusic() {
     }
     if (section > 0) {
       for (int k = 0; k < 3; ++k)
-        mixInto(music, padNote(chord.tones[k], beats(4) - 0.2, 0.13 * k), at(b0), 0.16, (k - 1) * 0.5, true);
+        mixInto(music, padNote(chord.tones[k], beats(4) - 0.2, 0.13 * k), at(b0), 0.22, (k - 1) * 0.5, true);
     }
   }
   for (int phrase : {1, 3}) {
     for (const MelodyNote& m : melody)
       mixInto(music, leadNote(m.midi, beats(m.length) * 0.92),
-              at(phrase * 32 + m.beat), 0.2, -0.1, true);
+              at(phrase * 32 + m.beat), 0.34, -0.1, true);
   }
   // The arpeggio's echo on the dotted eighth, wet signal to the right, dry slightly left.
   std::vector<float> echo = arp.samples;
