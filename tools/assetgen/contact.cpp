@@ -73,7 +73,7 @@ void writeContactSheet(const std::filesystem::path& path) {
   const int frameRows = static_cast<int>((spr::frameTable.size() + perRow - 1) / perRow);
   const double framesTop = 70, tintTop = framesTop + frameRows * cellH + 70, tintH = 380;
   const double imagesTop = tintTop + tintH + 70, imageCellW = 592, imageCellH = 420;
-  const int imageRows = static_cast<int>((imageSpecs().size() + 3) / 4);
+  const int imageRows = static_cast<int>((pictures().size() + 3) / 4);
   const double height = imagesTop + imageRows * imageCellH + margin;
 
   Surface page = makeSurface(static_cast<int>(width), static_cast<int>(height));
@@ -99,7 +99,7 @@ void writeContactSheet(const std::filesystem::path& path) {
   }
 
   heading(c, "TILE TINTED BY MULTIPLY IN THE SIX CLASSIC COLOURS, OVER THE BACKGROUND", margin, tintTop - 22);
-  const ImageSpec& bg = imageSpecs().front();
+  const Picture& bg = pictures().front();
   cairo_save(c);
   cairo_rectangle(c, margin, tintTop, width - 2 * margin, tintH);
   cairo_clip(c);
@@ -133,20 +133,20 @@ void writeContactSheet(const std::filesystem::path& path) {
   }
 
   heading(c, "IMAGES (drawn at their content size)", margin, imagesTop - 22);
-  for (std::size_t i = 0; i < imageSpecs().size(); ++i) {
-    const ImageSpec& spec = imageSpecs()[i];
+  for (std::size_t i = 0; i < pictures().size(); ++i) {
+    const Picture& picture = pictures()[i];
     const double x = margin + static_cast<double>(i % 4) * imageCellW;
     const double y = imagesTop + static_cast<double>(i / 4) * imageCellH;
     checkerboard(c, x + 4, y, imageCellW - 8, imageCellH - 46);
-    const double zoom = std::min({4.0, (imageCellW - 24) / spec.width, (imageCellH - 66) / spec.height});
+    const double zoom = std::min({4.0, (imageCellW - 24) / picture.width, (imageCellH - 66) / picture.height});
     cairo_save(c);
-    cairo_translate(c, x + imageCellW / 2 - spec.width * zoom / 2, y + (imageCellH - 46) / 2 - spec.height * zoom / 2);
+    cairo_translate(c, x + imageCellW / 2 - picture.width * zoom / 2, y + (imageCellH - 46) / 2 - picture.height * zoom / 2);
     cairo_scale(c, zoom, zoom);
-    cairo_rectangle(c, 0, 0, spec.width, spec.height);
+    cairo_rectangle(c, 0, 0, picture.width, picture.height);
     cairo_clip(c);
-    spec.paint(c, spec.width, spec.height);
+    picture.paint(c, picture.width, picture.height);
     cairo_restore(c);
-    label(c, "img/" + spec.name + "  " + std::to_string(spec.width) + "x" + std::to_string(spec.height),
+    label(c, "img/" + picture.name + "  " + std::to_string(picture.width) + "x" + std::to_string(picture.height),
           x + imageCellW / 2, y + imageCellH - 24, 20);
   }
   writePng(page, path.string());

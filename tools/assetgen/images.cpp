@@ -247,8 +247,8 @@ void slideMask(cairo_t* cr, double w, double h) {
 }
 }  // namespace
 
-const std::vector<ImageSpec>& imageSpecs() {
-  static const std::vector<ImageSpec> specs = {
+const std::vector<Picture>& pictures() {
+  static const std::vector<Picture> all = {
       {"bg.jpg", 1364, 768, background},
       {"bgVS.jpg", 1364, 768, versusBackground},
       {"menu-bg.png", 1024, 1400, menuPanel},
@@ -261,26 +261,26 @@ const std::vector<ImageSpec>& imageSpecs() {
       {"kreis-voll.png", 12, 12, dot},
       {"bmpMask600x210.png", 600, 210, slideMask},
   };
-  return specs;
+  return all;
 }
 
-Surface drawImage(const ImageSpec& spec, int scale) {
-  Surface s = makeSurface(spec.width * scale, spec.height * scale);
+Surface drawImage(const Picture& picture, int scale) {
+  Surface s = makeSurface(picture.width * scale, picture.height * scale);
   Context cr = makeContext(s);
   cairo_scale(cr.get(), scale, scale);
-  spec.paint(cr.get(), spec.width, spec.height);
+  picture.paint(cr.get(), picture.width, picture.height);
   return s;
 }
 
 void writeImages(const std::filesystem::path& out) {
   std::filesystem::create_directories(out / "img");
-  for (const ImageSpec& spec : imageSpecs()) {
-    const std::filesystem::path base = out / "img" / spec.name;
+  for (const Picture& picture : pictures()) {
+    const std::filesystem::path base = out / "img" / picture.name;
     const bool jpeg = base.extension() == ".jpg";
     for (int scale : {1, 2}) {
       std::filesystem::path file = base;
       if (scale == 2) file.replace_filename(base.stem().string() + "@2x" + base.extension().string());
-      const Surface s = drawImage(spec, scale);
+      const Surface s = drawImage(picture, scale);
       if (jpeg) writeJpeg(s, file.string(), 90);
       else writePng(s, file.string());
     }

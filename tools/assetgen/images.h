@@ -9,13 +9,13 @@ namespace assetgen {
 
 // One image file under "img/": its size in content units (the "@2x" file has twice the
 // pixels) and how it is drawn in those units.
-struct ImageSpec {
+struct Picture {
   std::string name;  // e.g. "bg.jpg"
   int width, height;
   void (*paint)(cairo_t*, double w, double h);
 };
-const std::vector<ImageSpec>& imageSpecs();
-Surface drawImage(const ImageSpec& spec, int scale);
+const std::vector<Picture>& pictures();
+Surface drawImage(const Picture& picture, int scale);
 void writeImages(const std::filesystem::path& out);
 
 }  // namespace assetgen
