@@ -1,9 +1,11 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/FrameBuilder.h"
+#include "platform/SilentServices.h"
 
 namespace platform {
 
@@ -17,7 +19,7 @@ const char* systemEventName(SystemEvent event) {
   return "applicationStart";
 }
 
-Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics)
+Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, PlatformServices services)
     : config_(std::move(config)),
       screen_(ScreenMetrics::forProfile(config_.profile)),
       resources_(std::make_shared<Resources>(std::move(graphics), config_.assetRoot,
@@ -25,7 +27,12 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics)
       display_(resources_),
       timers_(now_),
       transitions_(now_),
+      audio_(services.audio ? std::move(services.audio) : std::make_unique<SilentAudio>()),
+      gameService_(services.gameService ? std::move(services.gameService) : std::make_unique<SilentGameService>()),
+      posting_(services.posting ? std::move(services.posting) : std::make_unique<SilentPosting>()),
+      native_(*this),
       rng_(config_.seed) {
+  native_.setURLOpener(std::move(services.openURL));
   stage_ = std::make_shared<Group>();
   stage_->name = "stage";
   auto layer = [this](const char* name) {
@@ -52,6 +59,7 @@ Platform::~Platform() {
 void Platform::runFrame(double nowMs) {
   now_ = std::max(now_, nowMs);
   ++frames_;
+  audio_->update(now_);
   // Input that arrives while a frame is delivered waits for the next one.
   std::deque<QueuedInput> inputs;
   inputs.swap(queue_);
@@ -62,6 +70,21 @@ void Platform::runFrame(double nowMs) {
   auto listeners = enterFrame_;
   for (auto& [id, fn] : listeners)
     if (enterFrame_.count(id)) fn(now_);
+  native_.update(now_);
+}
+
+void Platform::trace(const std::string& kind, const std::string& op, const std::string& fields) {
+  if (!traceSink_) return;
+  char time[32];
+  std::snprintf(time, sizeof time, "%.3f", now_);
+  traceSink_(std::string("{\"time\":") + time + ",\"kind\":\"" + kind + "\",\"op\":\"" + op + "\"" +
+             (fields.empty() ? "" : "," + fields) + "}");
+}
+
+void Platform::queueText(const std::string& utf8) {
+  QueuedInput in{QueuedInput::textInput};
+  in.text = utf8;
+  queue_.push_back(in);
 }
 
 Transform Platform::contentToPixels(int outputWidth, int outputHeight) const {
@@ -144,7 +167,14 @@ void Platform::deliver(const QueuedInput& input) {
       break;
     }
     case QueuedInput::keyInput:
+      // An open alert holds the keyboard: Return presses its last button, back does nothing.
+      if (input.key == Key::enter) return native_.pressReturn();
+      if (input.key == Key::backspace) return native_.backspace();
+      if (native_.alertOpen()) return;
       if (keyListener_) keyListener_(input.key);
+      break;
+    case QueuedInput::textInput:
+      native_.typeText(input.text);
       break;
     case QueuedInput::systemInput: {
       auto listeners = systemListeners_;

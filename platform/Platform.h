@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Display.h"
 #include "platform/DisplayObject.h"
+#include "platform/GameService.h"
+#include "platform/NativeUI.h"
+#include "platform/Posting.h"
 #include "platform/Scene.h"
 #include "platform/Timer.h"
 #include "platform/Transition.h"
 
 namespace platform {
 
-enum class Key { back };
+// Return and Backspace serve the text field and alerts; the game itself only hears back.
+enum class Key { back, enter, backspace };
 enum class SystemEvent { applicationStart, applicationSuspend, applicationResume, applicationExit };
 const char* systemEventName(SystemEvent event);
 
@@ -32,16 +37,25 @@ struct PlatformConfig {
   double renderPixelsPerUnit = 1;
 };
 
+// What the backend plugs in; whatever is left empty stays silent.
+struct PlatformServices {
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<GameService> gameService;
+  std::unique_ptr<Posting> posting;
+  std::function<bool(const std::string&)> openURL;  // after the platform's own address check
+};
+
 class Platform {
  public:
-  Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics);
+  Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, PlatformServices services = {});
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
   // --- the frame ---------------------------------------------------------------------------
-  // One frame at the given clock time: clock, queued input and system events, due timers,
-  // tweens and their completions, enterFrame listeners. Rendering is the backend's next step.
+  // One frame at the given clock time: clock (and audio fades on it), queued input and system
+  // events, due timers, tweens and their completions, enterFrame listeners. Rendering is the
+  // backend's next step.
   void runFrame(double nowMs);
   double getTimer() const { return now_; }
   long frameCount() const { return frames_; }
@@ -64,6 +78,17 @@ class Platform {
   Transitions& transition() { return transitions_; }
   SceneManager& composer() { return *scenes_; }
 
+  // --- services -------------------------------------------------------------------------------
+  Audio& audio() { return *audio_; }
+  GameService& gameService() { return *gameService_; }
+  Posting& posting() { return *posting_; }
+  NativeUI& native() { return native_; }
+  bool openURL(const std::string& url) { return native_.openURL(url); }
+  // Every platform call that matters from outside (alerts, text field, URLs, and what the
+  // backend adds) goes here as one JSON line when a sink is set.
+  void setTraceSink(std::function<void(const std::string& line)> sink) { traceSink_ = std::move(sink); }
+  void trace(const std::string& kind, const std::string& op, const std::string& fields = {});
+
   // --- device ---------------------------------------------------------------------------------
   const DeviceProfile& device() const { return config_.profile; }
   const ScreenMetrics& screen() const { return screen_; }
@@ -74,6 +99,7 @@ class Platform {
   void queueTouch(TouchPhase phase, int finger, double x, double y);
   void queueKey(Key key);
   void queueSystem(SystemEvent event);
+  void queueText(const std::string& utf8);
   void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
   // The key listener returns true when it handled the key.
   void setKeyListener(std::function<bool(Key)> listener) { keyListener_ = std::move(listener); }
@@ -90,12 +116,13 @@ class Platform {
 
  private:
   struct QueuedInput {
-    enum Kind { touchInput, keyInput, systemInput } kind;
+    enum Kind { touchInput, keyInput, systemInput, textInput } kind;
     TouchPhase phase = TouchPhase::began;
     int finger = 0;
     double x = 0, y = 0;
     Key key = Key::back;
     SystemEvent system = SystemEvent::applicationStart;
+    std::string text{};
   };
   void deliver(const QueuedInput& input);
   void deliverTouch(TouchEvent event);
@@ -112,6 +139,11 @@ class Platform {
   Transitions transitions_;
   std::shared_ptr<Group> stage_, backLayer_, sceneLayer_, topLayer_, systemLayer_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<GameService> gameService_;
+  std::unique_ptr<Posting> posting_;
+  NativeUI native_;
+  std::function<void(const std::string&)> traceSink_;
   std::deque<QueuedInput> queue_;
   std::map<int, Point> fingerStarts_;
   std::map<int, std::weak_ptr<DisplayObject>> focus_;

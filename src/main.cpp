@@ -1,8 +1,10 @@
 // hexlume [--device NAME] [--seed N] [--documents DIR]
-// hexlume --headless [--device NAME] [--seed N] [--documents DIR] --script FILE|-
+// hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS] [--other-audio]
+//         [--trace FILE] --script FILE|-
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "App.h"
@@ -14,7 +16,9 @@ namespace {
 
 struct Options {
   bool headless = false;
-  std::string device, documents, script;
+  std::string device, documents, script, trace;
+  std::optional<std::string> login;
+  bool otherAudio = false;
   unsigned seed = 0;
   bool seeded = false;
 };
@@ -22,7 +26,8 @@ struct Options {
 int usage(const std::string& problem) {
   std::cerr << "hexlume: " << problem << "\n"
             << "usage: hexlume [--device NAME] [--seed N] [--documents DIR]\n"
-            << "       hexlume --headless [--device NAME] [--seed N] [--documents DIR] --script FILE|-\n";
+            << "       hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS]\n"
+            << "               [--other-audio] [--trace FILE] --script FILE|-\n";
   return 2;
 }
 
@@ -46,6 +51,13 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
       if (!value(o.documents)) return false;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
+    } else if (a == "--trace") {
+      if (!value(o.trace)) return false;
+    } else if (a == "--login") {
+      if (!value(v)) return false;
+      o.login = v;
+    } else if (a == "--other-audio") {
+      o.otherAudio = true;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       try {
@@ -63,6 +75,10 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
       return false;
     }
   }
+  if (!o.headless && (!o.script.empty() || !o.trace.empty() || o.login || o.otherAudio)) {
+    problem = "--script, --trace, --login and --other-audio work only with --headless";
+    return false;
+  }
   if (o.headless && o.script.empty()) {
     problem = "--headless needs --script FILE (or - for standard input)";
     return false;
@@ -75,7 +91,18 @@ int runHeadless(const Options& o) {
   ho.device = o.device.empty() ? "ipad" : o.device;
   ho.seed = o.seeded ? o.seed : 1;
   ho.documentsDir = o.documents;
+  ho.login = o.login;
+  ho.otherAudio = o.otherAudio;
   platform::headless::HeadlessPlatform app(ho);
+  std::ofstream trace;
+  if (!o.trace.empty()) {
+    trace.open(o.trace, std::ios::binary);
+    if (!trace) {
+      std::cerr << "hexlume: cannot write trace \"" << o.trace << "\"\n";
+      return 2;
+    }
+    app.setTrace([&trace](const std::string& line) { trace << line << "\n" << std::flush; });
+  }
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
   hexlume::App game(app.platform());
   platform::headless::ScriptRunner runner(app, std::cout, std::cerr);

@@ -16,14 +16,6 @@
 
 namespace platform::headless {
 
-namespace {
-std::string makeTempDocuments() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "hexlume-docs-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path().string();
-  return pattern;
-}
-}  // namespace
-
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
   auto profile = findProfile(options.device);
   if (!profile) {
@@ -41,11 +33,49 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
   PlatformConfig config;
   config.profile = *profile;
   config.assetRoot = options.assetRoot.empty() ? sdl::defaultAssetRoot() : options.assetRoot;
-  if (options.documentsDir.empty()) tempDocuments_ = makeTempDocuments();
-  config.documentsDir = options.documentsDir.empty() ? tempDocuments_ : options.documentsDir;
+  if (options.documentsDir.empty()) tempDocuments_.emplace("hexlume-docs");
+  config.documentsDir = options.documentsDir.empty() ? tempDocuments_->path().string() : options.documentsDir;
   config.seed = options.seed;
   config.renderPixelsPerUnit = ppu;
-  platform_ = std::make_unique<Platform>(config, graphics_);
+
+  PlatformServices services;
+  auto audio = std::make_unique<RecordingAudio>();
+  audio->setOtherAudioPlaying(options.otherAudio);
+  auto service = std::make_unique<RecordingGameService>();
+  if (options.login)
+    service->scriptLogin(LocalPlayer{"G:" + *options.login, *options.login});
+  else
+    service->scriptLogin(std::nullopt);
+  auto posting = std::make_unique<RecordingPosting>();
+  audio_ = audio.get();
+  gameService_ = service.get();
+  posting_ = posting.get();
+  services.audio = std::move(audio);
+  services.gameService = std::move(service);
+  services.posting = std::move(posting);
+  services.openURL = [this](const std::string& url) {
+    openedURLs.push_back(url);
+    return true;
+  };
+  platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
+}
+
+void HeadlessPlatform::setTrace(std::function<void(const std::string&)> sink) {
+  platform_->setTraceSink(sink);
+  Platform* p = platform_.get();
+  audio_->setListener([p](const AudioCall& c) {
+    p->trace("audio", c.op, "\"file\":" + jsonString(c.file) + ",\"channel\":" + std::to_string(c.channel) +
+                                ",\"value\":" + std::to_string(c.value) + ",\"ms\":" + std::to_string(c.ms));
+  });
+  gameService_->setListener([p](const ServiceCall& c) {
+    p->trace("gameService", c.op, "\"id\":" + jsonString(c.id) + ",\"value\":" + std::to_string(c.value) +
+                                      ",\"flag\":" + (c.flag ? "true" : "false"));
+  });
+  posting_->setListener([p](const PostCall& c) {
+    std::string fields;
+    for (const auto& [k, v] : c.fields) fields += (fields.empty() ? "" : ",") + jsonString(k) + ":" + jsonString(v);
+    p->trace("posting", c.op, "\"fields\":{" + fields + "}");
+  });
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
@@ -53,10 +83,6 @@ HeadlessPlatform::~HeadlessPlatform() {
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
-  if (!tempDocuments_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(tempDocuments_, ec);
-  }
 }
 
 void HeadlessPlatform::frame() {

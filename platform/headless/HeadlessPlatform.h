@@ -2,10 +2,15 @@
 // The test backend: the real platform on a virtual 60 Hz clock, with scripted fingers, finders
 // and offscreen screenshots through SDL's software renderer.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/headless/RecordingAudio.h"
+#include "platform/headless/RecordingGameService.h"
+#include "platform/headless/RecordingPosting.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -26,6 +31,9 @@ struct HeadlessOptions {
   unsigned seed = 1;
   std::string documentsDir;  // empty: a fresh temporary folder of this app's own
   std::string assetRoot;     // empty: the build's asset folder
+  // The game service's answer to the login: logged in under this alias, or not logged in.
+  std::optional<std::string> login{};
+  bool otherAudio = false;  // another app's music was playing when the game started
 };
 
 class HeadlessPlatform {
@@ -36,6 +44,12 @@ class HeadlessPlatform {
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
   Platform& platform() { return *platform_; }
+  RecordingAudio& audio() { return *audio_; }
+  RecordingGameService& gameService() { return *gameService_; }
+  RecordingPosting& posting() { return *posting_; }
+  // One JSON line per platform call (audio, alert, text field, URL, game service, post).
+  void setTrace(std::function<void(const std::string& line)> sink);
+  std::vector<std::string> openedURLs;
   double now() const { return platform_->getTimer(); }
   static constexpr double kFrameMs = 1000.0 / 60.0;
 
@@ -74,8 +88,11 @@ class HeadlessPlatform {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<sdl::SdlGraphics> graphics_;
+  std::optional<TemporaryFolder> tempDocuments_;
+  RecordingAudio* audio_ = nullptr;  // owned by the platform
+  RecordingGameService* gameService_ = nullptr;
+  RecordingPosting* posting_ = nullptr;
   std::unique_ptr<Platform> platform_;
-  std::string tempDocuments_;
 };
 
 }  // namespace platform::headless

@@ -94,6 +94,22 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     app_.resume();
     return std::string();
   });
+  addCommand("alert", [this](const auto& a) {
+    std::vector<double> v;
+    if (auto e = numbers(a, 1, v); !e.empty()) return e;
+    NativeUI& ui = app_.platform().native();
+    if (!ui.alertOpen()) return std::string("no alert is open");
+    if (!ui.pressAlertButton(static_cast<int>(v[0])))
+      return "the alert \"" + ui.alertTitle() + "\" has no button " + a[1];
+    app_.frame();
+    return std::string();
+  });
+  addCommand("submit", [this](const auto& a) {
+    if (a.size() != 1) return std::string("\"submit\" takes nothing");
+    app_.platform().queueKey(Key::enter);
+    app_.frame();
+    return std::string();
+  });
   addCommand("screenshot", [this](const auto& a) {
     if (a.size() != 2) return std::string("\"screenshot\" takes a file name");
     return app_.screenshot(a[1]) ? std::string() : "could not write " + a[1];
@@ -119,6 +135,21 @@ bool ScriptRunner::runLine(const std::string& raw, int number) {
   auto words = split(line);
   if (words.empty()) return true;
   if (words[0] == "quit") return false;
+  if (words[0] == "type") {
+    // Everything after "type " is the text, spaces included.
+    std::size_t at = line.find("type") + 4;
+    std::string text = at < line.size() ? line.substr(at + 1) : "";
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    if (text.empty()) {
+      err_ << "script line " << number << ": \"type\" needs some text" << std::endl;
+      status_ = 2;
+      return false;
+    }
+    app_.platform().queueText(text);
+    app_.frame();
+    out_.flush();
+    return true;
+  }
   for (auto& [name, handler] : commands_) {
     if (name != words[0]) continue;
     std::string error = handler(words);

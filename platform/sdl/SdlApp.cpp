@@ -7,6 +7,10 @@
 #include <iostream>
 
 #include "platform/sdl/AssetRoot.h"
+#include "platform/sdl/DesktopDocuments.h"
+#include "platform/sdl/DesktopGameService.h"
+#include "platform/sdl/DesktopPosting.h"
+#include "platform/sdl/OpenALAudio.h"
 #include "platform/sdl/SdlGraphics.h"
 
 namespace platform::sdl {
@@ -54,10 +58,22 @@ SdlApp::SdlApp(SdlOptions options) {
   PlatformConfig config;
   config.profile = profile;
   config.assetRoot = defaultAssetRoot();
-  config.documentsDir = options.documentsDir;
+  config.documentsDir = options.documentsDir.empty() ? desktopDocumentsFolder().string() : options.documentsDir;
   config.seed = options.seed;
   config.renderPixelsPerUnit = std::max(outputPpu, profile.pixelsPerUnit);
-  platform_ = std::make_unique<Platform>(config, graphics_);
+
+  PlatformServices services;
+  services.audio = std::make_unique<OpenALAudio>();
+  services.gameService = std::make_unique<DesktopGameService>();
+  // Share pages open through the platform, which checks every address first.
+  services.posting = std::make_unique<DesktopPosting>([this](const std::string& url) { return platform_->openURL(url); });
+  services.openURL = [](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    std::cout << "WARNING: could not open \"" << url << "\": " << SDL_GetError() << std::endl;
+    return false;
+  };
+  platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
+  SDL_StopTextInput();  // the keyboard types only while a text field has the focus
 }
 
 SdlApp::~SdlApp() {
@@ -89,8 +105,15 @@ void SdlApp::handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+      if (e.key.keysym.sym == SDLK_BACKSPACE) platform_->queueKey(Key::backspace);
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
         platform_->queueKey(Key::back);
+      else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+        platform_->queueKey(Key::enter);
+      break;
+    case SDL_TEXTINPUT:
+      platform_->queueText(e.text.text);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -145,6 +168,8 @@ void SdlApp::step(double nowMs) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   platform_->runFrame(nowMs);
+  bool wantsText = platform_->native().wantsTextInput();
+  if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

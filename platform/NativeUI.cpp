@@ -1,0 +1,261 @@
+#include "platform/NativeUI.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+const char* textPhaseName(TextFieldEvent::Phase phase) {
+  switch (phase) {
+    case TextFieldEvent::began: return "began";
+    case TextFieldEvent::editing: return "editing";
+    case TextFieldEvent::ended: return "ended";
+    case TextFieldEvent::submitted: return "submitted";
+  }
+  return "began";
+}
+
+std::string cutUtf8(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = maxBytes;
+  // Step back over continuation bytes so that no character is split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+namespace {
+void eraseLastCharacter(std::string& s) {
+  if (s.empty()) return;
+  std::size_t i = s.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  s.erase(i);
+}
+
+std::string json(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c < 0x20) {
+      out += ' ';
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  return out + "\"";
+}
+}  // namespace
+
+// --- text field -------------------------------------------------------------------------------
+
+void TextField::setText(const std::string& text) {
+  text_ = text;
+  if (label_) label_->setText(text_);
+}
+
+void TextField::refresh(double now) {
+  if (!label_ || removed()) return;
+  // The caret follows the text and blinks twice a second while the field has the keyboard.
+  caret_->x = label_->x + label_->width() + 2;
+  caret_->isVisible = focused_ && static_cast<long>(now / 500) % 2 == 0;
+  box_->setStrokeColor(focused_ ? 80 : 170, focused_ ? 140 : 170, focused_ ? 255 : 170);
+}
+
+// --- NativeUI ---------------------------------------------------------------------------------
+
+NativeUI::NativeUI(Platform& platform) : platform_(platform) {}
+
+void NativeUI::showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                         std::function<void(int)> onComplete) {
+  if (buttons.empty()) buttons.push_back("OK");
+  platform_.trace("alert", "show", "\"title\":" + json(title) + ",\"message\":" + json(message));
+  const ScreenMetrics& s = platform_.screen();
+  Display& d = platform_.display();
+  auto group = d.newGroup(platform_.systemLayer().get());
+  group->name = "alert";
+  auto dim = d.newRect(group.get(), 512, 384, s.visibleWidth(), s.visibleHeight());
+  dim->setFillColor(0, 0, 0, 110);
+  dim->name = "alertBackdrop";
+  dim->addTouchListener([](const TouchEvent&) { return true; });
+
+  const double width = 440, pad = 24;
+  auto titleText = d.newText(nullptr, title, 512, 0, width - 2 * pad, "FuturaBT-Bold", 26, TextAlign::center);
+  auto messageText = d.newText(nullptr, message, 512, 0, width - 2 * pad, "Futura-Light", 21, TextAlign::center);
+  const double buttonH = 56;
+  bool stacked = buttons.size() > 2;
+  double buttonsH = stacked ? buttonH * static_cast<double>(buttons.size()) : buttonH;
+  double height = pad + titleText->height() + 10 + messageText->height() + pad + buttonsH;
+  double top = 384 - height / 2;
+  auto panel = d.newRoundedRect(group.get(), 512, 384, width, height, 18);
+  panel->setFillColor(248, 248, 250, 245);
+  panel->name = "alertPanel";
+  group->insert(titleText);
+  group->insert(messageText);
+  titleText->name = "alertTitle";
+  titleText->setFillColor(30, 30, 40);
+  titleText->y = top + pad + titleText->height() / 2;
+  messageText->name = "alertMessage";
+  messageText->setFillColor(60, 60, 70);
+  messageText->y = titleText->y + titleText->height() / 2 + 10 + messageText->height() / 2;
+
+  double buttonsTop = top + height - buttonsH;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    double bw = stacked ? width : width / static_cast<double>(buttons.size());
+    double bx = stacked ? 512 : 512 - width / 2 + bw * (static_cast<double>(i) + 0.5);
+    double by = stacked ? buttonsTop + buttonH * (static_cast<double>(i) + 0.5) : buttonsTop + buttonH / 2;
+    auto line = d.newRect(group.get(), bx, by - buttonH / 2, bw, 1);
+    line->setFillColor(200, 200, 205);
+    if (!stacked && i > 0) {
+      auto sep = d.newRect(group.get(), bx - bw / 2, by, 1, buttonH);
+      sep->setFillColor(200, 200, 205);
+    }
+    auto hit = d.newRect(group.get(), bx, by, bw, buttonH);
+    hit->name = "alertButton" + std::to_string(i + 1);
+    hit->alpha = 0;
+    hit->isHitTestable = true;
+    auto label = d.newText(group.get(), buttons[i], bx, by, "FuturaBT-Bold", 22);
+    label->setFillColor(30, 110, 230);
+    label->name = "alertButtonText" + std::to_string(i + 1);
+    int index = static_cast<int>(i) + 1;
+    std::weak_ptr<Group> weak = group;
+    hit->addTouchListener([this, weak, index](const TouchEvent& e) {
+      if (e.phase != TouchPhase::ended) return true;
+      for (std::size_t a = 0; a < alerts_.size(); ++a)
+        if (alerts_[a].group == weak.lock()) close(a, index);
+      return true;
+    });
+  }
+  alerts_.push_back({group, std::move(buttons), title, std::move(onComplete)});
+}
+
+std::string NativeUI::alertTitle() const { return alerts_.empty() ? "" : alerts_.back().title; }
+
+std::vector<std::string> NativeUI::alertButtons() const {
+  return alerts_.empty() ? std::vector<std::string>{} : alerts_.back().buttons;
+}
+
+bool NativeUI::pressAlertButton(int button) {
+  if (alerts_.empty() || button < 1 || button > static_cast<int>(alerts_.back().buttons.size())) return false;
+  close(alerts_.size() - 1, button);
+  return true;
+}
+
+void NativeUI::close(std::size_t index, int button) {
+  Alert alert = alerts_[index];
+  alerts_.erase(alerts_.begin() + static_cast<long>(index));
+  alert.group->removeSelf();
+  platform_.trace("alert", "press", "\"title\":" + json(alert.title) + ",\"button\":" + std::to_string(button));
+  if (alert.onComplete) alert.onComplete(button);
+}
+
+std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double width, double height) {
+  auto field = std::make_shared<TextField>();
+  field->name = "textField";
+  field->x = x;
+  field->y = y;
+  platform_.systemLayer()->insert(field);
+  Display& d = platform_.display();
+  field->box_ = d.newRoundedRect(field.get(), 0, 0, width, height, 8);
+  field->box_->setFillColor(255, 255, 255);
+  field->box_->strokeWidth = 2;
+  field->box_->name = "textFieldBox";
+  field->label_ = d.newText(field.get(), "", -width / 2 + 12, 0, "Futura-Light", height * 0.55);
+  field->label_->anchorX = 0;
+  field->label_->setFillColor(20, 20, 30);
+  field->label_->name = "textFieldText";
+  field->caret_ = d.newRect(field.get(), 0, 0, 2, height * 0.6);
+  field->caret_->setFillColor(40, 90, 230);
+  field->caret_->isVisible = false;
+  std::weak_ptr<TextField> weak = field;
+  field->box_->addTouchListener([this, weak](const TouchEvent& e) {
+    if (e.phase == TouchPhase::began) setKeyboardFocus(weak.lock());
+    return true;
+  });
+  fields_.push_back(field);
+  field->refresh(platform_.getTimer());
+  return field;
+}
+
+void NativeUI::notify(TextField& field, TextFieldEvent::Phase phase, const std::string& typed) {
+  platform_.trace("textField", textPhaseName(phase), "\"text\":" + json(field.text()));
+  if (!field.onEvent) return;
+  auto handler = field.onEvent;  // it may replace itself
+  handler({phase, field.text(), typed});
+}
+
+void NativeUI::setKeyboardFocus(const std::shared_ptr<TextField>& field) {
+  auto old = focus_.lock();
+  if (old == field) return;
+  focus_ = field;
+  if (old && !old->removed()) {
+    old->focused_ = false;
+    old->refresh(platform_.getTimer());
+    notify(*old, TextFieldEvent::ended);
+  }
+  if (field && !field->removed()) {
+    field->focused_ = true;
+    field->refresh(platform_.getTimer());
+    notify(*field, TextFieldEvent::began);
+  }
+}
+
+bool NativeUI::wantsTextInput() const {
+  auto f = focus_.lock();
+  return f && !f->removed();
+}
+
+void NativeUI::typeText(const std::string& utf8) {
+  auto f = focus_.lock();
+  if (!f || f->removed() || utf8.empty()) return;
+  f->setText(f->text() + utf8);
+  notify(*f, TextFieldEvent::editing, utf8);
+}
+
+void NativeUI::backspace() {
+  auto f = focus_.lock();
+  if (!f || f->removed() || f->text().empty()) return;
+  std::string t = f->text();
+  eraseLastCharacter(t);
+  f->setText(t);
+  notify(*f, TextFieldEvent::editing);
+}
+
+void NativeUI::submit() {
+  auto f = focus_.lock();
+  if (f && !f->removed()) notify(*f, TextFieldEvent::submitted);
+}
+
+void NativeUI::pressReturn() {
+  if (!alerts_.empty())
+    pressAlertButton(static_cast<int>(alerts_.back().buttons.size()));
+  else
+    submit();
+}
+
+bool NativeUI::openURL(const std::string& url) {
+  auto colon = url.find(':');
+  std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
+  for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool printable = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  bool web = (scheme == "http" || scheme == "https") && url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
+  bool allowed = printable && (web || scheme == "mailto");
+  if (!allowed) {
+    std::cout << "WARNING: refused to open \"" << url << "\": only http, https and mailto addresses are opened" << std::endl;
+    platform_.trace("url", "refused", "\"url\":" + json(url));
+    return false;
+  }
+  platform_.trace("url", "open", "\"url\":" + json(url));
+  return urlOpener_ ? urlOpener_(url) : true;
+}
+
+void NativeUI::update(double now) {
+  std::erase_if(fields_, [](const auto& w) {
+    auto f = w.lock();
+    return !f || f->removed();
+  });
+  for (auto& w : fields_)
+    if (auto f = w.lock()) f->refresh(now);
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// What a phone's system draws for an app, drawn here by the platform itself above everything:
+// alert dialogs and the one-line text field. Neither blocks the frame loop, and tests read and
+// press them like a player would.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DisplayObject.h"
+
+namespace platform {
+
+class Platform;
+
+struct TextFieldEvent {
+  enum Phase { began, editing, ended, submitted } phase = began;
+  std::string text{};
+  std::string newCharacters{};  // for editing: what was typed, empty for a deletion
+};
+const char* textPhaseName(TextFieldEvent::Phase phase);
+
+class TextField : public Group {
+ public:
+  const std::string& text() const { return text_; }
+  // Sets the text without an editing notice, as a program (not the player) changed it.
+  void setText(const std::string& text);
+  bool hasFocus() const { return focused_; }
+  std::function<void(const TextFieldEvent&)> onEvent;
+
+ private:
+  friend class NativeUI;
+  void refresh(double now);
+  std::string text_;
+  bool focused_ = false;
+  std::shared_ptr<RoundedRect> box_;
+  std::shared_ptr<Text> label_;
+  std::shared_ptr<Rect> caret_;
+};
+
+class NativeUI {
+ public:
+  explicit NativeUI(Platform& platform);
+
+  // Buttons in order; the callback gets the 1-based index of the one pressed. While any alert
+  // is open, it takes every touch.
+  void showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                 std::function<void(int button)> onComplete);
+  bool alertOpen() const { return !alerts_.empty(); }
+  std::string alertTitle() const;
+  std::vector<std::string> alertButtons() const;
+  // Presses a button of the topmost alert; false when there is none or no such button.
+  bool pressAlertButton(int button);
+
+  // A field at a content position, above everything, in the system layer.
+  std::shared_ptr<TextField> newTextField(double x, double y, double width, double height);
+  void setKeyboardFocus(const std::shared_ptr<TextField>& field);
+  bool wantsTextInput() const;
+  // Keyboard input for the focused field (ignored without one).
+  void typeText(const std::string& utf8);
+  void backspace();
+  void submit();
+  // Return: the last button of an open alert, else the focused field's submit.
+  void pressReturn();
+
+  // http, https and mailto only; anything else is refused with a console line.
+  bool openURL(const std::string& url);
+  void setURLOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
+  void update(double now);
+
+ private:
+  struct Alert {
+    std::shared_ptr<Group> group;
+    std::vector<std::string> buttons;
+    std::string title;
+    std::function<void(int)> onComplete;
+  };
+  void close(std::size_t index, int button);
+  void notify(TextField& field, TextFieldEvent::Phase phase, const std::string& typed = {});
+
+  Platform& platform_;
+  std::vector<Alert> alerts_;
+  std::weak_ptr<TextField> focus_;
+  std::vector<std::weak_ptr<TextField>> fields_;
+  std::function<bool(const std::string&)> urlOpener_;
+};
+
+// Drops whole UTF-8 characters from the end until the text is at most maxBytes long.
+std::string cutUtf8(const std::string& text, std::size_t maxBytes);
+
+}  // namespace platform
