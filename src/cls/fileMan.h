@@ -1,0 +1,73 @@
+#pragma once
+// The record files: everything the game remembers between runs is a Record, a set of named
+// lists, kept in a small text file in the documents folder. Two lines per key: the key, then its
+// values joined by ",". These files are the players' data, so the layout never changes.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/Files.h"
+
+namespace hexlume {
+
+// A value is a text, or a number the program stored; everything read from a file is a text.
+class RecordValue {
+ public:
+  RecordValue(std::string text) : value_(std::move(text)) {}
+  RecordValue(const char* text) : value_(std::string(text)) {}
+  RecordValue(double number) : value_(number) {}
+  RecordValue(int number) : value_(static_cast<double>(number)) {}
+  RecordValue(long number) : value_(static_cast<double>(number)) {}
+  RecordValue(long long number) : value_(static_cast<double>(number)) {}
+
+  bool isNumber() const { return std::holds_alternative<double>(value_); }
+  // As it is written to the file: numbers in their shortest decimal form ("1000", "0.5").
+  std::string text() const;
+  // The number, also from a numeric text ("900"); nothing for any other text.
+  std::optional<double> number() const;
+  bool operator==(const RecordValue&) const = default;
+
+ private:
+  std::variant<std::string, double> value_;
+};
+
+using RecordList = std::vector<RecordValue>;
+using Record = std::map<std::string, RecordList>;
+
+// The file's text for a record, and the record a file's text holds. Odd files load without
+// a crash: whatever cannot be placed is skipped with a console line.
+std::string formatRecord(const Record& record);
+Record parseRecord(std::string_view contents);
+
+// Fills in what a loaded record lacks from the defaults: a missing key gets the default list,
+// a list shorter than its default gets the default's remaining elements. Longer lists and keys
+// the defaults do not know are kept. One console line per repaired key.
+void fillMissing(Record& loaded, const Record& defaults);
+
+// A name the player typed, made safe to store: commas, line feeds and other control characters
+// would split the name into extra values or lines and shift every name-score pair after it.
+std::string sanitizeName(std::string_view name);
+
+class FileMan {
+ public:
+  explicit FileMan(std::filesystem::path documentsFolder) : documents_(std::move(documentsFolder)) {}
+
+  // Creates the file with the defaults when there is none; an existing file is left as it is.
+  void fileInit(std::string_view fileName, const Record& defaults);
+  // Replaces an existing file with the whole record; a missing file is not created (only
+  // fileInit creates files). The old file stays whole if the write fails. True when written.
+  bool fileSave(std::string_view fileName, const Record& record);
+  // The record in the file; an empty record when there is no file.
+  Record fileLoad(std::string_view fileName);
+
+  std::filesystem::path pathFor(std::string_view fileName) const { return documents_.pathFor(fileName); }
+
+ private:
+  platform::Documents documents_;
+};
+
+}  // namespace hexlume
