@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Fixture.h"
+#include "platform/headless/ScriptRunner.h"
+
+using namespace platform;
+
+TEST_F(HeadlessTest, AlertTakesEveryTouchUntilAButtonIsPressed) {
+  auto below = rect(512, 384, 1024, 768, "below", p.topLayer().get());  // a panel above the scenes
+  listen(below, true);
+  std::vector<int> pressed;
+  p.native().showAlert("Q U I T", "Do you want to leave?", {"NO", "YES"}, [&](int b) { pressed.push_back(b); });
+  ASSERT_TRUE(p.native().alertOpen());
+  EXPECT_EQ(p.native().alertButtons(), (std::vector<std::string>{"NO", "YES"}));
+  app.touch(20, 20);
+  EXPECT_TRUE(log.empty());
+  auto yes = app.find("alertButton2");
+  ASSERT_TRUE(yes);
+  Bounds b = yes->contentBounds();
+  app.touch((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  EXPECT_EQ(pressed, (std::vector<int>{2}));
+  EXPECT_FALSE(p.native().alertOpen());
+  EXPECT_EQ(app.find("alert"), nullptr);
+  app.touch(20, 20);
+  EXPECT_FALSE(log.empty());
+}
+
+TEST_F(HeadlessTest, AlertHoldsTheKeysReturnPressesItsLastButton) {
+  int backs = 0;
+  p.setKeyListener([&](Key) { return ++backs, true; });
+  int pressed = 0;
+  p.native().showAlert("Game Center", "not available", {"A", "B", "C"}, [&](int b) { pressed = b; });
+  app.key(Key::back);
+  EXPECT_EQ(backs, 0);
+  EXPECT_TRUE(p.native().alertOpen());
+  app.key(Key::enter);
+  EXPECT_EQ(pressed, 3);
+  app.key(Key::back);
+  EXPECT_EQ(backs, 1);
+}
+
+TEST_F(HeadlessTest, TextFieldReportsEachStepOfAnEntry) {
+  auto field = p.native().newTextField(512, 300, 400, 50);
+  std::vector<std::string> events;
+  field->onEvent = [&](const TextFieldEvent& e) {
+    events.push_back(std::string(textPhaseName(e.phase)) + ":" + e.text + ":" + e.newCharacters);
+  };
+  app.touch(512, 300);  // a touch on the field gives it the keyboard
+  EXPECT_TRUE(p.native().wantsTextInput());
+  p.queueText("Jo");
+  p.queueText("\xC3\xA9");  // é, two bytes
+  app.frame();
+  app.key(Key::backspace);  // takes the whole é
+  app.key(Key::enter);
+  p.native().setKeyboardFocus(nullptr);
+  EXPECT_FALSE(p.native().wantsTextInput());
+  EXPECT_EQ(events, (std::vector<std::string>{"began::", "editing:Jo:Jo", "editing:Jo\xC3\xA9:\xC3\xA9", "editing:Jo:",
+                                              "submitted:Jo:", "ended:Jo:"}));
+  p.queueText("x");  // no field has the keyboard: nothing changes
+  app.frame();
+  EXPECT_EQ(field->text(), "Jo");
+}
+
+TEST(Utf8, CutNeverSplitsACharacter) {
+  struct Case {
+    const char* text;
+    std::size_t max;
+    const char* expected;
+  } cases[] = {
+      {"ABCDEFGHIJKLMN", 12, "ABCDEFGHIJKL"},
+      {"ABCDEFGHIJK\xC3\x84", 12, "ABCDEFGHIJK"},   // Ä would straddle the 12th byte
+      {"ABCDEFGHIJ\xC3\x84", 12, "ABCDEFGHIJ\xC3\x84"},
+      {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 7, "\xE2\x82\xAC\xE2\x82\xAC"},  // three-byte euro signs
+      {"\xF0\x9F\x98\x80", 3, ""},
+      {"", 12, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cutUtf8(c.text, c.max), c.expected) << c.text;
+}
+
+TEST_F(HeadlessTest, OnlyWebAndMailAddressesAreOpened) {
+  struct Case {
+    const char* url;
+    bool opens;
+  } cases[] = {
+      {"http://example.com", true},      {"https://example.com/a?b=c", true}, {"HTTPS://EXAMPLE.COM", true},
+      {"mailto:info@example.com", true}, {"file:///etc/passwd", false},       {"javascript:alert(1)", false},
+      {"ftp://example.com", false},      {"http:example.com", false},         {"https://", false},
+      {"https://a.com/x y", false},      {"https://a.com/\n", false},         {"", false},
+  };
+  for (const auto& c : cases) {
+    app.openedURLs.clear();
+    testing::internal::CaptureStdout();
+    bool opened = p.openURL(c.url);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(opened, c.opens) << c.url;
+    EXPECT_EQ(app.openedURLs.size(), c.opens ? 1u : 0u) << c.url;
+    EXPECT_EQ(out.find("refused") != std::string::npos, !c.opens) << c.url;
+  }
+}
+
+TEST_F(HeadlessTest, ScriptAnswersAlertsTypesAndTraces) {
+  std::vector<std::string> trace;
+  app.setTrace([&](const std::string& line) { trace.push_back(line); });
+  int pressed = 0;
+  std::string submitted;
+  p.native().showAlert("Name", "Your name?", {"Cancel", "OK"}, [&](int b) {
+    pressed = b;
+    auto field = p.native().newTextField(512, 300, 300, 40);
+    field->onEvent = [&](const TextFieldEvent& e) {
+      if (e.phase == TextFieldEvent::submitted) submitted = e.text;
+    };
+    p.native().setKeyboardFocus(field);
+  });
+  std::istringstream in("wait 100\nalert 2\ntype Ann Lee\nsubmit\nalert 1\n");
+  std::ostringstream out, err;
+  platform::headless::ScriptRunner runner(app, out, err);
+  EXPECT_EQ(runner.run(in), 2);  // the last line finds no alert
+  EXPECT_NE(err.str().find("script line 5: no alert is open"), std::string::npos) << err.str();
+  EXPECT_EQ(pressed, 2);
+  EXPECT_EQ(submitted, "Ann Lee");
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[0], "{\"time\":0.000,\"kind\":\"alert\",\"op\":\"show\",\"title\":\"Name\",\"message\":\"Your name?\"}");
+  EXPECT_NE(trace[1].find("\"kind\":\"alert\",\"op\":\"press\",\"title\":\"Name\",\"button\":2"), std::string::npos);
+  EXPECT_NE(trace.back().find("\"kind\":\"textField\",\"op\":\"submitted\",\"text\":\"Ann Lee\""), std::string::npos);
+}
+
+TEST_F(HeadlessTest, SystemEventsReachTheirListenersInOrder) {
+  std::vector<SystemEvent> seen;
+  p.addSystemListener([&](SystemEvent e) { seen.push_back(e); });
+  app.suspend();
+  app.resume();
+  p.queueSystem(SystemEvent::applicationExit);
+  app.frame();
+  EXPECT_EQ(seen, (std::vector<SystemEvent>{SystemEvent::applicationSuspend, SystemEvent::applicationResume,
+                                            SystemEvent::applicationExit}));
+}
