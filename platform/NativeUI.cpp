@@ -154,7 +154,7 @@ std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double wid
   field->name = "textField";
   field->x = x;
   field->y = y;
-  platform_.systemLayer()->insert(field);
+  platform_.systemLayer()->insert(0, field);  // alerts stay in front of every field
   Display& d = platform_.display();
   field->box_ = d.newRoundedRect(field.get(), 0, 0, width, height, 8);
   field->box_->setFillColor(255, 255, 255);
