@@ -1,0 +1,74 @@
+#pragma once
+// Small operations the screens share: the circle hit test behind every tile tap, an in-place
+// shuffle, digit grouping for scores, emptying a list, and a memory hook.
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/DisplayObject.h"
+#include "platform/Platform.h"
+#include "platform/Types.h"
+
+namespace hexlume {
+
+// True when b lies strictly inside the circle of the radius around a moved by the offsets; a
+// point on the circle is outside. A missing point never hits.
+bool hitTestCircle(const std::optional<platform::Point>& a, const std::optional<platform::Point>& b,
+                   double radius = 30, double xOffset = 0, double yOffset = 0);
+
+// Fisher-Yates from the back with the platform's seeded generator, so a seed replays a game.
+template <class T>
+std::vector<T>& tableShuffle(std::vector<T>& list, platform::Platform& platform) {
+  for (std::size_t i = list.size(); i >= 2; --i) {
+    auto j = static_cast<std::size_t>(platform.random(static_cast<int>(i)));
+    std::swap(list[i - 1], list[j - 1]);
+  }
+  return list;
+}
+
+// "1234567" gives "1,234,567". Negative numbers keep their sign in front; a text that is not
+// a whole number comes back as it is (a score slot of a damaged record file, say).
+std::string thousandsSeparators(long long value, bool separate = true);
+std::string thousandsSeparators(std::string_view digits, bool separate = true);
+
+template <class T>
+concept DisplayObjectHandle = requires(T handle) {
+  { handle.get() } -> std::convertible_to<const platform::DisplayObject*>;
+};
+template <class T>
+concept HoldsDisplayObject = requires(T entry) { requires DisplayObjectHandle<decltype(entry.object)>; };
+
+// Empties the list. Entries that are display objects leave the screen with it. With the object
+// flag, only entries whose object is set go: that object leaves the screen and the entry the
+// list, while entries without one stay.
+template <class T>
+void cleanTable(std::vector<T>& list, bool objectFlag = false) {
+  if (list.empty()) return;
+  if constexpr (HoldsDisplayObject<T>) {
+    if (objectFlag) {
+      std::erase_if(list, [](T& entry) {
+        if (!entry.object) return false;
+        entry.object->removeSelf();
+        entry.object = nullptr;
+        return true;
+      });
+      return;
+    }
+  }
+  if constexpr (DisplayObjectHandle<T>) {
+    for (auto& object : list)
+      if (object) object->removeSelf();
+  }
+  list.clear();
+}
+
+// Hands memory that is no longer referenced back to the system (the moment after a big screen
+// is dropped). Nothing the player sees.
+void memCheck();
+
+}  // namespace hexlume
