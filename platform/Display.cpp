@@ -36,7 +36,7 @@ std::shared_ptr<Image> Display::newSheetImage(Group* parent, const std::shared_p
                                               int frame, const std::string& frameName, double width,
                                               double height) {
   auto img = std::make_shared<Image>();
-  img->frameName = frameName.empty() ? std::to_string(frame) : frameName;
+  img->frameName = !frameName.empty() ? frameName : sheet ? sheet->nameOf(frame) : std::to_string(frame);
   if (sheet && sheet->has(frame) && sheet->image.ok()) {
     img->texture = sheet->image.texture;
     img->loaded = true;

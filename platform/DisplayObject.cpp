@@ -258,7 +258,7 @@ void Sprite::setFrame(int frameInSequence) {
 
 int Sprite::sheetFrame() const { return sequences_[current_].frames[frame_ - 1]; }
 
-std::string Sprite::frameName() const { return std::to_string(sheetFrame()); }
+std::string Sprite::frameName() const { return sheet_ ? sheet_->nameOf(sheetFrame()) : std::to_string(sheetFrame()); }
 
 void Sprite::advance(double now) {
   if (!playing_ || removed()) return;

@@ -51,12 +51,14 @@ const LoadedImage& Resources::image(const std::string& name) {
 }
 
 std::shared_ptr<const ImageSheet> Resources::sheet(const std::string& name, std::vector<SheetFrame> frames,
-                                                   double contentWidth, double contentHeight) {
+                                                   double contentWidth, double contentHeight,
+                                                   std::vector<std::string> frameNames) {
   auto s = std::make_shared<ImageSheet>();
   s->image = image(name);
   s->frames = std::move(frames);
   s->sheetContentWidth = contentWidth;
   s->sheetContentHeight = contentHeight;
+  s->frameNames = std::move(frameNames);
   return s;
 }
 

@@ -27,6 +27,10 @@ struct ImageSheet {
   LoadedImage image;
   std::vector<SheetFrame> frames;
   double sheetContentWidth = 0, sheetContentHeight = 0;
+  std::vector<std::string> frameNames;  // optional: what dumps call each frame
+  std::string nameOf(int frame) const {
+    return frame >= 1 && frame <= static_cast<int>(frameNames.size()) ? frameNames[frame - 1] : std::to_string(frame);
+  }
   // UVs of a 1-based frame; frames are laid out on the base sheet and scale to any variant.
   void uv(int frame, float& u0, float& v0, float& u1, float& v1) const;
   bool has(int frame) const { return frame >= 1 && frame <= static_cast<int>(frames.size()); }
@@ -46,7 +50,8 @@ class Resources {
   // Cached per name; a missing or broken file prints one console line and returns an empty image.
   const LoadedImage& image(const std::string& name);
   std::shared_ptr<const ImageSheet> sheet(const std::string& name, std::vector<SheetFrame> frames,
-                                          double contentWidth, double contentHeight);
+                                          double contentWidth, double contentHeight,
+                                          std::vector<std::string> frameNames = {});
   // "Futura-Light" and "FuturaBT-Bold" map to the League Spartan faces; other names fall back to
   // the light face, which keeps the text readable.
   std::string fontFile(const std::string& fontName) const;

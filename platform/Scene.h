@@ -24,6 +24,8 @@ class Scene {
   virtual void didEnter() {}
   virtual void willExit() {}
   virtual void didExit() {}
+  // The hardware back key; true when the scene handled it, false leaves it to the platform.
+  virtual bool backPressed() { return false; }
 };
 
 enum class SceneEffect { none, fade, slideLeft, slideRight, slideUp, slideDown, fromLeft, fromRight };

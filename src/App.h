@@ -1,5 +1,12 @@
 #pragma once
-// The game on one platform: everything process-wide lives here, nothing in globals.
+// The game on one platform: start-up, the shared record, the modules every screen uses, and the
+// process-wide handlers. Everything process-wide lives here, nothing in globals.
+#include <functional>
+#include <memory>
+
+#include "AppState.h"
+#include "cls/fileMan.h"
+#include "cls/toolbox/sound.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -7,9 +14,33 @@ namespace hexlume {
 class App {
  public:
   explicit App(platform::Platform& platform);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
   platform::Platform& platform() { return platform_; }
+  AppState state;
+  SoundPlayer sound;
+  FileMan files;
+
+  // Behind every scene for the whole run; a scene may swap the image (Versus does).
+  std::shared_ptr<platform::Rect> bgColor;
+  std::shared_ptr<platform::Image> mmScreen;
+  std::shared_ptr<platform::Image> logo;
+
+  // Installed by each game scene when it is first loaded; each refuses by itself when it cannot
+  // pause. Called at suspend for the current scene.
+  std::function<void()> pauseClassic, pauseArcade, pauseMulti;
+
+  // Reads whether another app's music plays; with it, the game plays no music of its own.
+  void checkAudioSession();
 
  private:
+  void buildSounds();
+  void buildBackground();
+  void onSystemEvent(platform::SystemEvent event);
+  void loginAnswered(bool loggedIn);
+  void registerScenes();
+
   platform::Platform& platform_;
 };
 

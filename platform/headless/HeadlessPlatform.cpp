@@ -64,7 +64,10 @@ void HeadlessPlatform::setTrace(std::function<void(const std::string&)> sink) {
   platform_->setTraceSink(sink);
   Platform* p = platform_.get();
   audio_->setListener([p](const AudioCall& c) {
-    p->trace("audio", c.op, "\"file\":" + jsonString(c.file) + ",\"channel\":" + std::to_string(c.channel) +
+    // Files are named as the game names them, under the asset folder.
+    std::string root = p->resources().assetRoot() + "/";
+    std::string file = c.file.rfind(root, 0) == 0 ? c.file.substr(root.size()) : c.file;
+    p->trace("audio", c.op, "\"file\":" + jsonString(file) + ",\"channel\":" + std::to_string(c.channel) +
                                 ",\"value\":" + std::to_string(c.value) + ",\"ms\":" + std::to_string(c.ms));
   });
   gameService_->setListener([p](const ServiceCall& c) {
