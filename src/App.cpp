@@ -3,16 +3,17 @@
 #include <iostream>
 
 #include "cls/toolbox/device.h"
+#include "mainmenu.h"
+#include "placeholders.h"
+#include "spr/sprites.h"
 
 namespace hexlume {
 
-namespace {
-// Stands in for the main menu until it is built: an empty scene.
-struct PlaceholderScene : platform::Scene {};
-}  // namespace
-
 App::App(platform::Platform& platform)
-    : sound(platform, state), files(platform.documentsDir()), platform_(platform) {
+    : sound(platform, state),
+      files(platform.documentsDir()),
+      preloader(platform, sprites::loadSheet(platform)),
+      platform_(platform) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
@@ -80,7 +81,21 @@ void App::buildBackground() {
 }
 
 void App::registerScenes() {
-  platform_.composer().registerScene("mainmenu", [] { return std::make_unique<PlaceholderScene>(); });
+  using platform::SceneEffect;
+  auto& composer = platform_.composer();
+  composer.registerScene("mainmenu", [this] { return std::make_unique<MainMenu>(*this); });
+  composer.registerScene("arcadeGame", [this] {
+    return std::make_unique<PlaceholderScene>(*this, "A R C A D E", SceneEffect::slideLeft);
+  });
+  composer.registerScene("mpGame", [this] {
+    return std::make_unique<PlaceholderScene>(*this, "V E R S U S", SceneEffect::slideRight);
+  });
+  composer.registerScene("popScores", [this] {
+    return std::make_unique<PlaceholderOverlay>(*this, "S C O R E S", SceneEffect::slideLeft);
+  });
+  composer.registerScene("popSettings", [this] {
+    return std::make_unique<PlaceholderOverlay>(*this, "O P T I O N S", SceneEffect::slideRight);
+  });
 }
 
 void App::checkAudioSession() {

@@ -6,6 +6,7 @@
 
 #include "AppState.h"
 #include "cls/fileMan.h"
+#include "cls/preloader.h"
 #include "cls/toolbox/sound.h"
 #include "platform/Platform.h"
 
@@ -21,6 +22,7 @@ class App {
   AppState state;
   SoundPlayer sound;
   FileMan files;
+  Preloader preloader;  // the waiting overlay, above whichever scene is current
 
   // Behind every scene for the whole run; a scene may swap the image (Versus does).
   std::shared_ptr<platform::Rect> bgColor;
