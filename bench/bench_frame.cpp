@@ -7,6 +7,14 @@
 
 namespace {
 
+// One whole frame; kept out of line so that callgrind can count exactly its instructions
+// (bench/run.sh collects only inside it).
+__attribute__((noinline)) void busyFrame(platform::Platform& p, platform::headless::RecordingGraphics& gfx, double now) {
+  p.runFrame(now);
+  gfx.calls.clear();
+  p.render(gfx, 1024, 768);
+}
+
 void BM_BusyFrame(benchmark::State& state) {
   auto gfx = std::make_shared<platform::headless::RecordingGraphics>();
   platform::PlatformConfig config;
@@ -17,9 +25,7 @@ void BM_BusyFrame(benchmark::State& state) {
   double now = 0;
   for (auto _ : state) {
     now += 1000.0 / 60;
-    p.runFrame(now);
-    gfx->calls.clear();
-    p.render(*gfx, 1024, 768);
+    busyFrame(p, *gfx, now);
     benchmark::DoNotOptimize(gfx->calls.data());
   }
   state.counters["drawCalls"] = static_cast<double>(gfx->calls.size());
@@ -28,6 +34,8 @@ void BM_BusyFrame(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames for the instruction count.
+BENCHMARK(BM_BusyFrame)->Name("BM_BusyFrame/100frames")->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

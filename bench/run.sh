@@ -5,9 +5,11 @@ set -euo pipefail
 build=${1:-build/default}
 "$build/bench/bench_frame" --benchmark_min_time=1
 if command -v valgrind >/dev/null; then
-  valgrind --tool=callgrind --callgrind-out-file=/tmp/hexlume-callgrind.out \
-    "$build/bench/bench_frame" --benchmark_min_time=0 --benchmark_repetitions=1 2>&1 | grep -E "Collected|refs" || true
-  echo "(instructions over the whole run, divide by the iterations printed above)"
+  # Instructions are repeatable where time is not: count them inside the frame function only.
+  valgrind --tool=callgrind --callgrind-out-file=/tmp/hexlume-callgrind.out --toggle-collect='*busyFrame*' \
+    "$build/bench/bench_frame" --benchmark_filter=100frames >/dev/null 2>&1
+  total=$(callgrind_annotate /tmp/hexlume-callgrind.out 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
+  echo "instructions per busy frame: $((total / 100))"
 fi
 if [ -n "${DISPLAY:-}" ]; then
   "$build/bench/bench_gl"
