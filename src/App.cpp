@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cls/toolbox/device.h"
+#include "game/game.h"
 #include "mainmenu.h"
 #include "placeholders.h"
 #include "spr/sprites.h"
@@ -84,6 +85,7 @@ void App::registerScenes() {
   using platform::SceneEffect;
   auto& composer = platform_.composer();
   composer.registerScene("mainmenu", [this] { return std::make_unique<MainMenu>(*this); });
+  composer.registerScene("game", [this] { return std::make_unique<ClassicGame>(*this); });
   composer.registerScene("arcadeGame", [this] {
     return std::make_unique<PlaceholderScene>(*this, "A R C A D E", SceneEffect::slideLeft);
   });

@@ -1,0 +1,237 @@
+// Classic game flow and colour cycling (Part 2.2), and the minimal game-over moment.
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "game/game.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+void ClassicGame::startNewGame() {
+  app_.sound.playBGM();
+  app_.sound.pitchBGM(1);
+  s_.musicPitch = 1;
+  ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
+  ui_.clockIcon->isVisible = ui_.timeText->isVisible = true;
+  s_.gameOverLock = false;
+  ui_.pauseButton->setSequence("pause");
+  s_.score = 0;
+  showScore();
+  s_.timeCounter = 30;
+  showTime();
+  s_.levelNumber = 0;
+  s_.pointsMultiplier = 1;
+  s_.interval = 1500 - 100 * s_.difficulty;
+  s_.gameOver = false;
+  s_.boardActive = false;
+  afterClearedLevel_ = false;
+  prepareLevel();
+}
+
+void ClassicGame::removeAllBlocks(double ms) {
+  s_.boardActive = false;
+  board_->removeAllBlocks(ms);
+  for (auto& t : comboTexts_) t->isVisible = false;
+  comboTexts_.clear();
+}
+
+void ClassicGame::prepareLevel() {
+  s_.boardActive = false;
+  removeAllBlocks(500);
+  board_->removeBGBlocks();
+  ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
+  ui_.doublePointsSign->isVisible = false;
+  s_.pointsMultiplier = 1;
+  s_.slowDown = false;
+  cancelTimers();
+  if (afterClearedLevel_) queueLevelAchievements();
+  afterClearedLevel_ = false;
+  s_.levelSeconds = 0;
+  ++s_.levelNumber;
+  s_.hits = s_.misses = 0;
+  ui_.hintText->setText("T A P  T H A T  C O L O R");
+  ui_.hintText->isVisible = true;
+  ui_.levelText->setText("L E V E L  " + std::to_string(s_.levelNumber));
+  ui_.levelText->isVisible = true;
+  s_.collected = 0;
+  showNewColor();
+}
+
+void ClassicGame::showNewColor() {
+  app_.sound.playSnd("voiceTap");
+  ui_.centreZone->isVisible = true;
+  ui_.targetOutline->xScale = ui_.targetOutline->yScale = 1.3;
+  ui_.targetOutline->alpha = 0;
+  const int n = static_cast<int>(palette_.size());
+  int previous = s_.theColor;
+  int next = p_.random(n);
+  if (next == previous) next = next % n + 1;
+  s_.theColor = next;
+
+  platform::Transitions& tr = p_.transition();
+  ui_.targetDisplay->isVisible = true;
+  for (auto& ghost : ui_.ghostCubes) {
+    ghost->isVisible = true;
+    ghost->alpha = 0;
+    tr.to(ghost, {.alpha = 0.2}, {.time = 1000, .easing = Easing::outExpo});
+  }
+  ui_.targetCube->toFront();
+  colorTransition(tr, ui_.targetCube, colour(previous), colour(next), 1000);
+  for (auto& ghost : ui_.ghostCubes) colorTransition(tr, ghost, colour(previous), colour(next), 1000);
+  ui_.targetCube->isVisible = true;
+  ui_.levelFrame->isVisible = false;
+  Rgb c = colour(next);
+  ui_.levelFrame->setStrokeColor(c[0], c[1], c[2]);
+  tr.cancel(ui_.targetCube);
+  ui_.targetCube->xScale = ui_.targetCube->yScale = 0.1;
+  tr.to(ui_.targetCube, {.xScale = 1.65, .yScale = 1.65}, {.time = 1000, .easing = Easing::outBounce});
+}
+
+void ClassicGame::centreTouched(const platform::TouchEvent& e) {
+  if (e.phase != platform::TouchPhase::began) return;
+  if (!s_.gameOver) {
+    startLevel();
+  } else if (!s_.gameOverLock) {
+    if (hooks.continueAfterGameOver)
+      hooks.continueAfterGameOver();
+    else
+      startNewGame();
+  }
+}
+
+void ClassicGame::startLevel() {
+  app_.sound.playSnd("newColor");
+  ui_.centreZone->isVisible = false;
+  s_.boardActive = false;
+  s_.levelStartLock = true;
+  ui_.hintText->isVisible = ui_.levelText->isVisible = false;
+
+  platform::Transitions& tr = p_.transition();
+  tr.cancel(ui_.targetCube);
+  tr.to(ui_.targetCube, {.xScale = 0.1, .yScale = 0.1},
+        {.time = 500, .easing = Easing::outExpo, .onComplete = [this] {
+           ui_.targetCube->isVisible = false;
+           ui_.targetDisplay->isVisible = false;
+         }});
+  Rgb c = colour(s_.theColor);
+  ui_.targetOutline->setFillColor(c[0], c[1], c[2]);
+  tr.to(ui_.targetOutline, {.xScale = 7, .yScale = 7, .alpha = 0.8}, {.time = 500, .easing = Easing::outExpo});
+  ui_.levelFrame->isVisible = true;
+  ui_.levelFrame->alpha = 0;
+  ui_.levelFrame->xScale = ui_.levelFrame->yScale = 1.1;
+  tr.to(ui_.levelFrame, {.xScale = 1, .yScale = 1, .alpha = 1}, {.time = 500, .easing = Easing::outExpo});
+  for (auto& ghost : ui_.ghostCubes) ghost->isVisible = false;
+
+  board_->buildBoard([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); });
+  timerStart_ = p_.timer().performWithDelay(500, [this] { startTimers(); });
+}
+
+void ClassicGame::startTimers() {
+  colorTimer_.cancel();
+  secondTimer_.cancel();
+  colorTimer_ = p_.timer().performWithDelay(s_.interval, [this] { changeColor(); }, 0);
+  secondTimer_ = p_.timer().performWithDelay(1000, [this] { timeSecond(); }, 0);
+  s_.levelStartLock = false;
+}
+
+void ClassicGame::restartColorTimer(int period) {
+  colorTimer_.cancel();
+  colorTimer_ = p_.timer().performWithDelay(period, [this] { changeColor(); }, 0);
+}
+
+void ClassicGame::pauseTimers() {
+  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->pause();
+}
+
+void ClassicGame::unpauseTimers() {
+  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->resume();
+}
+
+void ClassicGame::cancelTimers() {
+  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->cancel();
+}
+
+void ClassicGame::changeColor() {
+  if (s_.gameOver) {
+    std::cout << "-- game is over, not changing color! --" << std::endl;
+    return;
+  }
+  s_.boardActive = true;
+  board_->removePowerupIcons();
+  const int n = static_cast<int>(palette_.size());
+  bool powerupTaken = false;
+  // A copy: the list may lose old tiles while we walk it, never within this loop, but cheaply safe.
+  auto tiles = board_->tiles();
+  for (auto& tile : tiles) {
+    if (tile->isChanging) {
+      board_->setAnimation(*tile, "normal");
+      if (powerupTest(*tile, powerupTaken)) continue;
+      int next = p_.random(n);
+      if (next == tile->theColor) next = next % n + 1;
+      if (s_.collected >= 12 && s_.collected <= 15 && p_.random(10) > 6) next = s_.theColor;
+      tile->theColor = next;
+      board_->tint(*tile, colour(next));
+    } else {
+      --tile->holdCounter;
+      if (tile->holdCounter == 0 && !tile->isCollected) tile->isChanging = true;
+    }
+  }
+}
+
+void ClassicGame::timeSecond() {
+  if (s_.gameOver) return;
+  --s_.timeCounter;
+  showTime();
+  ++s_.levelSeconds;
+  if (!s_.slowDown) {
+    if (s_.timeCounter > 0 && s_.timeCounter <= 10)
+      s_.musicPitch = 1 + 1.0 / s_.timeCounter;
+    else if (s_.timeCounter >= 10)
+      s_.musicPitch = 1;
+    app_.sound.pitchBGM(s_.musicPitch);
+  }
+  if (s_.timeCounter <= 0) {
+    s_.timeCounter = 0;
+    showTime();
+    s_.gameOver = true;
+    s_.boardActive = false;
+    gameIsOver();
+  }
+}
+
+// The moment the clock runs out: the board goes, the clock stops, the screen says so. Part 2.5
+// adds the rest through hooks.gameOver.
+void ClassicGame::gameIsOver() {
+  s_.gameOver = true;
+  s_.gameOverLock = true;
+  gameOverLockTimer_.cancel();
+  gameOverLockTimer_ = p_.timer().performWithDelay(2000, [this] { s_.gameOverLock = false; });
+  removeAllBlocks(500);
+  ui_.pauseButton->setSequence("menu");
+  ui_.clockIcon->isVisible = ui_.timeText->isVisible = false;
+  slowEndTimer_.cancel();
+  s_.slowDown = false;
+  ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
+  s_.boardActive = false;
+  app_.sound.playSnd("gameOver");
+  app_.sound.pitchSlideDown(1, 40);
+  ui_.levelFrame->isVisible = false;
+  ui_.centreZone->isVisible = true;
+  ui_.doublePointsSign->isVisible = false;
+  s_.pointsMultiplier = 1;
+  colorTimer_.cancel();
+  secondTimer_.cancel();
+  ui_.gameOverText->isVisible = true;
+  ui_.gameOverText->xScale = ui_.gameOverText->yScale = 0.1;
+  p_.transition().to(ui_.gameOverText, {.xScale = 1, .yScale = 1}, {.time = 500, .easing = Easing::outElastic});
+  ui_.gameOverLevelText->setText("A T  L E V E L  " + std::to_string(s_.levelNumber));
+  ui_.gameOverLevelText->isVisible = true;
+  ui_.hintText->setText("T A P  T O  C O N T I N U E");
+  ui_.hintText->isVisible = true;
+  ui_.levelText->isVisible = false;
+  if (hooks.gameOver) hooks.gameOver();
+}
+
+}  // namespace hexlume

@@ -1,0 +1,153 @@
+// Classic power-ups (Part 2.4): placement at a colour-change tick, the four effects, the
+// announcements and the breathing slow-down overlays.
+#include <algorithm>
+#include <cmath>
+
+#include "game/game.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
+  if (takenThisTick) return false;
+  const int r = p_.random(100);
+  const int threshold = std::max(95, 100 - static_cast<int>(std::floor(s_.levelNumber * 0.5 + 0.5)));
+  if (r <= threshold || s_.collected < 1 || s_.collected > 14) return false;
+  takenThisTick = true;
+  const int kind = p_.random(4);
+  // A bomb needs room to hold neighbours: inner tiles only, and only early in the level.
+  if (kind == 2 && (s_.collected > 6 || !isInnerTile(tile.cubeNum))) return true;
+  tile.theColor = 100 + kind;
+  board_->tint(tile, colour(s_.theColor));
+  auto icon = board_->addPowerupIcon(tile, kind);
+  std::weak_ptr<platform::Image> weak = icon;
+  icon->addTouchListener([weak](const platform::TouchEvent& e) {
+    if (e.phase != platform::TouchPhase::began) return false;
+    if (auto i = weak.lock()) {
+      i->clearTouchListeners();
+      i->removeSelf();
+    }
+    return false;  // the tile beneath collects the touch
+  });
+  return true;
+}
+
+void ClassicGame::startPowerup(int kind, int cubeNum) {
+  platform::Transitions& tr = p_.transition();
+  switch (kind) {
+    case 1:
+      app_.sound.playSnd("pupTime");
+      app_.sound.playSnd("pupFXTime");
+      p_.timer().performWithDelay(
+          50,
+          [this] {
+            ++s_.timeCounter;
+            showTime();
+            app_.sound.playSnd("defaultSound");
+          },
+          10);
+      announce("T I M E  +10");
+      break;
+    case 2: {
+      app_.sound.playSnd("pupBomb");
+      app_.sound.playSnd("pupFXBomb");
+      announce("C O L O R  B O M B");
+      Rgb c = colour(s_.theColor);
+      for (int n : NEIGHBOURS[cubeNum]) {
+        auto t = board_->tile(n);
+        if (!t) continue;
+        board_->tint(*t, c);
+        t->isChanging = false;
+        t->theColor = s_.theColor;
+        t->holdCounter = 3;
+      }
+      break;
+    }
+    case 3: {
+      app_.sound.playSnd("pupSlow");
+      app_.sound.playSnd("pupFXSlow");
+      announce("S L O W  D O W N");
+      s_.musicPitch = 0.6;
+      app_.sound.pitchBGM(0.6);
+      s_.slowDown = true;
+      restartColorTimer(2 * s_.interval);
+      slowEndTimer_.cancel();
+      auto whenInAtGameOver = [this] {
+        if (!s_.gameOver) return;
+        ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
+        slowEndTimer_.cancel();
+      };
+      const double scales[2] = {1.5, 1.3};
+      int i = 0;
+      for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
+        tr.cancel(o);
+        o->isVisible = true;
+        o->alpha = 0;
+        o->xScale = o->yScale = 3;
+        tr.to(o, {.xScale = scales[i], .yScale = scales[i], .alpha = 0.4},
+              {.time = 500, .easing = Easing::outExpo, .onComplete = whenInAtGameOver});
+        ++i;
+      }
+      slowEndTimer_ = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
+      break;
+    }
+    case 4:
+      app_.sound.playSnd("pupDouble");
+      announce("P O I N T S  x  2");
+      ui_.doublePointsSign->isVisible = true;
+      s_.pointsMultiplier = 2;
+      doubleEndTimer_.cancel();
+      doubleEndTimer_ = p_.timer().performWithDelay(5000, [this] {
+        s_.pointsMultiplier = 1;
+        ui_.doublePointsSign->isVisible = false;
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void ClassicGame::endSlowDown() {
+  app_.sound.playSnd("pupFXSlowR");
+  for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
+    p_.transition().cancel(o);
+    p_.transition().to(o, {.xScale = 3, .yScale = 3, .alpha = 0}, {.time = 500, .easing = Easing::outExpo});
+  }
+  s_.musicPitch = 1;
+  app_.sound.pitchBGM(1);
+  s_.slowDown = false;
+  restartColorTimer(s_.interval);
+}
+
+void ClassicGame::announce(const std::string& text) {
+  auto t = p_.display().newText(view.get(), text, 512, p_.screen().minVisibleY + 35, "Futura-Light", 50);
+  t->name = "announcement";
+  t->anchorY = 0;
+  t->setFillColor(0, 0, 0, 150);
+  t->xScale = t->yScale = 0.1;
+  t->alpha = 0;
+  std::weak_ptr<platform::Text> weak = t;
+  p_.transition().to(t, {.xScale = 1, .yScale = 1, .alpha = 1},
+                     {.time = 500, .easing = Easing::outBounce, .onComplete = [this, weak] {
+                        auto a = weak.lock();
+                        if (!a) return;
+                        p_.transition().to(a, {.alpha = 0},
+                                           {.time = 1500, .delay = 1000, .easing = Easing::outExpo,
+                                            .onComplete = [weak] {
+                                              if (auto gone = weak.lock()) gone->removeSelf();
+                                            }});
+                      }});
+}
+
+void ClassicGame::frameEvents() {
+  if (!ui_.slowOverlay1->isVisible) return;
+  const double p = wobble_;
+  ui_.slowOverlay1->xScale += std::sin(p) * 0.01;
+  ui_.slowOverlay1->yScale += std::cos(p) * 0.004;
+  ui_.slowOverlay2->xScale += std::cos(p) * 0.01;
+  ui_.slowOverlay2->yScale += std::sin(p) * 0.004;
+  wobble_ += 0.1;
+}
+
+}  // namespace hexlume
