@@ -1,0 +1,25 @@
+#pragma once
+// Where the game points players: the maker's pages, the store pages of both editions, the
+// images shown with a shared score, and the social network's identifier for this game. They
+// are fixed in the build and kept here, in one place, so that a changed address is one edit.
+#include <string>
+
+namespace hexlume::links {
+
+inline constexpr const char* kMakerStorePage = "https://itunes.apple.com/us/artist/korvani/id381046523";
+inline constexpr const char* kPhoneStorePage = "https://itunes.apple.com/us/app/hexlume/id527363041";
+inline constexpr const char* kHDStorePage = "https://itunes.apple.com/us/app/hexlume-hd/id527361865";
+inline constexpr const char* kMakerSiteName = "Korvani Games";
+inline constexpr const char* kMakerSite = "http://www.korvani.com";
+inline constexpr const char* kLogoImage = "http://www.korvani.com/hexlume/hexlume-logo.png";
+inline constexpr const char* kBannerImage = "http://www.korvani.com/hexlume/hexlume-banner.png";
+// The social network's application identifier, used for its login.
+inline constexpr const char* kSocialAppId = "284935731577843";
+
+// The store page of the edition in use: the phone edition on phones of the iPhone classes, the
+// HD edition everywhere else.
+inline std::string editionStorePage(const std::string& theDevice) {
+  return theDevice == "iPhone" || theDevice == "iPhoneTall" ? kPhoneStorePage : kHDStorePage;
+}
+
+}  // namespace hexlume::links

@@ -1,0 +1,61 @@
+#pragma once
+// The pause menu shared by the three game scenes: "C O N T I N U E", "R E T R Y", "M E N U" and
+// the music and sound switches, on a panel above the current scene. It never calls into the
+// scene: the choice is left in AppState.overlayAction ("none", "retry" or "quit") and the
+// closing is told by clearing AppState.overlayIsActive, which the scene watches every frame.
+//
+// A game scene pauses with:
+//   app.state.overlayAction = "none";
+//   app.state.overlayIsActive = true;
+//   popMenu.show();            // Versus passes the side of the player who paused: show(2)
+// and, on the first frame the flag is false again, acts on app.state.overlayAction.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "App.h"
+
+namespace hexlume {
+
+class PopMenu {
+ public:
+  explicit PopMenu(App& app);
+  PopMenu(const PopMenu&) = delete;
+  PopMenu& operator=(const PopMenu&) = delete;
+
+  // Builds the panel once, hidden; later calls keep it.
+  void preload();
+  // Slides the menu in: from below in Classic and Arcade, turned towards the player of the
+  // given side (1 left, 2 right) in Versus. The switches show the current modes.
+  void show(int side = 1);
+  // Closes an open menu: clears AppState.overlayIsActive and slides the panel out. True when
+  // it closed the menu; a menu that is not open is left alone.
+  bool hide();
+
+  bool isOpen() const { return open_; }
+  int side() const { return side_; }
+  const std::shared_ptr<platform::Group>& panel() const { return panel_; }
+
+ private:
+  std::shared_ptr<platform::Text> choice(const std::string& text, double top, const std::string& name,
+                                         const char* action);
+  std::shared_ptr<platform::Sprite> toggle(double x, double y, const std::string& name);
+  void placeButtons(double y);
+  void showMode(platform::Sprite& toggle, const std::string& mode);
+  void musicPressed();
+  void soundPressed();
+  bool inVersus() const;
+
+  App& app_;
+  platform::Platform& p_;
+  std::shared_ptr<const platform::ImageSheet> sheet_;
+  std::shared_ptr<platform::Group> panel_, buttons_, second_;
+  std::shared_ptr<platform::Image> background_, secondBackground_;
+  std::shared_ptr<platform::Sprite> musicToggle_, soundToggle_;
+  platform::Bounds buttonsBox_{};  // the buttons group's own extent, for phone scaling
+  int side_ = 1;
+  bool open_ = false;
+  int cornerFinger_ = -1;  // the finger that began on the corner area while the menu was open
+};
+
+}  // namespace hexlume

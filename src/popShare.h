@@ -1,0 +1,54 @@
+#pragma once
+// The share menu: a small panel above whichever scene calls it, with FACEBOOK, TWITTER and MAIL
+// and a close cross. Each entry hands a text naming the score and the mode to one of the
+// platform's posting facilities. The caller learns that the menu closed when
+// AppState.overlayIsActive turns false.
+#include <memory>
+#include <string>
+
+#include "App.h"
+
+namespace hexlume {
+
+class PopShare {
+ public:
+  explicit PopShare(App& app) : app_(app), p_(app.platform()) {}
+  PopShare(const PopShare&) = delete;
+  PopShare& operator=(const PopShare&) = delete;
+
+  // Builds the menu once, hidden, in the panel layer above every scene.
+  void createShareMenu();
+  // Opens the menu for the score of a game of the mode ("classic" or "arcade"); sets
+  // AppState.overlayIsActive.
+  void showShareMenu(long long score, const std::string& modeWord);
+  // Closes the menu: it stops taking touches at once and fades out over 200 ms; clears
+  // AppState.overlayIsActive.
+  void hideShareMenu();
+  bool isOpen() const { return open_; }
+  const std::shared_ptr<platform::Group>& group() const { return group_; }
+
+  // The three texts, for the score and mode word given.
+  static std::string facebookMessage(long long score, const std::string& modeWord);
+  static std::string twitterMessage(long long score, const std::string& modeWord, const std::string& storePage);
+  static std::string mailBody(long long score);
+  static constexpr const char* kMailSubject = "My Hexlume High Score";
+
+ private:
+  std::shared_ptr<platform::Text> entry(const std::string& text, double y, const std::string& name,
+                                        void (PopShare::*action)());
+  void flash(const std::shared_ptr<platform::Text>& label);
+  void shareFacebook();
+  void shareTwitter();
+  void shareMail();
+
+  App& app_;
+  platform::Platform& p_;
+  std::shared_ptr<platform::Group> group_;
+  platform::Tween fade_;
+  long long score_ = 0;
+  std::string modeWord_;
+  std::string editionStorePage_;
+  bool open_ = false;
+};
+
+}  // namespace hexlume
