@@ -26,7 +26,7 @@ struct Classic {
       : app(platform::headless::HeadlessOptions{device, seed, "", HEXLUME_ASSET_DIR}) {
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());
-    app.advance(2100);  // start-up has changed to the main menu
+    app.advance(3900);  // start-up has changed to the main menu and the logo is gone
     app.platform().composer().gotoScene("game");
     app.frame();
     scene = hexlume::ClassicGame::of(*game);
