@@ -21,6 +21,9 @@ std::shared_ptr<platform::Group> createGrid(platform::Display& display, const De
                                             platform::Group* parent) {
   auto table = display.newGroup(parent);
   table->name = "grid";
+  // Accented capitals render taller than the font's line, upwards. Texts stand on the bottom of
+  // a plain line of the font, so a row's names share one baseline whatever their letters.
+  const double lineHeight = platform::Text(display.resourcesPtr(), "0", "Futura-Light", design.fontSize).height();
   double top = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const bool isHeader = r == 0;
@@ -42,13 +45,14 @@ std::shared_ptr<platform::Group> createGrid(platform::Display& display, const De
         auto text = display.newText(rowGroup.get(), rows[r][c], 0, 0, "Futura-Light", design.fontSize);
         text->name = "gridCell" + std::to_string(c + 1);
         text->setFillColor(0, 0, 0);
-        text->anchorX = text->anchorY = 0;
+        text->anchorX = 0;
+        text->anchorY = 1;
         const double fix = isHeader ? design.headerfontfix : design.cellfontfix;
         if (c == 0)
           text->x = left + text->width() / 2 + design.leftcolfontfix + fix;
         else
           text->x = left + fix + width / (isHeader ? 2 : 4);
-        text->y = isHeader ? kind.height / 2 + design.toprowfontfix + 5 : top + 3 * design.cellfontfix + 5;
+        text->y = lineHeight + (isHeader ? kind.height / 2 + design.toprowfontfix + 5 : top + 3 * design.cellfontfix + 5);
       }
       left += width;
     }

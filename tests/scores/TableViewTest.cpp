@@ -40,6 +40,12 @@ TEST(TableView, ShowsPlacesOneToSixWithShortNamesAndGroupedScores) {
     EXPECT_EQ(rowTexts(rowOf(*view, place)), expected[place - 1]) << place;
   }
   EXPECT_FALSE(s.app.find("gridRow7"));
+
+  // Accented capitals stand taller, yet on the same line as the rest of their row.
+  const platform::Group& second = rowOf(*view, 2);
+  auto bottomOf = [&](std::size_t child) { return second.child(child)->contentBounds().yMax; };
+  EXPECT_DOUBLE_EQ(bottomOf(3), bottomOf(1));
+  EXPECT_DOUBLE_EQ(bottomOf(5), bottomOf(1));
 }
 
 TEST(TableView, FirstStartShowsSixEmptyPlacesFromOneThousand) {
