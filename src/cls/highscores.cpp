@@ -257,6 +257,9 @@ NamePanel::NamePanel(platform::Platform& platform, Highscores& highscores, platf
 
 NamePanel::~NamePanel() {
   if (refresh_) platform_.removeEnterFrame(refresh_);
+  // The button's handler would outlive the panel in its parent: both go.
+  button_->clearTouchListeners();
+  group_->removeSelf();
 }
 
 void NamePanel::refresh() { name_->setText(nameCapitals(highscores_.playerName())); }
