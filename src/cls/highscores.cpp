@@ -180,10 +180,11 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
 
 void Highscores::closeEntry() {
   if (!entry_) return;  // a second notice after the entry closed
-  // Taken out first: giving up the focus sends the field an end notice of its own.
+  // Taken out first: giving up the focus sends the field an end notice of its own. When another
+  // field took the keyboard, that one keeps it.
   std::unique_ptr<Entry> entry = std::move(entry_);
   entry->field->onEvent = nullptr;
-  platform_.native().setKeyboardFocus(nullptr);
+  if (entry->field->hasFocus()) platform_.native().setKeyboardFocus(nullptr);
 
   std::string name = playerNameFrom(entry->field->text());
   RecordList& names = state_.game["playerName"];

@@ -105,12 +105,13 @@ TEST(NameEntry, ClosesOnceWhateverEndsIt) {
   Scores s;
   s.highscores->enterName(512, 384, "old");
   testing::internal::CaptureStdout();
-  // Another field taking the keyboard ends the editing; giving the focus up sends a second end.
+  // Another field taking the keyboard ends the editing; return then goes to that field.
   auto other = s.p().native().newTextField(100, 100, 50, 20);
   s.p().native().setKeyboardFocus(other);
-  s.p().native().setKeyboardFocus(nullptr);
+  EXPECT_TRUE(other->hasFocus()) << "the entry does not take the keyboard from the field that has it";
   s.p().queueKey(platform::Key::enter);
   s.app.frame();
+  s.p().native().setKeyboardFocus(nullptr);
   std::string console = testing::internal::GetCapturedStdout();
 
   EXPECT_FALSE(s.highscores->eNameOpen());
