@@ -70,8 +70,20 @@ void PopPalette::load() {
   std::cout << "load colors:" << std::endl;
   s.colors = app_.files.fileLoad(kFileName);
   std::cout << "-------------------" << std::endl;
-  // Compared in the form the file loads back in (three values per colour), so that a short
-  // list is completed colour by colour.
+  // A short palette is completed from the defaults colour by colour: the values of a colour
+  // cut off in the middle mean nothing, and mixed with a default colour's they would make a
+  // colour nobody chose.
+  for (const char* key : kTableKeys) {
+    auto it = s.colors.find(key);
+    if (it == s.colors.end()) continue;
+    RecordList& values = it->second;
+    if (values.size() < 3 * kColorCount && values.size() % 3 != 0) {
+      std::cout << "popPalette: " << key << " ends inside a colour, its last " << values.size() % 3
+                << " values are dropped" << std::endl;
+      values.erase(values.end() - static_cast<long>(values.size() % 3), values.end());
+    }
+  }
+  // Compared in the form the file loads back in, three values per colour.
   fillMissing(s.colors, parseRecord(formatRecord(fresh)));
 
   for (int p = 1; p <= kPaletteCount; ++p) {
@@ -166,6 +178,10 @@ void PopPalette::initPop() {
   background->setFillColor(100, 100, 100, 240);
   // A touch on the panel between the rows does nothing.
   background->addTouchListener([](const platform::TouchEvent&) { return true; });
+
+  // The panel opens from the settings entry of the same name; the title says what the rows are.
+  auto title = d.newText(panel_.get(), "P A L E T T E", kCentreX, kCentreY - 150, "Futura-Light", 30);
+  title->name = "paletteTitle";
 
   for (int p = 1; p <= kPaletteCount; ++p) {
     double y = rowY(p);
