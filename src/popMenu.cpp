@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "App.h"
+
 #include "spr/sprites.h"
 
 namespace hexlume {

@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "App.h"
+#include "platform/Platform.h"
 
 namespace hexlume {
+
+class App;
 
 class PopMenu {
  public:

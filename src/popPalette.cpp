@@ -4,6 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "App.h"
+
 namespace hexlume {
 
 namespace {

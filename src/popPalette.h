@@ -6,11 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "App.h"
 #include "cls/colorTrans.h"
 #include "cls/fileMan.h"
+#include "platform/Platform.h"
 
 namespace hexlume {
+
+class App;
 
 class PopPalette {
  public:

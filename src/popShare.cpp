@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "App.h"
+
 #include "cls/toolbox/links.h"
 #include "cls/toolbox/posting.h"
 #include "spr/sprites.h"
@@ -37,6 +39,8 @@ std::string htmlEscaped(const std::string& text) {
 }
 
 }  // namespace
+
+PopShare::PopShare(App& app) : app_(app), p_(app.platform()) {}
 
 std::string PopShare::facebookMessage(long long score, const std::string& modeWord) {
   return "I just scored " + std::to_string(score) + " points playing Hexlume by Korvani  in " + modeWord +

@@ -6,13 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "App.h"
+#include "platform/Platform.h"
 
 namespace hexlume {
 
+class App;
+
 class PopShare {
  public:
-  explicit PopShare(App& app) : app_(app), p_(app.platform()) {}
+  explicit PopShare(App& app);
   PopShare(const PopShare&) = delete;
   PopShare& operator=(const PopShare&) = delete;
 
