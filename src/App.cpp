@@ -11,10 +11,15 @@
 namespace hexlume {
 
 App::App(platform::Platform& platform)
-    : sound(platform, state),
+    : platform_(platform),
+      sound(platform, state),
       files(platform.documentsDir()),
       preloader(platform, sprites::loadSheet(platform)),
-      platform_(platform) {
+      palette(*this),
+      popShare(*this),
+      popMenu(*this),
+      gameCenter(*this),
+      highscores(*this) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
@@ -113,6 +118,7 @@ void App::checkAudioSession() {
 void App::loginAnswered(bool loggedIn) {
   std::cout << "Gamecenter callback" << std::endl;
   state.loggedIntoGC = loggedIn;
+  gameCenter.loginAnswered(loggedIn);
   if (!loggedIn) return;
   platform_.gameService().requestLocalPlayer([this](const platform::LocalPlayer& player) {
     state.GCAlias = player.alias;

@@ -6,13 +6,21 @@
 
 #include "AppState.h"
 #include "cls/fileMan.h"
+#include "cls/highscores.h"
 #include "cls/preloader.h"
+#include "cls/toolbox/gameservice.h"
 #include "cls/toolbox/sound.h"
 #include "platform/Platform.h"
+#include "popMenu.h"
+#include "popPalette.h"
+#include "popShare.h"
 
 namespace hexlume {
 
 class App {
+  // First, so that every module below can reach the platform while it is built.
+  platform::Platform& platform_;
+
  public:
   explicit App(platform::Platform& platform);
   App(const App&) = delete;
@@ -23,6 +31,11 @@ class App {
   SoundPlayer sound;
   FileMan files;
   Preloader preloader;  // the waiting overlay, above whichever scene is current
+  PopPalette palette;
+  PopShare popShare;
+  PopMenu popMenu;
+  GameCenter gameCenter;
+  Highscores highscores;
 
   // Behind every scene for the whole run; a scene may swap the image (Versus does).
   std::shared_ptr<platform::Rect> bgColor;
@@ -42,8 +55,6 @@ class App {
   void onSystemEvent(platform::SystemEvent event);
   void loginAnswered(bool loggedIn);
   void registerScenes();
-
-  platform::Platform& platform_;
 };
 
 }  // namespace hexlume

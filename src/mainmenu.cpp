@@ -1,11 +1,9 @@
 #include "mainmenu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 
 #include "cls/colorTrans.h"
-#include "platform/NativeUI.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
@@ -65,6 +63,8 @@ void tintHue(platform::DisplayObject& o, double hue) {
 MainMenu::MainMenu(App& app) : app_(app), p_(app.platform()) { firstLoad(); }
 
 void MainMenu::firstLoad() {
+  app_.palette.load();
+  app_.popShare.createShareMenu();
   AppState& s = app_.state;
   s.saveGameName = "game19.dat";
   Record defaults = defaultGameRecord();
@@ -72,11 +72,9 @@ void MainMenu::firstLoad() {
   s.game = app_.files.fileLoad(s.saveGameName);
   fillMissing(s.game, defaults);
   if (s.loggedIntoGC.value_or(false)) {
-    // Names are kept to 12 bytes, whole characters only, in capitals, and never hold the
-    // record file's separators.
-    std::string name = platform::cutUtf8(sanitizeName(s.GCAlias), 12);
-    for (auto& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    s.game["playerName"][0] = name;
+    // The alias becomes a name the way a typed one does: 12 bytes of whole characters, in
+    // capitals, without the record file's separators.
+    s.game["playerName"][0] = playerNameFrom(s.GCAlias);
     app_.files.fileSave(s.saveGameName, s.game);
   }
 }
@@ -115,6 +113,7 @@ void MainMenu::create() {
     menu_->x = restX();
     menu_->y = restY();
   }
+  app_.popMenu.preload();
   buildTitle();
   // The flower lies behind the mode texts: multiplied over white text it would hide it.
   for (const auto& at : kFlower) {

@@ -54,7 +54,7 @@ struct BoardConfig {
   std::string tileName = "tile";  // tiles are called tileName + number
 };
 
-// Classic's board on the device class of the state (Part 5.1 factors).
+// Classic's board on the device class of the state: its scale, offset and tap radius.
 BoardConfig classicBoardConfig(const AppState& state);
 
 class Board {

@@ -1,7 +1,6 @@
 #pragma once
-// Classic mode, the scene "game": a race against a 30-second clock across levels of 16 tiles
-// (Parts 2.2 to 2.4). Game over, pausing and leaving (Part 2.5), highscores and the game
-// service plug in through ClassicHooks.
+// Classic mode, the scene "game": a race against a 30-second clock across levels of 16 tiles,
+// from the first level through game over, with pausing, sharing and the highscore table.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,32 +9,14 @@
 
 #include "App.h"
 #include "cls/board.h"
-#include "game/classicPalette.h"
+#include "cls/colorTrans.h"
 #include "platform/Scene.h"
 
 namespace hexlume {
 
-// Where the other Parts plug into the Classic scene. Every hook may stay empty.
-struct ClassicHooks {
-  // Part 8.1 unlockAchi: queue an achievement short id ("double", "precise", "electric", ...).
-  std::function<void(const std::string& shortId)> unlockAchi;
-  // Part 2.5: the rest of game over (tile counter, name panel, showFinalScore 800 ms later, ...).
-  // Runs at the end of gameIsOver, after the board is locked and the clock is stopped.
-  std::function<void()> gameOver;
-  // Part 2.5: a touch on the centre after game over once the 2000 ms lock is clear (highscore
-  // entry, save). Unset: a new game starts at once.
-  std::function<void()> continueAfterGameOver;
-  // Part 2.5 pauseGame: a touch began on the pause zone. Unset: nothing happens.
-  std::function<void()> pauseButton;
-  // Part 2.5 pauseClassic: installed as App::pauseClassic (suspend). Unset: nothing happens.
-  std::function<void()> pauseClassic;
-  // Part 2.5 backPressed. Unset: the key is left to the platform.
-  std::function<bool()> backPressed;
-  // Part 2.5: the scene is about to be left (allAchisToGC, stop the music, ...).
-  std::function<void()> sceneLeft;
-};
+using Palette = std::vector<Rgb>;
 
-// The game state of Parts 2.2 and 2.3, readable by the Parts that plug in.
+// The state of a game in play.
 struct ClassicState {
   long long score = 0;
   int timeCounter = 30;
@@ -71,13 +52,11 @@ class ClassicGame : public platform::Scene {
   void willExit() override;
   bool backPressed() override;
 
-  ClassicHooks hooks;
   ClassicState& state() { return s_; }
   Board& board() { return *board_; }
   const Palette& palette() const { return palette_; }
   double comboWindow() const;
 
-  // Part 2.2
   void startNewGame();
   void prepareLevel();
   void showNewColor();
@@ -88,19 +67,23 @@ class ClassicGame : public platform::Scene {
   void cancelTimers();
   void changeColor();
   void timeSecond();
-  // Part 2.1 with the scene's part: clears the board-active flag and the combo texts.
+  // The board goes, and with it the board-active flag and the combo texts.
   void removeAllBlocks(double ms = 500);
-  // Part 2.3
   void tileTapped(Tile& tile, const platform::TouchEvent& e);
   void closeCombo();
-  // Part 2.4
   void startPowerup(int kind, int cubeNum);
-  // Part 2.5, the minimal moment: the clock ran out. Calls hooks.gameOver at its end.
+  // The clock ran out (or a wrong tap emptied it).
   void gameIsOver();
-  // A pending start of the level's timers (cancelled when leaving, Part 2.5).
+  void showFinalScore();
+  // Opens the pause menu, unless a level is starting or the game is paused already.
+  void pauseClassic();
+  void pauseGame();
+  void unpauseGame();
+  void exitToMenu();
+  // A pending start of the level's timers (cancelled when leaving).
   platform::Timer& timerStart() { return timerStart_; }
 
-  // Screen elements the other Parts show, hide and move.
+  // Screen elements, shown, hidden and moved by the game as it goes.
   struct Screen {
     std::shared_ptr<platform::Text> scoreText, timeText, levelText, hintText, gameOverText, gameOverLevelText;
     std::shared_ptr<platform::Image> doublePointsSign, clockIcon, pauseZone, centreZone;
@@ -110,11 +93,21 @@ class ClassicGame : public platform::Scene {
     std::vector<std::shared_ptr<platform::Image>> ghostCubes;
     std::shared_ptr<platform::Rect> levelFrame;
     std::shared_ptr<platform::Image> slowOverlay1, slowOverlay2;
+    // The game-over screen.
+    std::shared_ptr<platform::Text> rankText, bestText, bestLabel;
+    std::shared_ptr<platform::Sprite> shareButton;
+    std::shared_ptr<platform::Image> shareZone;
   };
   Screen& screen() { return ui_; }
 
  private:
   void buildScreen();
+  void buildGameOverScreen();
+  void continueAfterGameOver();
+  void sharePressed();
+  void watchOverlay();
+  void fadeBoard(double alpha);
+  std::string editionWord() const;
   void buildTargetDisplay();
   void showScore();
   void showTime();
@@ -141,6 +134,8 @@ class ClassicGame : public platform::Scene {
   double wobble_ = 0;
   double lastCorrectTap_ = 0;
   int frameListener_ = 0;
+  int overlayWatcher_ = 0;
+  std::unique_ptr<NamePanel> namePanel_;
 
   platform::Timer colorTimer_, secondTimer_, slowEndTimer_, doubleEndTimer_, timerStart_, comboTimer_,
       gameOverLockTimer_;

@@ -1,4 +1,4 @@
-// Classic game flow and colour cycling (Part 2.2), and the minimal game-over moment.
+// Classic game flow and colour cycling, and the moment the clock runs out.
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -10,6 +10,10 @@ namespace hexlume {
 using platform::Easing;
 
 void ClassicGame::startNewGame() {
+  palette_ = app_.palette.chosenColors();  // a palette picked meanwhile plays from this game on
+  namePanel_->hide();
+  ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
+  ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
   app_.sound.playBGM();
   app_.sound.pitchBGM(1);
   s_.musicPitch = 1;
@@ -94,10 +98,7 @@ void ClassicGame::centreTouched(const platform::TouchEvent& e) {
   if (!s_.gameOver) {
     startLevel();
   } else if (!s_.gameOverLock) {
-    if (hooks.continueAfterGameOver)
-      hooks.continueAfterGameOver();
-    else
-      startNewGame();
+    continueAfterGameOver();
   }
 }
 
@@ -201,8 +202,8 @@ void ClassicGame::timeSecond() {
   }
 }
 
-// The moment the clock runs out: the board goes, the clock stops, the screen says so. Part 2.5
-// adds the rest through hooks.gameOver.
+// The moment the clock runs out: the board goes, the clock stops, the tiles of the game are
+// counted and the screen says so; rank and best score follow 800 ms later.
 void ClassicGame::gameIsOver() {
   s_.gameOver = true;
   s_.gameOverLock = true;
@@ -210,6 +211,9 @@ void ClassicGame::gameIsOver() {
   gameOverLockTimer_ = p_.timer().performWithDelay(2000, [this] { s_.gameOverLock = false; });
   removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
+  app_.gameCenter.addTilesAtGameOver(s_.tilesCollectedInGame);
+  s_.tilesCollectedInGame = 0;
+  namePanel_->show();
   ui_.clockIcon->isVisible = ui_.timeText->isVisible = false;
   slowEndTimer_.cancel();
   s_.slowDown = false;
@@ -223,6 +227,8 @@ void ClassicGame::gameIsOver() {
   s_.pointsMultiplier = 1;
   colorTimer_.cancel();
   secondTimer_.cancel();
+  // Not cancelled when the player leaves first: it then only fills hidden texts and reports.
+  p_.timer().performWithDelay(800, [this] { showFinalScore(); });
   ui_.gameOverText->isVisible = true;
   ui_.gameOverText->xScale = ui_.gameOverText->yScale = 0.1;
   p_.transition().to(ui_.gameOverText, {.xScale = 1, .yScale = 1}, {.time = 500, .easing = Easing::outElastic});
@@ -231,7 +237,6 @@ void ClassicGame::gameIsOver() {
   ui_.hintText->setText("T A P  T O  C O N T I N U E");
   ui_.hintText->isVisible = true;
   ui_.levelText->isVisible = false;
-  if (hooks.gameOver) hooks.gameOver();
 }
 
 }  // namespace hexlume

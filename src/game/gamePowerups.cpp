@@ -1,4 +1,4 @@
-// Classic power-ups (Part 2.4): placement at a colour-change tick, the four effects, the
+// Classic power-ups: placement at a colour-change tick, the four effects, the
 // announcements and the breathing slow-down overlays.
 #include <algorithm>
 #include <cmath>

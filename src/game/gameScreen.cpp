@@ -1,4 +1,4 @@
-// The Classic scene's screen and its handlers (Part 2.2).
+// The Classic scene's screen and its handlers.
 #include "game/game.h"
 #include "spr/sprites.h"
 
@@ -24,7 +24,7 @@ double targetDeviceFactor(const std::string& device) {
 }
 }  // namespace
 
-ClassicGame::ClassicGame(App& app) : app_(app), p_(app.platform()), palette_(classicPalette(app.state)) {}
+ClassicGame::ClassicGame(App& app) : app_(app), p_(app.platform()), palette_(app.palette.chosenColors()) {}
 
 ClassicGame* ClassicGame::of(App& app) {
   return dynamic_cast<ClassicGame*>(app.platform().composer().find("game"));
@@ -40,9 +40,7 @@ Rgb ClassicGame::colour(int index) const {
 void ClassicGame::create() {
   sheet_ = sprites::loadSheet(p_);
   buildScreen();
-  app_.pauseClassic = [this] {
-    if (hooks.pauseClassic) hooks.pauseClassic();
-  };
+  app_.pauseClassic = [this] { pauseClassic(); };
 }
 
 void ClassicGame::buildScreen() {
@@ -117,6 +115,7 @@ void ClassicGame::buildScreen() {
   ui_.centreZone->isVisible = false;
 
   board_ = std::make_unique<Board>(p_, app_.sound, *view, classicBoardConfig(app_.state));
+  buildGameOverScreen();
 }
 
 void ClassicGame::buildTargetDisplay() {
@@ -149,6 +148,7 @@ void ClassicGame::buildTargetDisplay() {
 }
 
 void ClassicGame::willEnter() {
+  namePanel_->hide();
   s_.timeCounter = 30;
   showTime();
   ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
@@ -160,7 +160,7 @@ void ClassicGame::willEnter() {
 void ClassicGame::didEnter() {
   ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = true;
   ui_.pauseZone->addTouchListener([this](const platform::TouchEvent& e) {
-    if (e.phase == platform::TouchPhase::began && !s_.paused && hooks.pauseButton) hooks.pauseButton();
+    if (e.phase == platform::TouchPhase::began && !s_.paused) pauseGame();
     return true;
   });
   ui_.centreZone->addTouchListener([this](const platform::TouchEvent& e) {
@@ -172,7 +172,7 @@ void ClassicGame::didEnter() {
 }
 
 void ClassicGame::willExit() {
-  if (hooks.sceneLeft) hooks.sceneLeft();
+  app_.gameCenter.allAchisToGC();
   ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = false;
   ui_.pauseZone->clearTouchListeners();
   ui_.centreZone->clearTouchListeners();
@@ -181,7 +181,10 @@ void ClassicGame::willExit() {
   p_.audio().stop(SoundPlayer::kGameMusicChannel);
 }
 
-bool ClassicGame::backPressed() { return hooks.backPressed ? hooks.backPressed() : false; }
+bool ClassicGame::backPressed() {
+  exitToMenu();
+  return true;
+}
 
 void ClassicGame::showScore() { ui_.scoreText->setText(std::to_string(s_.score)); }
 void ClassicGame::showTime() { ui_.timeText->setText(std::to_string(s_.timeCounter)); }

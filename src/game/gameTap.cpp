@@ -1,4 +1,4 @@
-// Classic tapping, combos and scoring (Part 2.3).
+// Classic tapping, combos and scoring.
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +13,7 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 }  // namespace
 
 void ClassicGame::unlock(const std::string& shortId) {
-  if (hooks.unlockAchi) hooks.unlockAchi(shortId);
+  app_.gameCenter.unlockAchi(shortId);
 }
 
 void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {

@@ -20,18 +20,31 @@ struct Classic {
   HeadlessPlatform app;
   std::unique_ptr<hexlume::App> game;
   hexlume::ClassicGame* scene = nullptr;
-  std::vector<std::string> achievements;
 
   explicit Classic(const std::string& device = "ipad", unsigned seed = 11)
       : app(platform::headless::HeadlessOptions{device, seed, "", HEXLUME_ASSET_DIR}) {
+    testing::internal::CaptureStdout();  // the game's console lines stay out of the test output
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());
     app.advance(3900);  // start-up has changed to the main menu and the logo is gone
     app.platform().composer().gotoScene("game");
     app.frame();
     scene = hexlume::ClassicGame::of(*game);
-    scene->hooks.unlockAchi = [this](const std::string& id) { achievements.push_back(id); };
     app.advance(1000);  // the target colour has faded in
+    testing::internal::GetCapturedStdout();
+  }
+  // Achievements queued and not yet sent (nobody is logged in).
+  const std::vector<std::string>& achievements() { return game->gameCenter.pending(); }
+  // The stored Classic table.
+  const hexlume::RecordList& table() { return game->state.game["highscores"]; }
+  // Touches the middle of a named object that takes touches (touch zones are invisible).
+  bool tapNamed(const std::string& name) {
+    std::shared_ptr<platform::DisplayObject> o;
+    for (auto& candidate : app.findAll(name))
+      if (candidate->receivesTouches()) o = candidate;
+    if (!o) return false;
+    tap(*o);
+    return true;
   }
   platform::Platform& p() { return app.platform(); }
   hexlume::ClassicState& state() { return scene->state(); }

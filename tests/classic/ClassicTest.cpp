@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "classic/ClassicFixture.h"
-#include "game/classicPalette.h"
 
 using namespace hexlume;
 
@@ -19,7 +18,7 @@ TEST(ClassicFlow, ALevelWaitsForATouchWithItsColourOnTheBigCube) {
   EXPECT_EQ(g.text("scoreText"), "0");
   EXPECT_EQ(g.text("timeText"), "30");
   // The first target of the first game is never colour 1: the stored previous target is 1.
-  Palette palette = defaultPalette(1);
+  Palette palette = PopPalette::defaultColors(1);
   EXPECT_NE(g.targetCube(), rgb(palette[0]));
   EXPECT_NE(std::find_if(palette.begin(), palette.end(), [&](const Rgb& c) { return rgb(c) == g.targetCube(); }),
             palette.end());
@@ -69,7 +68,7 @@ TEST(ClassicTap, TwoFingersInOneFrameFormACombo) {
   EXPECT_NE(g.app.findText("C O M B O  x 2"), nullptr);
   EXPECT_EQ(g.score(), score + 30);
   EXPECT_EQ(g.clock(), clock + 3 - (g.state().levelSeconds - seconds));
-  EXPECT_EQ(g.achievements, std::vector<std::string>{"double"});
+  EXPECT_EQ(g.achievements(), std::vector<std::string>{"double"});
   g.app.advance(150);
   EXPECT_TRUE(g.textShown("C O M B O  x 2"));
   auto text = g.app.findText("C O M B O  x 2");
@@ -94,7 +93,7 @@ TEST(ClassicTap, TapsTwoFramesApartCountOneByOne) {
   EXPECT_EQ(g.score(), score + 20);
   EXPECT_EQ(g.clock(), clock + 2 - (g.state().levelSeconds - seconds));
   EXPECT_EQ(g.app.findText("C O M B O  x 2"), nullptr);
-  EXPECT_TRUE(g.achievements.empty());
+  EXPECT_TRUE(g.achievements().empty());
   // A collected tile takes no more taps.
   g.tap(*targets[0]);
   EXPECT_EQ(g.score(), score + 20);
@@ -163,7 +162,7 @@ TEST(ClassicLevel, ClearingTurnsTheTimeLeftIntoPointsAndSpeedsUp) {
   EXPECT_TRUE(g.textShown("T A P  T H A T  C O L O R"));
   EXPECT_EQ(g.state().interval, 1140);
   EXPECT_EQ(g.state().lastAccuracy, 100);
-  EXPECT_NE(std::find(g.achievements.begin(), g.achievements.end(), "precise"), g.achievements.end());
+  EXPECT_NE(std::find(g.achievements().begin(), g.achievements().end(), "precise"), g.achievements().end());
   g.app.advance(3000);
   EXPECT_EQ(g.clock(), clock);  // no clock between levels
   EXPECT_NE(g.targetCube(), cleared);  // the next target is another colour

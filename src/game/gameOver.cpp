@@ -1,0 +1,171 @@
+// How a Classic game ends and what follows: rank, best score, the name panel and the share
+// button; the score's entry into the table; pausing, the pause menu's answer, and leaving.
+#include <algorithm>
+
+#include "cls/highscores.h"
+#include "game/game.h"
+#include "spr/sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+namespace {
+constexpr const char* kTable = "highscores";
+
+std::shared_ptr<platform::Text> greyLabel(platform::Display& d, platform::Group* parent, const std::string& name,
+                                          double size) {
+  auto t = d.newText(parent, "", 0, 0, "Futura-Light", size);
+  t->setFillColor(25, 25, 25);
+  t->anchorX = t->anchorY = 0;
+  t->name = name;
+  t->isVisible = false;
+  return t;
+}
+}  // namespace
+
+void ClassicGame::buildGameOverScreen() {
+  platform::Display& d = p_.display();
+  platform::Group* g = view.get();
+  const double right = ui_.scoreText->x, top = ui_.scoreText->y;  // the score's top-right corner
+  ui_.rankText = greyLabel(d, g, "rankText", 25);
+  ui_.rankText->x = right + 10, ui_.rankText->y = top;
+  ui_.bestText = greyLabel(d, g, "bestText", 50);
+  ui_.bestText->anchorX = 1;
+  ui_.bestText->x = right, ui_.bestText->y = top + 60;
+  ui_.bestLabel = greyLabel(d, g, "bestLabel", 25);
+  ui_.bestLabel->setText("B E S T");
+  ui_.bestLabel->x = right + 10, ui_.bestLabel->y = top + 60;
+
+  ui_.shareButton = d.newSprite(g, sheet_, {sprites::sequence("share", 37), sprites::sequence("shareInv", 36)});
+  ui_.shareButton->name = "shareButton";
+  ui_.shareZone = sprites::frameImage(p_, g, sheet_, "btnHitzone", 100, 100);
+  ui_.shareZone->name = "shareZone";
+  ui_.shareZone->alpha = 0;
+  ui_.shareZone->isHitTestable = true;
+  for (auto* o : {static_cast<platform::DisplayObject*>(ui_.shareButton.get()),
+                  static_cast<platform::DisplayObject*>(ui_.shareZone.get())}) {
+    if (app_.state.isPhoneClass()) o->xScale = o->yScale = 1.5;
+    o->isVisible = false;
+  }
+  ui_.shareZone->addTouchListener([this](const platform::TouchEvent& e) {
+    // While another overlay is open the button neither acts nor keeps the touch from it.
+    if (app_.state.overlayIsActive) return false;
+    if (e.phase == platform::TouchPhase::began) sharePressed();
+    return true;
+  });
+  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
+}
+
+std::string ClassicGame::editionWord() const { return app_.gameCenter.edition().word; }
+
+void ClassicGame::showFinalScore() {
+  ui_.scoreText->isVisible = true;
+  HighscoreTable& table = app_.state.game[kTable];
+  // The score is not in the table yet: the place is the one it will take.
+  ui_.rankText->setText(rankText(highscorePlace(table, s_.score)));
+  ui_.rankText->isVisible = true;
+  if (app_.state.theDevice != "android") {
+    platform::Bounds rank = ui_.rankText->contentBounds();
+    ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
+    ui_.shareZone->x = rank.xMax + 25 + ui_.shareButton->width / 2;
+    ui_.shareZone->y = rank.yMin + 14 + ui_.shareButton->height / 2;
+    ui_.shareButton->x = rank.xMax + 25, ui_.shareButton->y = rank.yMin + 14;
+    ui_.shareButton->setSequence("share");
+    ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
+  }
+  long long best = s_.score;
+  if (table.size() >= 2)
+    if (auto first = table[1].number()) best = std::max(best, static_cast<long long>(*first));
+  ui_.bestText->setText(std::to_string(best));
+  ui_.bestText->isVisible = ui_.bestLabel->isVisible = true;
+  app_.gameCenter.GCsubmitScore(s_.score, editionWord());
+  app_.gameCenter.GCsubmitScore(s_.levelNumber, editionWord() + "Level");
+  app_.gameCenter.allAchisToGC();
+}
+
+void ClassicGame::continueAfterGameOver() {
+  app_.highscores.recordScore(kTable, s_.score);
+  startNewGame();
+}
+
+void ClassicGame::sharePressed() {
+  ui_.shareButton->setSequence("shareInv");
+  app_.popShare.showShareMenu(s_.score, "classic");
+  app_.state.overlayIsActive = true;
+  watchOverlay();
+}
+
+void ClassicGame::fadeBoard(double alpha) {
+  for (auto& tile : board_->tiles()) {
+    if (alpha > 0 && tile->isCollected) continue;
+    p_.transition().to(tile->object, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
+  }
+  for (auto& icon : board_->powerupIcons()) p_.transition().to(icon, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
+}
+
+void ClassicGame::pauseClassic() {
+  if (s_.levelStartLock || s_.paused) return;
+  app_.sound.playTapTone();
+  pauseTimers();
+  app_.popShare.hideShareMenu();
+  app_.state.overlayAction = "none";
+  app_.state.overlayIsActive = true;
+  app_.popMenu.show();
+  fadeBoard(0);
+  s_.paused = true;
+  // The button shows above the pause menu; its corner of the menu closes the menu.
+  p_.topLayer()->insert(ui_.pauseButton);
+  if (!s_.gameOver) ui_.pauseButton->setSequence("pauseInv");
+  watchOverlay();
+}
+
+void ClassicGame::pauseGame() {
+  if (s_.paused) return;
+  if (!s_.gameOver)
+    pauseClassic();
+  else
+    exitToMenu();
+}
+
+void ClassicGame::watchOverlay() {
+  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  overlayWatcher_ = p_.addEnterFrame([this](double) {
+    if (app_.state.overlayIsActive) return;
+    if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
+    ui_.shareButton->setSequence("share");
+    p_.removeEnterFrame(overlayWatcher_);
+    overlayWatcher_ = 0;
+    if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
+    fadeBoard(1);
+    unpauseGame();
+  });
+}
+
+void ClassicGame::unpauseGame() {
+  if (!s_.paused) return;
+  s_.paused = false;
+  const std::string& action = app_.state.overlayAction;
+  if (action == "retry")
+    startNewGame();  // the running game's score is dropped
+  else if (action == "quit")
+    exitToMenu();
+  else
+    unpauseTimers();
+}
+
+void ClassicGame::exitToMenu() {
+  app_.sound.playTapTone();
+  cancelTimers();
+  timerStart_.cancel();
+  removeAllBlocks(10);
+  board_->removeBGBlocks();
+  // Whatever the state of the game, its score goes into the table: also mid-level, also 0.
+  app_.highscores.recordScore(kTable, s_.score);
+  ui_.targetDisplay->isVisible = false;
+  ui_.levelFrame->isVisible = false;
+  namePanel_->hide();
+  p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideUp);
+}
+
+}  // namespace hexlume
