@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace platform::sdl {
@@ -23,6 +24,8 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {
   screenMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
                                            SDL_BLENDOPERATION_ADD);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   screenSupported_ = SDL_SetTextureBlendMode(textures_[kWhiteTexture].straight, screenMode_) == 0;
   SDL_SetTextureBlendMode(textures_[kWhiteTexture].straight, SDL_BLENDMODE_BLEND);
 }
@@ -163,8 +166,50 @@ void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, const Vertex
     SDL_RenderFlush(renderer_);
     SDL_SetTextureBlendMode(tex, mode);
   }
-  SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), count, nullptr, 0);
+  if (software_)
+    drawSplit(tex, vertices, count);
+  else
+    SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), count, nullptr, 0);
   ++drawCalls_;
+}
+
+namespace {
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+  auto mid = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x + y + 1) / 2); };
+  return {(a.x + b.x) / 2, (a.y + b.y) / 2, mid(a.r, b.r), mid(a.g, b.g), mid(a.b, b.b), mid(a.a, b.a),
+          (a.u + b.u) / 2, (a.v + b.v) / 2};
+}
+
+// SDL's software triangle filler overflows (and reads far outside the texture) on triangles that
+// are both large on screen and cut from a large texture: the sprite sheet at "@2x", a panel
+// scaled down. Pieces no longer than this many pixels stay safe with textures up to 4096 wide.
+constexpr float kLargestPiece = 256;
+
+void splitInto(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c, int depth) {
+  float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
+  float h = std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y});
+  if ((w <= kLargestPiece && h <= kLargestPiece) || depth >= 8) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  // Four similar triangles through the midpoints map the texture exactly as the whole one did.
+  Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+  splitInto(out, a, ab, ca, depth + 1);
+  splitInto(out, ab, b, bc, depth + 1);
+  splitInto(out, ca, bc, c, depth + 1);
+  splitInto(out, ab, bc, ca, depth + 1);
+}
+
+}  // namespace
+
+void SdlGraphics::drawSplit(SDL_Texture* texture, const Vertex* vertices, int count) {
+  split_.clear();
+  for (int i = 0; i + 2 < count; i += 3) splitInto(split_, vertices[i], vertices[i + 1], vertices[i + 2], 0);
+  // One call per triangle: given pairs of triangles, SDL looks for rectangles among them and
+  // draws what it takes for one as a plain copy, which pieces of a split triangle can fool.
+  for (std::size_t i = 0; i + 2 < split_.size(); i += 3)
+    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(split_.data() + i), 3, nullptr, 0);
 }
 
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Graphics.h"
 
@@ -38,6 +39,7 @@ class SdlGraphics : public Graphics {
   TextureId adopt(SDL_Surface* surface, TextureSize& size);
   SDL_Texture* premultipliedOf(Entry& e);
   TTF_Font* font(const std::string& file, int pixelSize);
+  void drawSplit(SDL_Texture* texture, const Vertex* vertices, int count);
 
   SDL_Renderer* renderer_;
   std::map<TextureId, Entry> textures_;
@@ -45,6 +47,8 @@ class SdlGraphics : public Graphics {
   TextureId next_ = 1;
   SDL_BlendMode screenMode_;
   bool screenSupported_ = false;
+  bool software_ = false;
+  std::vector<Vertex> split_;
   int drawCalls_ = 0;
 };
 

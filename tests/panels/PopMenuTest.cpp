@@ -259,4 +259,9 @@ TEST(PauseMenuScreens, LooksRight) {
     m.open();
     EXPECT_TRUE(m.g.app.screenshot(screenshotPath(std::string("pause-") + device)));
   }
+  PauseMenu v;
+  v.g.p().composer().gotoScene("mpGame");
+  v.g.app.frame();
+  v.open(1);
+  EXPECT_TRUE(v.g.app.screenshot(screenshotPath("pause-versus-ipad")));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <array>
 
 #include "Fixture.h"
@@ -80,4 +82,24 @@ TEST_F(HeadlessTest, SheetTileTakesItsColourUnderMultiply) {
   EXPECT_LT(centre.g, 60) << show(centre);
   // beyond the hexagon the frame is transparent: the white shows through untouched
   EXPECT_TRUE(near(app.pixel(100 - 74, 100 - 85), {255, 255, 255})) << show(app.pixel(26, 15));
+}
+
+// SDL's software triangle filler used to read far outside large textures drawn large: the
+// "@2x" sheet, a tall panel turned and scaled down. It must draw them, and draw them right.
+TEST_F(HeadlessTest, LargeTexturesDrawnLargeRenderWhole) {
+  std::string file = ::testing::TempDir() + "/hexlume-large.bmp";
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2048, 2048, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(big, nullptr, 0xff3060c0u);
+  SDL_Rect corner{0, 0, 1024, 1024};
+  SDL_FillRect(big, &corner, 0xffc06030u);
+  ASSERT_EQ(SDL_SaveBMP(big, file.c_str()), 0);
+  SDL_FreeSurface(big);
+  auto img = p.display().newImageRect(&p.stage(), file, 1050, 768);
+  img->x = 300;
+  img->y = 384;
+  img->rotation = 90;  // half of it lies off the screen
+  app.render();
+  // turned a quarter clockwise, the texture's top-left quarter lands at the top right
+  EXPECT_TRUE(near(app.pixel(500, 150), {0xc0, 0x60, 0x30})) << show(app.pixel(500, 150));
+  EXPECT_TRUE(near(app.pixel(500, 600), {0x30, 0x60, 0xc0})) << show(app.pixel(500, 600));
 }
