@@ -59,6 +59,8 @@ void node(std::ostringstream& out, const DisplayObject& o) {
   if (!g) {
     out << ",\"tint\":[" << channel(o.fill.r) << "," << channel(o.fill.g) << "," << channel(o.fill.b) << "]";
     out << ",\"blend\":\"" << blendName(o.blendMode) << "\"";
+    if (auto* r = dynamic_cast<const Rect*>(&o); r && r->strokeWidth > 0)
+      out << ",\"stroke\":[" << channel(r->stroke.r) << "," << channel(r->stroke.g) << "," << channel(r->stroke.b) << "]";
   }
   if (g) {
     out << ",\"children\":[";

@@ -95,10 +95,12 @@ void HeadlessPlatform::frame() {
 }
 
 void HeadlessPlatform::advanceTo(double ms) {
-  while ((frameIndex_ + 1) * 1000.0 / 60.0 <= ms + 1e-9) frame();
+  // The asked-for time is kept, so that short waits add up even when none reaches a frame.
+  clock_ = std::max({clock_, ms, now()});
+  while ((frameIndex_ + 1) * 1000.0 / 60.0 <= clock_ + 1e-9) frame();
 }
 
-void HeadlessPlatform::advance(double ms) { advanceTo(now() + ms); }
+void HeadlessPlatform::advance(double ms) { advanceTo(std::max(clock_, now()) + ms); }
 
 void HeadlessPlatform::touch(double x, double y, int finger) {
   press(x, y, finger);

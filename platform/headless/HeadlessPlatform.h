@@ -54,8 +54,10 @@ class HeadlessPlatform {
   static constexpr double kFrameMs = 1000.0 / 60.0;
 
   void frame();               // one frame
-  void advance(double ms);    // every frame due within the next ms
-  void advanceTo(double ms);  // every frame up to this clock time
+  // Time moves on by ms (or to ms) and every frame due by then runs; waits shorter than a
+  // frame add up.
+  void advance(double ms);
+  void advanceTo(double ms);
 
   // Fingers: input goes in with the next frame.
   void touch(double x, double y, int finger = 0);  // began, and ended a frame later
@@ -84,6 +86,7 @@ class HeadlessPlatform {
 
  private:
   long frameIndex_ = 0;
+  double clock_ = 0;  // the virtual time asked for; frames run up to it
   int width_ = 0, height_ = 0;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -54,3 +54,9 @@ TEST_F(HeadlessTest, RandomNumbersAreWholeAndInRangeAndFollowTheSeed) {
   EXPECT_EQ(p.random(1), 1);
   EXPECT_EQ(p.random(0), 1);
 }
+
+TEST_F(HeadlessTest, ShortWaitsAddUpToFrames) {
+  for (int i = 0; i < 10; ++i) app.advance(10);
+  EXPECT_EQ(p.frameCount(), 6);  // 100 ms: frames at 16.7 ... 100
+  EXPECT_DOUBLE_EQ(p.getTimer(), 100.0);
+}
