@@ -340,14 +340,22 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) co
       outline.push_back({centres[corner].x + r * std::cos(ang), centres[corner].y + r * std::sin(ang)});
     }
   }
-  Point c{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
   if (fill.a > 0) {
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-      const Point& p = outline[i];
-      const Point& q = outline[(i + 1) % outline.size()];
-      out.push(v(c.x, c.y));
-      out.push(v(p.x, p.y));
-      out.push(v(q.x, q.y));
+    // Upright strips for the body and a small fan per corner: rasterisers that are not
+    // watertight leave seams along long fan edges, never along rectangle edges.
+    solidQuad(out, m, fill, alpha, blendMode, b.xMin + r, b.yMin, b.xMax - r, b.yMax);
+    solidQuad(out, m, fill, alpha, blendMode, b.xMin, b.yMin + r, b.xMin + r, b.yMax - r);
+    solidQuad(out, m, fill, alpha, blendMode, b.xMax - r, b.yMin + r, b.xMax, b.yMax - r);
+    out.setState(kWhiteTexture, blendMode);
+    for (int corner = 0; corner < 4; ++corner) {
+      const Point& centre = centres[corner];
+      for (int seg = 0; seg < kSegments; ++seg) {
+        const Point& p = outline[corner * (kSegments + 1) + seg];
+        const Point& q = outline[corner * (kSegments + 1) + seg + 1];
+        out.push(v(centre.x, centre.y));
+        out.push(v(p.x, p.y));
+        out.push(v(q.x, q.y));
+      }
     }
   }
   if (strokeWidth > 0) {

@@ -57,7 +57,7 @@ void TextField::setText(const std::string& text) {
 void TextField::refresh(double now) {
   if (!label_ || removed()) return;
   // The caret follows the text and blinks twice a second while the field has the keyboard.
-  caret_->x = label_->x + label_->width() + 2;
+  caret_->x = label_->x + label_->width() * (1 - label_->anchorX) + 2;
   caret_->isVisible = focused_ && static_cast<long>(now / 500) % 2 == 0;
   box_->setStrokeColor(focused_ ? 80 : 170, focused_ ? 140 : 170, focused_ ? 255 : 170);
 }
@@ -149,7 +149,8 @@ void NativeUI::close(std::size_t index, int button) {
   if (alert.onComplete) alert.onComplete(button);
 }
 
-std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double width, double height) {
+std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double width, double height, double fontSize,
+                                                  TextAlign align) {
   auto field = std::make_shared<TextField>();
   field->name = "textField";
   field->x = x;
@@ -160,8 +161,11 @@ std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double wid
   field->box_->setFillColor(255, 255, 255);
   field->box_->strokeWidth = 2;
   field->box_->name = "textFieldBox";
-  field->label_ = d.newText(field.get(), "", -width / 2 + 12, 0, "Futura-Light", height * 0.55);
-  field->label_->anchorX = 0;
+  double size = fontSize > 0 ? fontSize : height * 0.55;
+  field->label_ = d.newText(field.get(), "", 0, 0, "Futura-Light", size);
+  // The label's anchor follows the alignment, so the text grows from its side of the box.
+  field->label_->anchorX = align == TextAlign::left ? 0 : align == TextAlign::center ? 0.5 : 1;
+  field->label_->x = align == TextAlign::left ? -width / 2 + 12 : align == TextAlign::center ? 0 : width / 2 - 12;
   field->label_->setFillColor(20, 20, 30);
   field->label_->name = "textFieldText";
   field->caret_ = d.newRect(field.get(), 0, 0, 2, height * 0.6);

@@ -52,8 +52,10 @@ class NativeUI {
   // Presses a button of the topmost alert; false when there is none or no such button.
   bool pressAlertButton(int button);
 
-  // A field at a content position, above everything, in the system layer.
-  std::shared_ptr<TextField> newTextField(double x, double y, double width, double height);
+  // A field centred at a content position, above everything, in the system layer. A font size
+  // of 0 fits the text to the box's height.
+  std::shared_ptr<TextField> newTextField(double x, double y, double width, double height, double fontSize = 0,
+                                          TextAlign align = TextAlign::left);
   void setKeyboardFocus(const std::shared_ptr<TextField>& field);
   bool wantsTextInput() const;
   // Keyboard input for the focused field (ignored without one).

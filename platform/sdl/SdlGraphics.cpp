@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 
 namespace platform::sdl {
@@ -201,15 +202,34 @@ void splitInto(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const
   splitInto(out, ab, bc, ca, depth + 1);
 }
 
+// A quad as the frame builder lays it out (tl, tr, br, tl, br, bl), upright on the screen and in
+// the texture: SDL copies those as rectangles, exactly and without seams.
+bool isUprightQuad(const Vertex* q) {
+  const Vertex &tl = q[0], &tr = q[1], &br = q[2], &bl = q[5];
+  bool same = q[3].x == tl.x && q[3].y == tl.y && q[4].x == br.x && q[4].y == br.y;
+  bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x && tl.x < tr.x && tl.y < bl.y;
+  bool texture = tl.v == tr.v && bl.v == br.v && tl.u == bl.u && tr.u == br.u && tl.u < tr.u && tl.v < bl.v;
+  bool oneColour = std::memcmp(&tl.r, &tr.r, 4) == 0 && std::memcmp(&tl.r, &br.r, 4) == 0 && std::memcmp(&tl.r, &bl.r, 4) == 0;
+  return same && upright && texture && oneColour;
+}
+
 }  // namespace
 
 void SdlGraphics::drawSplit(SDL_Texture* texture, const Vertex* vertices, int count) {
-  split_.clear();
-  for (int i = 0; i + 2 < count; i += 3) splitInto(split_, vertices[i], vertices[i + 1], vertices[i + 2], 0);
-  // One call per triangle: given pairs of triangles, SDL looks for rectangles among them and
-  // draws what it takes for one as a plain copy, which pieces of a split triangle can fool.
-  for (std::size_t i = 0; i + 2 < split_.size(); i += 3)
-    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(split_.data() + i), 3, nullptr, 0);
+  for (int i = 0; i + 2 < count;) {
+    if (i + 6 <= count && isUprightQuad(vertices + i)) {
+      SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices + i), 6, nullptr, 0);
+      i += 6;
+      continue;
+    }
+    split_.clear();
+    splitInto(split_, vertices[i], vertices[i + 1], vertices[i + 2], 0);
+    // One call per piece: given pairs of triangles, SDL looks for rectangles among them and
+    // copies what it takes for one, which pieces of a split triangle can fool.
+    for (std::size_t k = 0; k + 2 < split_.size(); k += 3)
+      SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(split_.data() + k), 3, nullptr, 0);
+    i += 3;
+  }
 }
 
 }  // namespace platform::sdl

@@ -167,7 +167,7 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
     cx = (cx - midX) * scale + 512;
     cy = (cy - midY) * scale + 384 + 50;
   }
-  entry_->field = platform_.native().newTextField(cx, cy, width, height);
+  entry_->field = platform_.native().newTextField(cx, cy, width, height, tablet ? 40 : 20, platform::TextAlign::center);
   entry_->field->name = "nameField";
   entry_->field->xScale = entry_->field->yScale = scale;
   entry_->field->setText(startingText);

@@ -102,4 +102,9 @@ TEST_F(HeadlessTest, LargeTexturesDrawnLargeRenderWhole) {
   // turned a quarter clockwise, the texture's top-left quarter lands at the top right
   EXPECT_TRUE(near(app.pixel(500, 150), {0xc0, 0x60, 0x30})) << show(app.pixel(500, 150));
   EXPECT_TRUE(near(app.pixel(500, 600), {0x30, 0x60, 0xc0})) << show(app.pixel(500, 600));
+  img->rotation = 0;  // upright, the renderer copies it as a rectangle
+  img->x = 900;
+  app.render();
+  EXPECT_TRUE(near(app.pixel(500, 100), {0xc0, 0x60, 0x30})) << show(app.pixel(500, 100));
+  EXPECT_TRUE(near(app.pixel(1000, 600), {0x30, 0x60, 0xc0})) << show(app.pixel(1000, 600));
 }
