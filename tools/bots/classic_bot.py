@@ -64,6 +64,13 @@ def centre(node):
     return (x0 + x1) / 2, (y0 + y1) / 2
 
 
+def tap_named(g, name):
+    """Touches the middle of a named touch zone (zones are invisible, so any that is there)."""
+    zone = [n for n, _ in shown_nodes(g.dump()["root"]) if n.get("name") == name and n.get("visible", True)]
+    x, y = centre(zone[-1])
+    g.send(f"touch {x:.1f} {y:.1f}")
+
+
 def live_tiles(dump):
     return [n for n, on in shown_nodes(dump["root"])
             if on and n.get("name", "").startswith("tile") and n.get("type") == "sprite"]
@@ -72,9 +79,9 @@ def live_tiles(dump):
 def play(args):
     g = Game(args.exe, args.device, args.documents, args.seed)
     g.send("at 5600")             # the menu has revealed its buttons
-    g.send("touch 512 268.5")     # P L A Y
+    tap_named(g, "playZone")      # P L A Y
     g.send("wait 1800")
-    g.send("touch 512 254")       # C L A S S I C, the menu moved down by 404
+    tap_named(g, "classicButtonZone")
     g.send("wait 1500")
     level, reached = 0, 0
     for _ in range(20000):
