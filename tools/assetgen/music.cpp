@@ -10,15 +10,6 @@
 namespace assetgen {
 
 namespace {
-constexpr double pi = std::numbers::pi;
-constexpr double dt = 1.0 / sampleRate;
-
-template <typename Signal>
-std::vector<float> render(double seconds, Signal signal) {
-  std::vector<float> out(toFrames(seconds));
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(signal(i * dt));
-  return out;
-}
 
 // ---- The game music: 32 bars of driving synth pop in A minor, 124 beats a minute. ----
 // Everything is placed on a beat grid inside one loop buffer and wraps at its end, so the

@@ -12,17 +12,6 @@
 namespace assetgen {
 
 namespace {
-constexpr double pi = std::numbers::pi;
-constexpr double dt = 1.0 / sampleRate;
-
-// Renders seconds of a mono signal from a function of time (called once per sample, in order,
-// so the function may keep oscillator and filter state).
-template <typename Signal>
-std::vector<float> render(double seconds, Signal signal) {
-  std::vector<float> out(toFrames(seconds));
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(signal(i * dt));
-  return out;
-}
 
 Audio mono(double seconds) { return silence(seconds, 1); }
 

@@ -10,7 +10,6 @@
 namespace assetgen {
 
 namespace {
-constexpr double pi = std::numbers::pi;
 
 double polyBlep(double t, double dt) {
   if (t < dt) {

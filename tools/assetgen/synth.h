@@ -4,6 +4,7 @@
 // seed, so every build writes the same samples.
 #include <cstdint>
 #include <filesystem>
+#include <numbers>
 #include <vector>
 
 namespace assetgen {
@@ -20,6 +21,18 @@ struct Audio {
 
 Audio silence(double seconds, int channels = 1);
 std::size_t toFrames(double seconds);
+
+inline constexpr double pi = std::numbers::pi;
+inline constexpr double dt = 1.0 / sampleRate;
+
+// Renders seconds of a mono signal from a function of time (called once per sample, in order,
+// so the function may keep oscillator and filter state).
+template <typename Signal>
+std::vector<float> render(double seconds, Signal signal) {
+  std::vector<float> out(toFrames(seconds));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(signal(i * dt));
+  return out;
+}
 
 double noteHz(double midiNote);
 
