@@ -30,8 +30,14 @@ SdlApp::SdlApp(SdlOptions options) {
     else
       std::cout << "WARNING: unknown device \"" << options.device << "\", running as the desktop" << std::endl;
   }
-  // The window takes the shape of the device's visible area.
+  // The window takes the shape of the device's visible area, shrunk to fit a small screen.
   int w = static_cast<int>(profile.visibleWidth), h = static_cast<int>(profile.visibleHeight);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    double fit = std::min({1.0, double(usable.w) / w, double(usable.h) / h});
+    w = static_cast<int>(w * fit);
+    h = static_cast<int>(h * fit);
+  }
   window_ = SDL_CreateWindow("Hexlume", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -49,8 +55,10 @@ SdlApp::SdlApp(SdlOptions options) {
   SDL_GetRendererInfo(renderer_, &info);
   int pw = w, ph = h;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  double outputPpu = static_cast<double>(pw) / w;
-  if (options.device.empty()) profile = desktopProfile(w, h, outputPpu);
+  if (options.device.empty()) profile = desktopProfile(w, h, 1);
+  // Output pixels per content unit: HiDPI doubles them, a shrunk window lessens them.
+  double outputPpu = static_cast<double>(pw) / profile.visibleWidth;
+  if (options.device.empty()) profile.pixelsPerUnit = outputPpu;
   graphics_ = std::make_shared<SdlGraphics>(renderer_);
   std::cout << "Renderer: " << info.name << ", " << pw << " x " << ph << " pixels"
             << (graphics_->screenBlendSupported() ? "" : ", screen blend drawn as add") << std::endl;
