@@ -34,6 +34,9 @@ TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
                              "\n=-----------=\n"),
               std::string::npos)
         << c.device << g.console;
+    EXPECT_TRUE(g.shown("mmScreen") && g.shown("logo")) << c.device;
+    g.app.advanceTo(2000);
+    EXPECT_EQ(g.p().composer().currentName(), "mainmenu") << c.device;
   }
 }
 
