@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "mainmenu.h"
 #include "placeholders.h"
+#include "popScores.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
@@ -97,9 +98,7 @@ void App::registerScenes() {
   composer.registerScene("mpGame", [this] {
     return std::make_unique<PlaceholderScene>(*this, "V E R S U S", SceneEffect::slideRight);
   });
-  composer.registerScene("popScores", [this] {
-    return std::make_unique<PlaceholderOverlay>(*this, "S C O R E S", SceneEffect::slideLeft);
-  });
+  composer.registerScene("popScores", [this] { return std::make_unique<PopScores>(*this); });
   composer.registerScene("popSettings", [this] {
     return std::make_unique<PlaceholderOverlay>(*this, "O P T I O N S", SceneEffect::slideRight);
   });

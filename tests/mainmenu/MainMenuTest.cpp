@@ -129,7 +129,7 @@ TEST_F(MenuTest, ScoresSlidesTheMenuAsideUntilTheOverlayCloses) {
   g.app.advance(600);
   EXPECT_EQ(g.p().composer().overlayName(), "popScores");
   EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().maxVisibleX);
-  g.app.touch(512, 384);  // the stand-in overlay closes on a touch
+  g.app.touch(874, 459);  // "B A C K" closes the overlay
   EXPECT_FALSE(g.state().overlayIsActive);
   g.app.advance(600);
   EXPECT_DOUBLE_EQ(menu().menuGroup()->x, 0);
