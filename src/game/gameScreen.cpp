@@ -152,6 +152,8 @@ void ClassicGame::willEnter() {
   s_.timeCounter = 30;
   showTime();
   ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
+  // A visit that ended on the game-over screen left these up; the scene slides in without them.
+  ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
   s_.difficulty = app_.state.difficulty;
   app_.sound.playBGM();
