@@ -120,6 +120,8 @@ class ClassicGame : public platform::Scene {
   void endSlowDown();
   void frameEvents();
   void restartColorTimer(int period);
+  // A score or time count: runs on through pausing and game over, but not into the next game.
+  void startCount(double stepMs, int steps, std::function<void()> step);
   void unlock(const std::string& shortId);
   Rgb colour(int index) const;
 
@@ -139,6 +141,7 @@ class ClassicGame : public platform::Scene {
 
   platform::Timer colorTimer_, secondTimer_, slowEndTimer_, doubleEndTimer_, timerStart_, comboTimer_,
       gameOverLockTimer_;
+  std::vector<platform::Timer> counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 };
 

@@ -21,6 +21,9 @@ void ClassicGame::startNewGame() {
   ui_.clockIcon->isVisible = ui_.timeText->isVisible = true;
   s_.gameOverLock = false;
   ui_.pauseButton->setSequence("pause");
+  // Points and seconds still counting in from the last game belong to that game.
+  for (auto& count : counts_) count.cancel();
+  counts_.clear();
   s_.score = 0;
   showScore();
   s_.timeCounter = 30;

@@ -39,14 +39,11 @@ void ClassicGame::startPowerup(int kind, int cubeNum) {
     case 1:
       app_.sound.playSnd("pupTime");
       app_.sound.playSnd("pupFXTime");
-      p_.timer().performWithDelay(
-          50,
-          [this] {
-            ++s_.timeCounter;
-            showTime();
-            app_.sound.playSnd("defaultSound");
-          },
-          10);
+      startCount(50, 10, [this] {
+        ++s_.timeCounter;
+        showTime();
+        app_.sound.playSnd("defaultSound");
+      });
       announce("T I M E  +10");
       break;
     case 2: {

@@ -24,14 +24,11 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (tile.theColor != s_.theColor && tile.theColor <= 100) {
     ++s_.misses;
     app_.sound.playSnd("mal1");
-    timers.performWithDelay(
-        50,
-        [this] {
-          s_.timeCounter = std::max(0, s_.timeCounter - 1);
-          showTime();
-          app_.sound.playSnd("defaultSound");
-        },
-        s_.difficulty);
+    startCount(50, s_.difficulty, [this] {
+      s_.timeCounter = std::max(0, s_.timeCounter - 1);
+      showTime();
+      app_.sound.playSnd("defaultSound");
+    });
     board_->setAnimation(tile, "fehlTAP");
     if (s_.timeCounter <= 0 && !s_.gameOver) {
       s_.timeCounter = 0;
@@ -58,14 +55,11 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     s_.score += 10 * k;
   } else {
     const int m = 2 * k;
-    timers.performWithDelay(
-        100,
-        [this, m] {
-          s_.score += 10 * m;
-          showScore();
-          app_.sound.playSnd("scoreBing", 3);
-        },
-        m);
+    startCount(100, m, [this, m] {
+      s_.score += 10 * m;
+      showScore();
+      app_.sound.playSnd("scoreBing", 3);
+    });
   }
   showScore();
 
@@ -83,6 +77,11 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   p_.transition().to(tile.object, {.xScale = 0.25, .yScale = 0.25, .alpha = 0},
                      {.time = 250, .easing = Easing::outExpo});
   app_.sound.playTapTone();
+}
+
+void ClassicGame::startCount(double stepMs, int steps, std::function<void()> step) {
+  std::erase_if(counts_, [](const platform::Timer& t) { return !t.isActive(); });
+  counts_.push_back(p_.timer().performWithDelay(stepMs, std::move(step), steps));
 }
 
 void ClassicGame::closeCombo() {

@@ -113,6 +113,29 @@ TEST(ClassicPause, PauseMenuAnswersContinueRetryAndMenu) {
   }
 }
 
+TEST(ClassicPause, RetryDropsThePointsStillCountingIn) {
+  // Four fingers under double points: the last one's 8 steps of 80 points take 800 ms, longer
+  // than opening the pause menu and choosing retry. The new game starts at 0 all the same.
+  Classic g;
+  g.startLevel();
+  g.scene->startPowerup(4, 3);
+  ASSERT_TRUE(g.waitForTargets(4));
+  auto targets = g.tilesShowing(g.target());
+  std::vector<platform::Point> fingers;
+  for (int i = 0; i < 4; ++i) fingers.push_back(Classic::centre(*targets[i]));
+  double tapped = g.app.now();
+  g.app.touches(fingers);
+  ASSERT_TRUE(g.tapNamed("pauseZone"));
+  g.app.advance(600);  // the pause menu has slid in
+  ASSERT_TRUE(g.tapNamed("retryButton"));
+  ASSERT_TRUE(g.waitFor([&] { return !g.state().paused; }, 500));
+  ASSERT_EQ(g.state().hits, 0) << "the new game has begun";
+  ASSERT_LT(g.app.now() - tapped, 750) << "before the last points came in";
+  g.app.advance(1000);
+  EXPECT_EQ(g.text("scoreText"), "0");
+  EXPECT_EQ(g.state().score, 0);
+}
+
 TEST(ClassicPause, PausingIsRefusedWhileALevelStarts) {
   Classic g;
   g.app.touch(512, 464);  // the board builds; its timers start 500 ms later
