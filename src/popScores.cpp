@@ -1,6 +1,7 @@
 #include "popScores.h"
 
 #include <string>
+#include <tuple>
 
 #include "cls/highscores.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr double kSlideMs = 400;
 constexpr double kCentreX = 512, kCentreY = 384, kContentBottom = 768;
+// Where the names and the scores begin in a phone's enlarged table, from its left edge.
+constexpr double kPhoneNameColumn = 99, kPhoneScoreColumn = 369;
 
 struct Point {
   double x = 0, y = 0;
@@ -24,8 +27,12 @@ struct Point {
 struct Layout {
   double textFactor = 0.5;
   double backgroundX = 0;  // from the centre of the content area
+  // Tablets place the titles by their top-left corner; phones centre them on these points'
+  // x, left of the wider tables they would otherwise run into.
   Point classicTitle{}, arcadeTitle{};
-  double captionY = 0;
+  bool titlesCentred = false;
+  // The column captions stand over the names and the scores of the tables.
+  Point playerCaption{}, scoreCaption{};
   double ruleShiftX = 0, upperRuleY = 0, lowerRuleY = 0, stretch = 1;
   Point classicTable{}, arcadeTable{};
   double backTextX = 0;
@@ -37,7 +44,9 @@ Layout layoutFor(const std::string& device, const platform::ScreenMetrics& scree
             .backgroundX = device == "iPhone" ? -130.0 : -40.0,
             .classicTitle = {200, 105},
             .arcadeTitle = {200, 388},
-            .captionY = 55,
+            .titlesCentred = true,
+            .playerCaption = {390 + kPhoneNameColumn, 55},
+            .scoreCaption = {390 + kPhoneScoreColumn, 55},
             .ruleShiftX = -70,
             .upperRuleY = 104 - 21,
             .lowerRuleY = 382 - 15,
@@ -50,7 +59,9 @@ Layout layoutFor(const std::string& device, const platform::ScreenMetrics& scree
             .backgroundX = -100,
             .classicTitle = {140, 105},
             .arcadeTitle = {130, 396},
-            .captionY = 55,
+            .titlesCentred = true,
+            .playerCaption = {330 + kPhoneNameColumn, 55},
+            .scoreCaption = {330 + kPhoneScoreColumn, 55},
             .ruleShiftX = -130,
             .upperRuleY = 104 - 21,
             .lowerRuleY = 382 - 11,
@@ -62,7 +73,8 @@ Layout layoutFor(const std::string& device, const platform::ScreenMetrics& scree
           .backgroundX = -200,
           .classicTitle = {100, 125},
           .arcadeTitle = {100, 408},
-          .captionY = 60,
+          .playerCaption = {477, 60},
+          .scoreCaption = {712, 60},
           .upperRuleY = 104,
           .lowerRuleY = 382,
           .classicTable = {400, 30},
@@ -119,10 +131,13 @@ void PopScores::build() {
     t->setFillColor(0, 0, 0);
     return t;
   };
-  text("C L A S S I C", at.classicTitle, 100 * at.textFactor, "classicTitle");
-  text("A R C A D E", at.arcadeTitle, 100 * at.textFactor, "arcadeTitle");
-  text("P L A Y E R", {477, at.captionY}, 50 * at.textFactor, "playerCaption");
-  text("S C O R E", {712, at.captionY}, 50 * at.textFactor, "scoreCaption");
+  for (auto [words, corner, name] : {std::tuple{"C L A S S I C", at.classicTitle, "classicTitle"},
+                                     std::tuple{"A R C A D E", at.arcadeTitle, "arcadeTitle"}}) {
+    auto title = text(words, corner, 100 * at.textFactor, name);
+    if (at.titlesCentred) title->anchorX = 0.5;
+  }
+  text("P L A Y E R", at.playerCaption, 50 * at.textFactor, "playerCaption");
+  text("S C O R E", at.scoreCaption, 50 * at.textFactor, "scoreCaption");
 
   auto rule = [&](double y, const std::string& name) {
     const double left = 100 + at.ruleShiftX;
@@ -170,10 +185,10 @@ void PopScores::buildButtons() {
   const double top = kContentBottom - 100;
 
   auto button = [&](double left, const std::string& words, const std::string& name) {
-    auto box = d.newRoundedRect(content_.get(), left + 150, top + 30, 300, 60, 2);
+    // Stretched about its centre; drawn at the stretched width so the corners keep their radius.
+    auto box = d.newRoundedRect(content_.get(), left + 150, top + 30, 300 * at.stretch, 60, 2);
     box->name = name;
     box->setFillColor(50, 50, 50);
-    box->xScale = at.stretch;
     auto label = d.newText(content_.get(), words, box->x, box->y + 3, "Futura-Light", 50 * at.textFactor);
     label->name = name == "scoresNameButton" ? "scoresNameText" : "leaderboardText";
     label->setFillColor(200, 200, 200);
