@@ -79,6 +79,14 @@ struct LateGame : Playing {
     }
     return found;
   }
+  // The announcements on screen, by their texts (other screens may carry the same words).
+  std::vector<std::string> announcements() {
+    std::vector<std::string> out;
+    for (auto& o : app.findAll("announcement"))
+      if (auto t = std::dynamic_pointer_cast<platform::Text>(o); t && HeadlessPlatform::isShown(*t))
+        out.push_back(t->text());
+    return out;
+  }
   int kindOn(int n) { return scene->board().tile(n)->theColor - 100; }
   // Takes one target tile that carries no icon; false if none shows the target.
   bool takeTarget() {
@@ -183,13 +191,14 @@ TEST(ClassicPowerups, ATappedPowerupCountsAsACorrectTapAndAnnouncesItself) {
     EXPECT_EQ(g.state().collected, collected + 1) << c.announcement;
     EXPECT_EQ(g.state().misses, misses) << c.announcement;
     EXPECT_EQ(g.powerupTile(), 0) << "the icon went with the touch";
-    EXPECT_TRUE(g.textShown(c.announcement));
+    g.app.frame();
+    EXPECT_EQ(g.announcements(), std::vector<std::string>{c.announcement});
     for (const char* s : c.sounds) EXPECT_EQ(g.playsOf(s), 1) << s;
     g.app.advance(450);
     // Double points start before the tap's own points, which so count double.
     EXPECT_EQ(g.score(), score + (c.kind == 4 ? 40 : 10)) << c.announcement;
     g.app.advance(2600);  // in 500 ms, 1000 ms still, out in 1500 ms
-    EXPECT_EQ(g.app.findText(c.announcement), nullptr);
+    EXPECT_TRUE(g.app.findAll("announcement").empty()) << c.announcement;
   }
 }
 
