@@ -19,6 +19,8 @@ App::App(platform::Platform& platform)
       palette(*this),
       popShare(*this),
       popMenu(*this),
+      help(*this),
+      about(*this),
       gameCenter(*this),
       highscores(*this) {
   const platform::ScreenMetrics& screen = platform_.screen();

@@ -11,6 +11,8 @@
 #include "cls/toolbox/gameservice.h"
 #include "cls/toolbox/sound.h"
 #include "platform/Platform.h"
+#include "popAbout.h"
+#include "popHelp.h"
 #include "popMenu.h"
 #include "popPalette.h"
 #include "popShare.h"
@@ -34,6 +36,8 @@ class App {
   PopPalette palette;
   PopShare popShare;
   PopMenu popMenu;
+  PopHelp help;
+  PopAbout about;
   GameCenter gameCenter;
   Highscores highscores;
 

@@ -114,6 +114,8 @@ void MainMenu::create() {
     menu_->y = restY();
   }
   app_.popMenu.preload();
+  app_.help.preload();
+  app_.about.preload();
   buildTitle();
   // The flower lies behind the mode texts: multiplied over white text it would hide it.
   for (const auto& at : kFlower) {

@@ -16,6 +16,19 @@ inline constexpr const char* kBannerImage = "http://www.korvani.com/hexlume/hexl
 // The social network's application identifier, used for its login.
 inline constexpr const char* kSocialAppId = "284935731577843";
 
+// The about panel's five rows, each page by its short address: host and path without the
+// scheme and without "www.". The dialog shows the short address as it is.
+inline constexpr const char* kAboutWebsite = "korvani.com";
+inline constexpr const char* kAboutTwitterHandle = "korvani";
+inline constexpr const char* kAboutTwitter = "twitter.com/korvani";
+inline constexpr const char* kAboutYoutube = "youtube.com/korvanigames";
+inline constexpr const char* kAboutFacebook = "facebook.com/korvanigames";
+inline constexpr const char* kAboutSupport = "korvani.com/support";
+
+// The page behind a short address. Always over https: the pages are the maker's own and the
+// player leaves the game for them.
+inline std::string pageOf(const std::string& shortAddress) { return "https://www." + shortAddress; }
+
 // The store page of the edition in use: the phone edition on phones of the iPhone classes, the
 // HD edition everywhere else.
 inline std::string editionStorePage(const std::string& theDevice) {
