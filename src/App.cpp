@@ -7,6 +7,7 @@
 #include "mainmenu.h"
 #include "placeholders.h"
 #include "popScores.h"
+#include "popSettings.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
@@ -101,9 +102,7 @@ void App::registerScenes() {
     return std::make_unique<PlaceholderScene>(*this, "V E R S U S", SceneEffect::slideRight);
   });
   composer.registerScene("popScores", [this] { return std::make_unique<PopScores>(*this); });
-  composer.registerScene("popSettings", [this] {
-    return std::make_unique<PlaceholderOverlay>(*this, "O P T I O N S", SceneEffect::slideRight);
-  });
+  composer.registerScene("popSettings", [this] { return std::make_unique<PopSettings>(*this); });
 }
 
 void App::checkAudioSession() {

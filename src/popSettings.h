@@ -1,0 +1,50 @@
+#pragma once
+// The options overlay above the main menu: the music and sound switches, and the entries to
+// the help, about and palette panels. "B A C K" closes it; the menu learns that from
+// AppState.overlayIsActive turning false. Nothing set here is saved.
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace hexlume {
+
+class App;
+
+class PopSettings : public platform::Scene {
+ public:
+  static constexpr double kSlideMs = 400;
+
+  explicit PopSettings(App& app);
+  void create() override;
+  void willEnter() override;
+  void didEnter() override;
+  void didExit() override;
+
+ private:
+  std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
+                                       double size, const std::string& name);
+  std::shared_ptr<platform::Image> zone(platform::Group* parent, double x, double y, const std::string& name,
+                                        bool (PopSettings::*pressed)(const platform::TouchEvent&));
+  std::shared_ptr<platform::Text> entry(const std::string& s, double top, const std::string& name,
+                                        bool (PopSettings::*pressed)(const platform::TouchEvent&));
+  std::shared_ptr<platform::Sprite> toggle(double x, double y, const std::string& name);
+  void flash(platform::Text& label, double from);
+  bool backPressedOnTab(const platform::TouchEvent& event);
+  bool musicPressed(const platform::TouchEvent& event);
+  bool soundPressed(const platform::TouchEvent& event);
+  bool helpPressed(const platform::TouchEvent& event);
+  bool aboutPressed(const platform::TouchEvent& event);
+  bool palettePressed(const platform::TouchEvent& event);
+
+  App& app_;
+  platform::Platform& p_;
+  std::shared_ptr<const platform::ImageSheet> sheet_;
+  std::shared_ptr<platform::Group> content_;
+  std::shared_ptr<platform::Text> back_, help_, about_;
+  std::shared_ptr<platform::Sprite> musicSwitch_, soundSwitch_;
+  bool active_ = false;  // the five zones answer only while the overlay is shown
+};
+
+}  // namespace hexlume
