@@ -202,6 +202,20 @@ TEST(ClassicLeave, TheMenuButtonAfterGameOverLeavesWithTheScore) {
   EXPECT_FALSE(g.p().audio().isChannelActive(1) && g.p().audio().getVolume(1) > 0.5);
 }
 
+TEST(ClassicLeave, ComingBackAfterLeavingAtGameOverShowsNoOldRank) {
+  Classic g;
+  playToGameOver(g);
+  g.app.advance(900);
+  ASSERT_TRUE(g.shown("rankText"));
+  ASSERT_TRUE(g.tapNamed("pauseZone"));
+  g.app.advance(1000);
+  ASSERT_EQ(g.p().composer().currentName(), "mainmenu");
+  g.p().composer().gotoScene("game", platform::SceneEffect::slideDown);
+  g.app.frame();  // sliding in
+  for (const char* name : {"rankText", "bestText", "bestLabel", "gameOverText", "slowOverlay1"})
+    EXPECT_FALSE(g.shown(name)) << name;
+}
+
 TEST(ClassicShare, ShareMenuAtGameOverKeepsTheMenuButton) {
   Classic g;
   playToGameOver(g);
