@@ -193,3 +193,57 @@ TEST(ClassicLevel, EachLevelRunsFivePercentFaster) {
   while (interval > 250) interval = std::max(250, int(std::floor(interval * 0.95 + 0.5))), ++level;
   EXPECT_EQ(level, 32);  // level 32 and every later level run at 250 ms
 }
+
+TEST(ClassicLevel, DifficultySetsTheFirstIntervalAndTheWrongTapPenalty) {
+  struct Case {
+    int difficulty, interval, penalty;
+  } cases[] = {{3, 1200, 3}, {5, 1000, 5}};
+  for (const auto& c : cases) {
+    Classic g;
+    // The scene takes the difficulty each time it is entered.
+    g.app.key(platform::Key::back);
+    g.app.advance(1000);
+    g.game->state.difficulty = c.difficulty;
+    g.p().composer().gotoScene("game");
+    g.app.advance(1000);
+    EXPECT_EQ(g.state().interval, c.interval) << c.difficulty;
+    g.startLevel();
+    g.waitForSecondTick();
+    auto wrong = g.tilesShowing(g.target(), false);
+    ASSERT_FALSE(wrong.empty());
+    int clock = g.clock();
+    g.tap(*wrong.front());
+    g.app.advance(50 * c.penalty + 20);
+    EXPECT_EQ(g.clock(), clock - c.penalty) << c.difficulty;
+    g.app.advance(100);
+    EXPECT_EQ(g.clock(), clock - c.penalty) << c.difficulty;
+  }
+}
+
+TEST(ClassicLevel, ThePerfectStreakCarriesIntoTheNextGame) {
+  Classic g;
+  g.startLevel();
+  ASSERT_TRUE(g.playLevel());
+  EXPECT_EQ(g.state().perfectStreak, 1);
+  // Game over in level 2, then a new game whose first level is perfect again.
+  g.startLevel();
+  g.state().timeCounter = 1;
+  g.waitForSecondTick();
+  ASSERT_TRUE(g.state().gameOver);
+  g.app.advance(2100);
+  g.app.touch(512, 464);
+  ASSERT_FALSE(g.state().gameOver);
+  g.startLevel();
+  ASSERT_TRUE(g.playLevel());
+  EXPECT_EQ(g.state().perfectStreak, 2);
+  EXPECT_NE(std::find(g.achievements().begin(), g.achievements().end(), "perfect"), g.achievements().end());
+  // A level with a miss ends the streak.
+  g.startLevel();
+  auto wrong = g.tilesShowing(g.target(), false);
+  ASSERT_FALSE(wrong.empty());
+  g.tap(*wrong.front());
+  g.state().timeCounter = 60;
+  ASSERT_TRUE(g.playLevel());
+  EXPECT_LT(g.state().lastAccuracy, 100);
+  EXPECT_EQ(g.state().perfectStreak, 0);
+}
