@@ -18,6 +18,8 @@ namespace {
 constexpr double kCx = 512, kCy = 384;
 constexpr const char* kFont = "Futura-Light";
 constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
+// The panel sheet's rounded card inside its image.
+constexpr double kSheetInset = 1024 * 0.012, kSheetRadius = 1024 * 0.045;
 
 struct Credit {
   const char* who;
@@ -81,10 +83,15 @@ void PopAbout::preload() {
   panel_->x = screen.maxVisibleX + kHiddenOffset;
   panel_->isVisible = false;
 
+  const double bgX = device == "iPhone" ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
+  // A black card of the sheet's shape keeps the options beneath from showing through it.
+  auto backing = d.newRoundedRect(panel_.get(), bgX, kCy + 100, 1400 - 2 * kSheetInset, 1024 - 2 * kSheetInset, kSheetRadius);
+  backing->name = "aboutBacking";
+  backing->setFillColor(0, 0, 0);
   auto bg = d.newImageRect(panel_.get(), "img/menu-bg.png", 1024, 1400);
   bg->name = "aboutBackground";
   bg->rotation = -90;
-  bg->x = device == "iPhone" ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
+  bg->x = bgX;
   bg->y = kCy + 100;
   bg->setFillColor(0, 0, 0);
   bg->addTouchListener([this](const TouchEvent& e) { return hide(e); });

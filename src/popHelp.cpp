@@ -21,12 +21,15 @@ constexpr Viewport kViewport{.x = 280, .y = 250, .width = 600, .height = 210};
 // Phones see the slides larger, about the window's left-middle point, and further left.
 constexpr double kPhoneViewerScale = 1.3, kPhoneViewerShift = -150;
 constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
+// The panel sheet's rounded card inside its image.
+constexpr double kSheetInset = 1024 * 0.012, kSheetRadius = 1024 * 0.045;
+constexpr double kLineStep = 25;
 
 struct Slide {
   const char* frame;
   const char* name;
   const char* lines[2];
-  double wrap;  // 0: the explanation's lines are set one under the other
+  double wrap;  // the explanation's width; 0: its lines are set one under the other as given
 };
 constexpr Slide kSlides[] = {
     {"pup02", "C O L O R  B O M B",
@@ -45,8 +48,8 @@ PopHelp::PopHelp(App& app) : app_(app), p_(app.platform()), slides_(app.platform
 double PopHelp::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
 
 std::shared_ptr<platform::Text> PopHelp::text(platform::Group* parent, const std::string& s, double x, double y,
-                                              double size, int grey, const std::string& name, double wrap) {
-  auto t = wrap > 0 ? p_.display().newText(parent, s, x, y, wrap, kFont, size) : p_.display().newText(parent, s, x, y, kFont, size);
+                                              double size, int grey, const std::string& name) {
+  auto t = p_.display().newText(parent, s, x, y, kFont, size);
   t->anchorX = t->anchorY = 0;
   t->x = x;
   t->y = y;
@@ -69,6 +72,11 @@ void PopHelp::preload() {
   panel_->isVisible = false;
 
   const double bgX = device == "iPhone" ? kCx + 130 : (device == "iPhoneTall" || device == "android") ? kCx + 25 : kCx + 200;
+  // The sheet lets a trace of what lies beneath through; black on the light options overlay
+  // that shows as ghost letters, so a black card of the sheet's shape backs it.
+  auto backing = d.newRoundedRect(panel_.get(), bgX, kCy + 100, 1400 - 2 * kSheetInset, 1024 - 2 * kSheetInset, kSheetRadius);
+  backing->name = "helpBacking";
+  backing->setFillColor(0, 0, 0);
   auto bg = d.newImageRect(panel_.get(), "img/menu-bg.png", 1024, 1400);
   bg->name = "helpBackground";
   bg->rotation = -90;
@@ -98,7 +106,7 @@ void PopHelp::preload() {
   }
   // Blinds in the panel's black beside the window hide the neighbouring slides where they
   // would pass over the arrows; they stay inside the panel's background.
-  const double bgLeft = bgX - 1400.0 / 2 + 10;
+  const double bgLeft = bgX - 1400.0 / 2 + 2 * kSheetInset;
   const double leftBlind = std::min(250.0, kViewport.x - viewer->contentToLocal(panel_->localToContent({bgLeft, 0})).x);
   for (auto [x, width] : {std::pair{kViewport.x - leftBlind, leftBlind}, std::pair{kViewport.x + kViewport.width, 200.0}}) {
     auto blind = d.newRect(viewer.get(), x + width / 2, kViewport.y + kViewport.height / 2, width, kViewport.height);
@@ -137,6 +145,31 @@ void PopHelp::preload() {
                                  : kCx - 430 + back_->height() / 2;  // its left side on the line
 }
 
+// The platform wraps at any space, which in spaced capitals splits words between letters; the
+// lines break here between words (two spaces) instead.
+std::vector<std::string> PopHelp::wrapWords(const std::string& s, double width, double size) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t from = 0;
+  while (from <= s.size()) {
+    std::size_t gap = s.find("  ", from);
+    std::string word = s.substr(from, gap == std::string::npos ? std::string::npos : gap - from);
+    std::string longer = line.empty() ? word : line + "  " + word;
+    auto probe = p_.display().newText(nullptr, longer, 0, 0, kFont, size);
+    if (!line.empty() && probe->width() > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    probe->removeSelf();
+    if (gap == std::string::npos) break;
+    from = gap + 2;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 void PopHelp::buildSlides(platform::Group& content, bool phone) {
   platform::Display& d = p_.display();
   const double iconX = phone ? 80 : 70, textX = phone ? 170 : 150;
@@ -153,8 +186,12 @@ void PopHelp::buildSlides(platform::Group& content, bool phone) {
     icon->x = iconX;
     icon->y = 105;
     text(slide.get(), s.name, textX, 68, 20, 255, "helpSlideName");
-    for (int line = 0; line < 2 && s.lines[line]; ++line)
-      text(slide.get(), s.lines[line], textX, 68 + 25 * (line + 1), 20, 200, "helpSlideText", s.wrap);
+    std::vector<std::string> lines;
+    for (const char* line : s.lines)
+      if (line) lines.push_back(line);
+    if (s.wrap > 0) lines = wrapWords(lines.front(), s.wrap, 20);
+    double y = 68;
+    for (const std::string& line : lines) text(slide.get(), line, textX, y += kLineStep, 20, 200, "helpSlideText");
   }
 }
 

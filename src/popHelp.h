@@ -3,6 +3,8 @@
 // two tips. It slides in from the right over the settings and out again when the player
 // touches its "B A C K" strip at the left.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cls/sslide.h"
 #include "platform/Platform.h"
@@ -36,8 +38,9 @@ class PopHelp {
  private:
   void buildSlides(platform::Group& content, bool phone);
   void buildTips(bool android);
+  std::vector<std::string> wrapWords(const std::string& s, double width, double size);
   std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
-                                       double size, int grey, const std::string& name, double wrap = 0);
+                                       double size, int grey, const std::string& name);
 
   App& app_;
   platform::Platform& p_;
