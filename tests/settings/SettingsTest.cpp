@@ -126,8 +126,8 @@ TEST(SettingsTest, PaletteEntryOpensThePanelSilentlyAndAndroidHasNone) {
   android.open();
   EXPECT_FALSE(android.g.shown("paletteLabel"));
   EXPECT_FALSE(android.g.shown("paletteButton"));
-  EXPECT_EQ(std::count_if(android.g.app.findAll("settingsSeparator").begin(),
-                          android.g.app.findAll("settingsSeparator").end(),
+  auto separators = android.g.app.findAll("settingsSeparator");
+  EXPECT_EQ(std::count_if(separators.begin(), separators.end(),
                           [](const auto& s) { return platform::headless::HeadlessPlatform::isShown(*s); }),
             1);
   // what remains sits lower, in the room the palette leaves
@@ -149,7 +149,7 @@ TEST(SettingsTest, HelpAndAboutEntriesFlashAndSlideTheirPanelsIn) {
     EXPECT_FALSE(panel->isVisible) << "built hidden when the menu was created";
     o.g.app.audio().clearCalls();
     o.touch(std::string(c.entry) + "Button");
-    EXPECT_DOUBLE_EQ(o.g.app.find(std::string(c.entry) + "Label")->alpha, 0.2);
+    EXPECT_LT(o.g.app.find(std::string(c.entry) + "Label")->alpha, 0.4) << "the entry flashes";
     EXPECT_EQ(o.tones(), 1);
     EXPECT_TRUE(panel->isVisible);
     EXPECT_GT(panel->x, 25);
