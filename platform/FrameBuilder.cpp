@@ -18,12 +18,14 @@ Vertex FrameBuilder::makeVertex(Point p, float u, float v, const Color& c, float
           byte(a), u, v};
 }
 
-void FrameBuilder::draw(const DisplayObject& root, const Transform& contentToPixels) {
+void FrameBuilder::draw(Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels) {
+  graphics_ = &graphics;
   drawCalls_ = 0;
   triangles_ = 0;
   batch_.clear();
   root.emit(*this, contentToPixels, 1.f);
   flush();
+  graphics_ = nullptr;
 }
 
 void FrameBuilder::setState(TextureId texture, BlendMode blend) {
@@ -45,7 +47,7 @@ void FrameBuilder::solidQuad(Point tl, Point tr, Point br, Point bl, const Color
 
 void FrameBuilder::flush() {
   if (batch_.empty()) return;
-  graphics_.drawTriangles(texture_, blend_, batch_.data(), static_cast<int>(batch_.size()));
+  graphics_->drawTriangles(texture_, blend_, batch_.data(), static_cast<int>(batch_.size()));
   ++drawCalls_;
   triangles_ += static_cast<long>(batch_.size() / 3);
   batch_.clear();

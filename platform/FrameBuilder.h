@@ -11,10 +11,9 @@ class DisplayObject;
 
 class FrameBuilder {
  public:
-  explicit FrameBuilder(Graphics& graphics) : graphics_(graphics) {}
-
-  // Draws the tree with the given content-to-pixel transform.
-  void draw(const DisplayObject& root, const Transform& contentToPixels);
+  // Draws the tree with the given content-to-pixel transform. The builder keeps its vertex
+  // storage from frame to frame.
+  void draw(Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels);
 
   // Vertex colour for a tint at an opacity: multiply and screen need the colour weighted by the
   // opacity, because the backend's blend equations for them do not weigh it themselves.
@@ -32,7 +31,7 @@ class FrameBuilder {
   long triangles() const { return triangles_; }
 
  private:
-  Graphics& graphics_;
+  Graphics* graphics_ = nullptr;
   std::vector<Vertex> batch_;
   TextureId texture_ = 0;
   BlendMode blend_ = BlendMode::normal;

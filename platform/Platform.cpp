@@ -31,6 +31,7 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, Pl
       gameService_(services.gameService ? std::move(services.gameService) : std::make_unique<SilentGameService>()),
       posting_(services.posting ? std::move(services.posting) : std::make_unique<SilentPosting>()),
       native_(*this),
+      builder_(std::make_unique<FrameBuilder>()),
       rng_(config_.seed) {
   native_.setURLOpener(std::move(services.openURL));
   stage_ = std::make_shared<Group>();
@@ -96,8 +97,7 @@ Transform Platform::contentToPixels(int outputWidth, int outputHeight) const {
 }
 
 void Platform::render(Graphics& graphics, int outputWidth, int outputHeight) {
-  FrameBuilder builder(graphics);
-  builder.draw(*stage_, contentToPixels(outputWidth, outputHeight));
+  builder_->draw(graphics, *stage_, contentToPixels(outputWidth, outputHeight));
 }
 
 void Platform::queueTouch(TouchPhase phase, int finger, double x, double y) {

@@ -143,6 +143,7 @@ class Platform {
   std::unique_ptr<GameService> gameService_;
   std::unique_ptr<Posting> posting_;
   NativeUI native_;
+  std::unique_ptr<FrameBuilder> builder_;
   std::function<void(const std::string&)> traceSink_;
   std::deque<QueuedInput> queue_;
   std::map<int, Point> fingerStarts_;
