@@ -5,6 +5,7 @@
 #include "cls/toolbox/device.h"
 #include "game/game.h"
 #include "mainmenu.h"
+#include "mpGame/mpGame.h"
 #include "placeholders.h"
 #include "popScores.h"
 #include "popSettings.h"
@@ -98,9 +99,7 @@ void App::registerScenes() {
   composer.registerScene("arcadeGame", [this] {
     return std::make_unique<PlaceholderScene>(*this, "A R C A D E", SceneEffect::slideLeft);
   });
-  composer.registerScene("mpGame", [this] {
-    return std::make_unique<PlaceholderScene>(*this, "V E R S U S", SceneEffect::slideRight);
-  });
+  composer.registerScene("mpGame", [this] { return std::make_unique<VersusGame>(*this); });
   composer.registerScene("popScores", [this] { return std::make_unique<PopScores>(*this); });
   composer.registerScene("popSettings", [this] { return std::make_unique<PopSettings>(*this); });
 }

@@ -33,7 +33,6 @@ namespace {
 constexpr double kTileRowPitch = 130;
 constexpr double kTilePitch = 150;
 constexpr double kBlockWidth = 150, kBlockHeight = 173.206;
-constexpr double kBlockScale = 1.01;
 constexpr double kBlockRowPitch = 43.3;
 
 // Seven rows of large background blocks: count and start relative to the first block.
@@ -60,6 +59,10 @@ platform::Point tileCentre(int cubeNum, platform::Point firstTile) {
   int first = row == 0 ? 1 : row == 1 ? 6 : 12;
   double shift = row == 1 ? -75 : 0;
   return {firstTile.x + shift + (cubeNum - first) * kTilePitch, firstTile.y + row * kTileRowPitch};
+}
+
+const std::vector<platform::Point>& smallBlockPattern(int pattern) {
+  return kSmallBlockPatterns[std::clamp(pattern, 1, 6) - 1];
 }
 
 bool isInnerTile(int cubeNum) { return cubeNum >= 1 && cubeNum <= kTileCount && NEIGHBOURS[cubeNum].size() > 3; }
@@ -117,7 +120,7 @@ std::shared_ptr<Tile> Board::newTile(int cubeNum, const TapHandler& onTap) {
   tile->isChanging = true;
   tile->isCollected = false;
   tile->cubeNum = cubeNum;
-  tile->theColor = platform_.random(config_.paletteSize);
+  tile->theColor = config_.tilesStartColoured ? platform_.random(config_.paletteSize) : 0;
   tile->object->setFillColor(0, 0, 0, 30);
   tile->object->alpha = 0;
   tile->object->xScale = tile->object->yScale = config_.tilesGrow ? 0.001 : config_.tileScale;
@@ -138,8 +141,9 @@ std::shared_ptr<Tile> Board::newTile(int cubeNum, const TapHandler& onTap) {
 
 void Board::buildBackground() {
   for (std::size_t row = 0; row < kBlockRows.size(); ++row) {
-    bool behindTiles = row == 0 || row == 3 || row == 6;
+    bool behindTiles = config_.smallBlocksEverywhere || row == 0 || row == 3 || row == 6;
     for (int i = 0; i < kBlockRows[row].count; ++i) {
+      bool edge = i == 0 || i == kBlockRows[row].count - 1;
       platform::Point c{config_.firstBlock.x + kBlockRows[row].dx + i * kTilePitch,
                         config_.firstBlock.y + row * kBlockRowPitch};
       auto block = sprites::frameImage(platform_, group_.get(), sheet_, "wuerfel", kBlockWidth, kBlockHeight);
@@ -149,10 +153,14 @@ void Board::buildBackground() {
       block->blendMode = platform::BlendMode::multiply;
       block->alpha = 0.3;
       block->xScale = block->yScale = 0.1;
-      platform_.transition().to(block, {.xScale = kBlockScale, .yScale = kBlockScale},
+      platform_.transition().to(block, {.xScale = config_.blockScale, .yScale = config_.blockScale},
                                 {.time = 200, .delay = double(platform_.random(500)),
                                  .easing = platform::Easing::outBounce});
       bgBlocks_.push_back(block);
+      if (config_.hideEdgeBlocks && edge) {
+        block->isVisible = false;
+        continue;
+      }
       if (!behindTiles) continue;
       scatterSmallBlocks(c);
       if (platform_.random(10) > 6) block->toFront();
@@ -161,7 +169,7 @@ void Board::buildBackground() {
 }
 
 void Board::scatterSmallBlocks(platform::Point centre) {
-  const auto& pattern = kSmallBlockPatterns[platform_.random(6) - 1];
+  const auto& pattern = smallBlockPattern(platform_.random(6));
   for (platform::Point offset : pattern) {
     auto small = sprites::frameImage(platform_, group_.get(), sheet_, "wuerfel", 75, 86.6);
     small->name = "bgBlockSmall";
@@ -169,6 +177,11 @@ void Board::scatterSmallBlocks(platform::Point centre) {
     small->y = centre.y + offset.y;
     small->blendMode = platform::BlendMode::screen;
     small->alpha = 0.4 + platform_.random(30) / 400.0;
+    if (config_.smallBlocksFadeIn) {
+      double alpha = small->alpha;
+      small->alpha = 0;
+      platform_.transition().to(small, {.alpha = alpha}, {.time = 400, .easing = platform::Easing::outBounce});
+    }
     bgBlocks_.push_back(small);
   }
 }
@@ -193,6 +206,14 @@ void Board::removeAllBlocks(double ms) {
 }
 
 void Board::removeBGBlocks() { cleanTable(bgBlocks_); }
+
+void Board::removeTilesNow() {
+  for (const auto& tile : tiles_) {
+    detachTap(*tile);
+    tile->object->removeSelf();
+  }
+  tiles_.clear();
+}
 
 bool Board::tapTest(const Tile& tile, platform::Point p) const {
   if (!tile.object) return false;

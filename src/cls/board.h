@@ -33,6 +33,9 @@ struct Tile {
   bool isCollected = false;
   int holdCounter = 0;
   int cubeNum = 0;
+  // Versus: a blocked tile matches no target and ignores taps until its counter has run out.
+  bool isBlocked = false;
+  int blockCounter = 0;
   platform::TouchListener tapFunction;  // attached to object while the tile is in play
 };
 
@@ -43,8 +46,13 @@ struct BoardConfig {
   bool backgroundBlocks = true;
   int paletteSize = 6;
   double tileScale = 0.755;
+  double blockScale = 1.01;   // the large background blocks grow to it
+  bool smallBlocksFadeIn = false;  // Versus: the small blocks fade in instead of showing at once
+  bool smallBlocksEverywhere = false;  // around every large block, not only rows 1, 4 and 7
+  bool hideEdgeBlocks = false;  // the first and last block of every row (narrow phone halves)
   double growTime = 200;      // tiles grow in with a bounce-out
   bool tilesGrow = true;      // Versus only fades its tiles in
+  bool tilesStartColoured = true;  // Arcade's tiles get their first colour at the first tick
   double fehlTapTime = 200;   // one cycle of the wrong-tap blink
   platform::Easing removeEasing = platform::Easing::outExpo;
   double boardScale = 1;
@@ -56,6 +64,9 @@ struct BoardConfig {
 
 // Classic's board on the device class of the state: its scale, offset and tap radius.
 BoardConfig classicBoardConfig(const AppState& state);
+
+// The offsets of small blocks around a large one, by pattern 1..6.
+const std::vector<platform::Point>& smallBlockPattern(int pattern);
 
 class Board {
  public:
@@ -71,6 +82,8 @@ class Board {
   // the list when it is gone.
   void removeAllBlocks(double ms = 500);
   void removeBGBlocks();
+  // Every tile leaves the screen and the list at once, without an animation.
+  void removeTilesNow();
   // The touch lies strictly within the tap radius of the tile's centre (content coordinates).
   bool tapTest(const Tile& tile, const platform::TouchEvent& touch) const;
   bool tapTest(const Tile& tile, platform::Point contentPoint) const;
