@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "arcadeGame/arcadeGame.h"
 #include "cls/toolbox/device.h"
 #include "game/game.h"
 #include "mainmenu.h"
@@ -96,9 +97,7 @@ void App::registerScenes() {
   auto& composer = platform_.composer();
   composer.registerScene("mainmenu", [this] { return std::make_unique<MainMenu>(*this); });
   composer.registerScene("game", [this] { return std::make_unique<ClassicGame>(*this); });
-  composer.registerScene("arcadeGame", [this] {
-    return std::make_unique<PlaceholderScene>(*this, "A R C A D E", SceneEffect::slideLeft);
-  });
+  composer.registerScene("arcadeGame", [this] { return std::make_unique<ArcadeGame>(*this); });
   composer.registerScene("mpGame", [this] { return std::make_unique<VersusGame>(*this); });
   composer.registerScene("popScores", [this] { return std::make_unique<PopScores>(*this); });
   composer.registerScene("popSettings", [this] { return std::make_unique<PopSettings>(*this); });

@@ -1,0 +1,222 @@
+// How an Arcade game ends and what follows: rank, best score, the name panel and the share
+// button; the score's entry into the table; pausing, the pause menu's answer, and leaving.
+#include <algorithm>
+
+#include "arcadeGame/arcadeGame.h"
+#include "spr/sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+namespace {
+constexpr const char* kTable = "highscores2";
+
+std::shared_ptr<platform::Text> greyLabel(platform::Display& d, platform::Group* parent, const std::string& name,
+                                          double size) {
+  auto t = d.newText(parent, "", 0, 0, "Futura-Light", size);
+  t->setFillColor(25, 25, 25);
+  t->anchorX = t->anchorY = 0;
+  t->name = name;
+  t->isVisible = false;
+  return t;
+}
+}  // namespace
+
+void ArcadeGame::buildGameOverScreen() {
+  platform::Display& d = p_.display();
+  platform::Group* g = view.get();
+  const double right = ui_.scoreText->x, top = ui_.scoreText->y;  // the score's top-right corner
+  ui_.rankText = greyLabel(d, g, "rankText", 25);
+  ui_.rankText->x = right + 10, ui_.rankText->y = top;
+  ui_.bestText = greyLabel(d, g, "bestText", 50);
+  ui_.bestText->anchorX = 1;
+  ui_.bestText->x = right, ui_.bestText->y = top + 60;
+  ui_.bestLabel = greyLabel(d, g, "bestLabel", 25);
+  ui_.bestLabel->setText("B E S T");
+  ui_.bestLabel->x = right + 10, ui_.bestLabel->y = top + 60;
+
+  ui_.shareButton = d.newSprite(g, sheet_, {sprites::sequence("share", 37), sprites::sequence("shareInv", 36)});
+  ui_.shareButton->name = "shareButton";
+  ui_.shareZone = sprites::frameImage(p_, g, sheet_, "btnHitzone", 100, 100);
+  ui_.shareZone->name = "shareZone";
+  ui_.shareZone->alpha = 0;
+  ui_.shareZone->isHitTestable = true;
+  ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
+  ui_.shareZone->addTouchListener([this](const platform::TouchEvent& e) {
+    // While another overlay is open the button neither acts nor keeps the touch from it.
+    if (app_.state.overlayIsActive) return false;
+    if (e.phase == platform::TouchPhase::began) sharePressed();
+    return true;
+  });
+  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
+}
+
+void ArcadeGame::aGameIsOver() {
+  s_.gameOverLock = true;
+  gameOverLockTimer_.cancel();
+  gameOverLockTimer_ = p_.timer().performWithDelay(2500, [this] { s_.gameOverLock = false; });
+  aRemoveAllBlocks(500);
+  ui_.pauseButton->setSequence("menu");
+  app_.gameCenter.addTilesAtGameOver(s_.tilesCollected);
+  s_.tilesCollected = 0;
+  s_.gameOver = true;
+  s_.boardActive = false;
+  s_.pupSlowActive = false;
+  app_.sound.playSnd("aGameOver");
+  app_.sound.pitchSlideDown(1, 40);
+  ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
+  ui_.levelFrame->isVisible = false;
+  ui_.doublePointsSign->isVisible = false;
+  ui_.hearts->isVisible = false;
+  ui_.centreZone->isVisible = true;
+  namePanel_->show();
+  aCancelTimers();
+  // Not cancelled when the player leaves first: the score still goes to the game service. A
+  // new game begun meanwhile (retry from a pause menu opened at suspend) keeps its screen.
+  const int game = gameNumber_;
+  const long long score = s_.score;
+  p_.timer().performWithDelay(1000, [this, game, score] {
+    if (game == gameNumber_) {
+      aShowFinalScore();
+      return;
+    }
+    app_.gameCenter.GCsubmitScore(score, app_.gameCenter.edition().word + "Arcade");
+    app_.gameCenter.allAchisToGC();
+  });
+  ui_.gameOverText->isVisible = true;
+  ui_.gameOverText->xScale = ui_.gameOverText->yScale = 0.1;
+  p_.transition().to(ui_.gameOverText, {.xScale = 1, .yScale = 1}, {.time = 500, .easing = Easing::outElastic});
+  ui_.hintText->setText("T A P  T O  C O N T I N U E");
+  ui_.hintText->isVisible = true;
+}
+
+void ArcadeGame::aShowFinalScore() {
+  ui_.scoreText->isVisible = true;
+  HighscoreTable& table = app_.state.game[kTable];
+  // The score is not in the table yet: the place is the one it will take.
+  ui_.rankText->setText(rankText(highscorePlace(table, s_.score)));
+  ui_.rankText->isVisible = true;
+  if (app_.state.theDevice != "android") {
+    platform::Bounds rank = ui_.rankText->contentBounds();
+    ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
+    ui_.shareButton->y = ui_.shareZone->y = rank.yMin + 14;
+    ui_.shareButton->setSequence("share");
+    ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
+  }
+  long long best = s_.score;
+  if (table.size() >= 2)
+    if (auto first = table[1].number()) best = std::max(best, static_cast<long long>(*first));
+  ui_.bestText->setText(std::to_string(best));
+  ui_.bestText->isVisible = ui_.bestLabel->isVisible = true;
+  app_.gameCenter.GCsubmitScore(s_.score, app_.gameCenter.edition().word + "Arcade");
+  app_.gameCenter.allAchisToGC();
+}
+
+void ArcadeGame::continueAfterGameOver() {
+  app_.highscores.recordScore(kTable, s_.score);
+  aStartNewGame();
+}
+
+void ArcadeGame::sharePressed() {
+  ui_.shareButton->setSequence("shareInv");
+  app_.popShare.showShareMenu(s_.score, "arcade");
+  app_.state.overlayIsActive = true;
+  // The menu button must not leave under the share menu; and closing it is no pause menu's
+  // answer, so an old "retry" cannot start a game over the unrecorded score.
+  app_.state.overlayAction = "none";
+  s_.paused = true;
+  watchOverlay();
+}
+
+void ArcadeGame::fadeBoard(double alpha) {
+  for (auto& tile : board_->tiles()) {
+    if (alpha > 0 && tile->isCollected) continue;
+    p_.transition().to(tile->object, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
+  }
+  for (auto& icon : board_->powerupIcons())
+    p_.transition().to(icon, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
+}
+
+void ArcadeGame::pauseArcade() {
+  if (s_.levelStartLock || s_.paused) return;
+  aPauseTimers();
+  app_.popShare.hideShareMenu();
+  app_.state.overlayAction = "none";
+  app_.state.overlayIsActive = true;
+  app_.popMenu.show();
+  fadeBoard(0);
+  s_.paused = true;
+  // The button shows above the pause menu; its corner of the menu closes the menu.
+  p_.topLayer()->insert(ui_.pauseButton);
+  if (!s_.gameOver) ui_.pauseButton->setSequence("pauseInv");
+  watchOverlay();
+}
+
+void ArcadeGame::aPauseGame() {
+  if (s_.paused) return;
+  if (!s_.gameOver) {
+    app_.sound.playTapTone();
+    pauseArcade();
+  } else {
+    aExitToMenu();
+  }
+}
+
+void ArcadeGame::watchOverlay() {
+  stopWatching();
+  overlayWatcher_ = p_.addEnterFrame([this](double) {
+    if (app_.state.overlayIsActive) return;
+    if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
+    ui_.shareButton->setSequence("share");
+    stopWatching();
+    fadeBoard(1);
+    aUnpauseGame();
+  });
+}
+
+void ArcadeGame::stopWatching() {
+  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  overlayWatcher_ = 0;
+  if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
+}
+
+void ArcadeGame::aUnpauseGame() {
+  if (!s_.paused) return;
+  s_.paused = false;
+  const std::string& action = app_.state.overlayAction;
+  if (action == "retry" && s_.gameOver)
+    continueAfterGameOver();  // a finished game keeps its score, as it would by tapping on
+  else if (action == "retry")
+    aStartNewGame();  // the abandoned game's score is dropped
+  else if (action == "quit")
+    aExitToMenu();
+  else
+    aUnpauseTimers();
+}
+
+void ArcadeGame::aExitToMenu() {
+  if (leaving_) return;  // one exit records the score once
+  leaving_ = true;
+  // Leaving by the back key under an open menu: the menu goes too, and nothing answers it later.
+  if (s_.paused) {
+    stopWatching();
+    app_.popMenu.hide();
+    app_.popShare.hideShareMenu();
+    s_.paused = false;
+  }
+  app_.sound.playTapTone();
+  aCancelTimers();
+  timerStart_.cancel();
+  aRemoveAllBlocks(10);
+  aRemoveBGBlocks();
+  // Whatever the state of the game, its score goes into the table: also mid-game, also 0.
+  app_.highscores.recordScore(kTable, s_.score);
+  ui_.targetDisplay->isVisible = false;
+  ui_.levelFrame->isVisible = false;
+  ui_.gameOverText->isVisible = false;
+  s_.gameOver = true;
+  p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideLeft);
+}
+
+}  // namespace hexlume

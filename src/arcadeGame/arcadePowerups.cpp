@@ -1,0 +1,148 @@
+// Arcade power-ups: the one attempt per colour-change tick, the four effects with their
+// sounds and captions, and the breathing slow-down overlays.
+#include <cmath>
+
+#include "arcadeGame/arcadeGame.h"
+#include "spr/sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+void ArcadeGame::powerupAttempt(Tile& tile) {
+  const int kind = p_.random(4);
+  // A one-up only when a heart is lost, and then half the time; a bomb needs neighbours all
+  // round, so never on the tiles at the ends of the rows.
+  if (kind == 1 && (s_.misses <= 0 || p_.random(2) != 1)) return;
+  if (kind == 2 && !isInnerTile(tile.cubeNum)) return;
+  tile.theColor = 100 + kind;
+  board_->tint(tile, colour(s_.theColor));
+  // The one-up wears the fifth icon; the others the icon of their own number.
+  auto icon = board_->addPowerupIcon(tile, kind == 1 ? 5 : kind);
+  std::weak_ptr<platform::Image> weak = icon;
+  icon->addTouchListener([weak](const platform::TouchEvent& e) {
+    if (e.phase != platform::TouchPhase::began) return false;
+    if (auto i = weak.lock()) {
+      i->clearTouchListeners();
+      i->removeSelf();
+    }
+    return false;  // the tile beneath takes the touch
+  });
+}
+
+void ArcadeGame::aStartPowerup(int kind, int cubeNum) {
+  switch (kind) {
+    case 1:
+      app_.sound.playSnd("pupOneup");
+      app_.sound.playSnd("pupFXOneup");
+      s_.misses = std::max(0, s_.misses - 1);
+      updateHearts();
+      break;
+    case 2: {
+      app_.sound.playSnd("pupBomb");
+      app_.sound.playSnd("pupFXBomb");
+      caption("C O L O R  B O M B");
+      Rgb c = colour(s_.theColor);
+      for (int n : NEIGHBOURS[cubeNum]) {
+        auto t = board_->tile(n);
+        if (!t) continue;
+        board_->tint(*t, c);
+        t->theColor = s_.theColor;
+        t->isChanging = false;
+        t->holdCounter = 5;
+      }
+      break;
+    }
+    case 3: {
+      app_.sound.playSnd("pupSlow");
+      app_.sound.playSnd("pupFXSlow");
+      caption("S L O W  D O W N");
+      app_.sound.pitchBGM(0.6);
+      s_.pupSlowActive = true;
+      restartColorTimer(std::floor(2 * s_.interval + 0.5));
+      slowEndTimer_.cancel();
+      const double scales[2] = {1.5, 1.3};
+      int i = 0;
+      for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
+        p_.transition().cancel(o);
+        o->isVisible = true;
+        o->alpha = 0;
+        o->xScale = o->yScale = 3;
+        p_.transition().to(o, {.xScale = scales[i], .yScale = scales[i], .alpha = 0.4},
+                           {.time = 500, .easing = Easing::outExpo});
+        ++i;
+      }
+      slowEndTimer_ = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
+      break;
+    }
+    case 4:
+      app_.sound.playSnd("pupDouble");
+      ui_.doublePointsSign->isVisible = true;
+      s_.pointsMultiplier = 2;
+      doubleEndTimer_.cancel();
+      doubleEndTimer_ = p_.timer().performWithDelay(5000, [this] {
+        s_.pointsMultiplier = 1;
+        ui_.doublePointsSign->isVisible = false;
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void ArcadeGame::endSlowDown() {
+  if (s_.gameOver) return;
+  app_.sound.playSnd("pupFXSlowR");
+  for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
+    p_.transition().cancel(o);
+    p_.transition().to(o, {.xScale = 3, .yScale = 3, .alpha = 0}, {.time = 500, .easing = Easing::outExpo});
+  }
+  app_.sound.pitchBGM(1);
+  restartColorTimer(s_.interval);
+  s_.pupSlowActive = false;
+}
+
+void ArcadeGame::oneUpRing(const Tile& tile) {
+  auto ring = sprites::frameImage(p_, board_->group().get(), sheet_, "wuerfel-outline", 150, 173);
+  ring->name = "oneUpRing";
+  ring->x = tile.object->x, ring->y = tile.object->y;
+  Rgb c = colour(s_.theColor);
+  ring->setFillColor(c[0], c[1], c[2]);
+  ring->blendMode = platform::BlendMode::multiply;
+  std::weak_ptr<platform::Image> weak = ring;
+  p_.transition().to(ring, {.xScale = 2, .yScale = 2}, {.time = 200, .easing = Easing::inExpo, .onComplete = [weak] {
+                                                          if (auto r = weak.lock()) r->removeSelf();
+                                                        }});
+}
+
+void ArcadeGame::caption(const std::string& text) {
+  auto t = p_.display().newText(view.get(), text, 512, p_.screen().minVisibleY + 35, "Futura-Light", 50);
+  t->name = "powerupCaption";
+  t->anchorY = 0;
+  t->setFillColor(0, 0, 0, 150);
+  t->xScale = t->yScale = 0.1;
+  t->alpha = 0;
+  std::weak_ptr<platform::Text> weak = t;
+  p_.transition().to(t, {.xScale = 1, .yScale = 1, .alpha = 1},
+                     {.time = 500, .easing = Easing::outBounce, .onComplete = [this, weak] {
+                        auto a = weak.lock();
+                        if (!a) return;
+                        p_.transition().to(a, {.alpha = 0},
+                                           {.time = 1500, .delay = 1000, .easing = Easing::outExpo,
+                                            .onComplete = [weak] {
+                                              if (auto gone = weak.lock()) gone->removeSelf();
+                                            }});
+                      }});
+}
+
+void ArcadeGame::aFrameEvents() {
+  if (!ui_.slowOverlay1->isVisible) return;
+  const double p = wobble_;
+  ui_.slowOverlay1->xScale += std::sin(p) * 0.01;
+  ui_.slowOverlay1->yScale += std::cos(p) * 0.004;
+  ui_.slowOverlay2->xScale += std::cos(p) * 0.01;
+  ui_.slowOverlay2->yScale += std::sin(p) * 0.004;
+  wobble_ += 0.1;
+}
+
+}  // namespace hexlume

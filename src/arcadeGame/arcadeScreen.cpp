@@ -1,0 +1,222 @@
+// The Arcade scene's screen, its entry and exit, and its handlers.
+#include "arcadeGame/arcadeGame.h"
+#include "spr/sprites.h"
+
+namespace hexlume {
+
+const std::array<Rgb, 6> kArcadePalette{{
+    {255, 74, 31},
+    {0, 255, 0},
+    {0, 120, 255},
+    {255, 255, 0},
+    {200, 20, 255},
+    {0, 255, 255},
+}};
+
+BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetrics& m) {
+  BoardConfig c;
+  const std::string& d = state.theDevice;
+  if (d == "iPhone") {
+    c.boardScale = 1.2, c.boardOffset = {m.minVisibleX - 40, m.minVisibleY - 60};
+  } else if (d == "iPhoneTall") {
+    c.boardScale = 1.4, c.boardOffset = {m.minVisibleX - 35, m.minVisibleY - 150};
+  } else if (d == "android" && state.theModel == "Nexus 4") {
+    c.boardScale = 1.17, c.boardOffset = {-88, -58}, c.nexus4 = true;
+  } else if (d == "android") {
+    c.boardScale = 1.3, c.boardOffset = {-155, -105};
+  }
+  c.tapRadius = state.isPhoneClass() ? 100 : 75;
+  c.growTime = 150;
+  c.fehlTapTime = 500;
+  c.removeEasing = platform::Easing::outBounce;
+  c.tilesStartColoured = false;
+  return c;
+}
+
+namespace {
+constexpr const char* kFont = "Futura-Light";
+
+std::shared_ptr<platform::Text> greyText(platform::Display& d, platform::Group* parent, const std::string& name,
+                                         const std::string& text, double x, double y, double size) {
+  auto t = d.newText(parent, text, x, y, kFont, size);
+  t->setFillColor(25, 25, 25);
+  t->name = name;
+  return t;
+}
+
+// The target display's factor on top of the board scale.
+double targetDeviceFactor(const std::string& device) {
+  if (device == "iPhone") return 0.91;
+  if (device == "iPhoneTall") return 0.815;
+  return 1;
+}
+}  // namespace
+
+ArcadeGame::ArcadeGame(App& app) : app_(app), p_(app.platform()) {}
+
+ArcadeGame* ArcadeGame::of(App& app) {
+  return dynamic_cast<ArcadeGame*>(app.platform().composer().find("arcadeGame"));
+}
+
+double ArcadeGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }
+
+Rgb ArcadeGame::colour(int index) const {
+  if (index < 1 || index > static_cast<int>(kArcadePalette.size())) return {255, 255, 255};
+  return kArcadePalette[index - 1];
+}
+
+void ArcadeGame::create() {
+  sheet_ = sprites::loadSheet(p_);
+  buildScreen();
+  app_.pauseArcade = [this] { pauseArcade(); };
+}
+
+void ArcadeGame::buildScreen() {
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& m = p_.screen();
+  const bool phone = app_.state.isPhoneClass();
+  platform::Group* g = view.get();
+
+  ui_.slowOverlay1 = d.newImageRect(g, "img/timeZoomI.png", m.visibleWidth(), 768);
+  ui_.slowOverlay2 = d.newImageRect(g, "img/timeZoom.png", m.visibleWidth(), 768);
+  ui_.slowOverlay1->name = "slowOverlay1";
+  ui_.slowOverlay2->name = "slowOverlay2";
+  for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
+    o->x = 512, o->y = 384;
+    o->setFillColor(255, 255, 255);
+    o->isVisible = false;
+  }
+
+  ui_.levelFrame = d.newRect(g, 512, 384, m.visibleWidth(), m.visibleHeight());
+  ui_.levelFrame->name = "levelFrame";
+  ui_.levelFrame->setFillColor(0, 0, 0, 0);
+  ui_.levelFrame->strokeWidth = 50;
+  ui_.levelFrame->blendMode = platform::BlendMode::multiply;
+  ui_.levelFrame->isVisible = false;
+
+  ui_.scoreText = greyText(d, g, "scoreText", "000", 0, 0, 50);
+  ui_.scoreText->anchorX = 1, ui_.scoreText->anchorY = 0;
+  ui_.scoreText->x = m.minVisibleX + 210, ui_.scoreText->y = m.minVisibleY + 35;
+  ui_.doublePointsSign = sprites::frameImage(p_, g, sheet_, "POINTS_X-2", 54, 62);
+  ui_.doublePointsSign->name = "doublePointsSign";
+  ui_.doublePointsSign->xScale = ui_.doublePointsSign->yScale = 0.65;
+  ui_.doublePointsSign->x = ui_.scoreText->x + 31, ui_.doublePointsSign->y = ui_.scoreText->y + 22;
+  ui_.doublePointsSign->isVisible = false;
+
+  ui_.hearts = d.newGroup(g);
+  ui_.hearts->name = "hearts";
+  ui_.hearts->x = m.maxVisibleX - 180, ui_.hearts->y = 60;
+  ui_.hearts->xScale = ui_.hearts->yScale = 1.2;
+  for (int k = 0; k < kHearts; ++k) {
+    auto heart = d.newSprite(ui_.hearts.get(), sheet_, {sprites::sequence("leer", 21), sprites::sequence("xed", 22)});
+    heart->name = "heart" + std::to_string(k + 1);
+    heart->x = 27.0 * k;
+    ui_.heart[k] = heart;
+  }
+
+  ui_.pauseButton = d.newSprite(g, sheet_,
+                                {sprites::sequence("pause", 29), sprites::sequence("pauseInv", 28),
+                                 sprites::sequence("menu", 24)});
+  ui_.pauseButton->name = "pauseButton";
+  ui_.pauseZone = sprites::frameImage(p_, g, sheet_, "btnHitzone", 100, 100);
+  ui_.pauseZone->name = "pauseZone";
+  for (const std::shared_ptr<platform::DisplayObject>& o :
+       {std::static_pointer_cast<platform::DisplayObject>(ui_.pauseButton),
+        std::static_pointer_cast<platform::DisplayObject>(ui_.pauseZone)}) {
+    o->x = m.maxVisibleX - 62, o->y = m.maxVisibleY - 53;
+    if (phone) o->xScale = o->yScale = 1.5;
+    o->isVisible = false;
+  }
+  ui_.pauseZone->alpha = 0;
+  ui_.pauseZone->isHitTestable = true;
+
+  ui_.hintText = greyText(d, g, "hintText", "T A P  T H A T  C O L O R", 512, 718, 30);
+  ui_.gameOverText = greyText(d, g, "gameOverText", "G A M E  O V E R", 512, 396.5, 100);
+  ui_.hintText->isVisible = ui_.gameOverText->isVisible = false;
+
+  buildTargetDisplay();
+
+  ui_.centreZone = sprites::frameImage(p_, g, sheet_, "btnHitzone", 600, 600);
+  ui_.centreZone->name = "centreZone";
+  ui_.centreZone->x = 512, ui_.centreZone->y = 464;
+  ui_.centreZone->alpha = 0;
+  ui_.centreZone->isHitTestable = true;
+  ui_.centreZone->isVisible = false;
+
+  board_ = std::make_unique<Board>(p_, app_.sound, *view, arcadeBoardConfig(app_.state, m));
+  buildGameOverScreen();
+}
+
+void ArcadeGame::buildTargetDisplay() {
+  ui_.targetDisplay = p_.display().newGroup(view.get());
+  ui_.targetDisplay->name = "targetDisplay";
+  platform::Group* g = ui_.targetDisplay.get();
+  const platform::Point ghostAt[4] = {{0, 0}, {0, -346.5}, {300, 173.25}, {-300, 173.25}};
+  for (int i = 0; i < 4; ++i) {
+    auto ghost = sprites::frameImage(p_, g, sheet_, "wuerfel", 200, 231);
+    ghost->name = "ghostCube" + std::to_string(i + 1);
+    ghost->blendMode = platform::BlendMode::multiply;
+    ghost->xScale = ghost->yScale = 3;
+    ghost->alpha = 0;
+    ghost->x = ghostAt[i].x, ghost->y = ghostAt[i].y;
+    ui_.ghostCubes.push_back(ghost);
+  }
+  ui_.targetCube = sprites::frameImage(p_, g, sheet_, "wuerfel", 200, 231);
+  ui_.targetCube->name = "targetCube";
+  ui_.targetCube->blendMode = platform::BlendMode::multiply;
+  ui_.targetOutline = sprites::frameImage(p_, g, sheet_, "wuerfel-outline", 200, 231);
+  ui_.targetOutline->name = "targetOutline";
+  ui_.targetOutline->blendMode = platform::BlendMode::multiply;
+  // Scaled with the board; the ghost cubes span a box whose centre lies 86.625 x s above the
+  // target cube, and that centre stands 100 above the middle of the canvas.
+  double s = arcadeBoardConfig(app_.state, p_.screen()).boardScale * targetDeviceFactor(app_.state.theDevice);
+  g->xScale = g->yScale = s;
+  g->x = 512;
+  g->y = 284 + 86.625 * s;
+  g->isVisible = false;
+}
+
+void ArcadeGame::willEnter() {
+  leaving_ = false;
+  // A visit that ended on the game-over screen left these up; the scene slides in without them.
+  ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
+  ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
+  namePanel_->hide();
+  ui_.gameOverText->isVisible = false;
+  ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
+  s_.difficulty = app_.state.difficulty;
+  app_.sound.playBGM();
+}
+
+void ArcadeGame::didEnter() {
+  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = true;
+  ui_.pauseZone->addTouchListener([this](const platform::TouchEvent& e) {
+    if (e.phase == platform::TouchPhase::began && !s_.paused) aPauseGame();
+    // While paused the touch goes on to the pause menu's corner, which closes the menu.
+    return !s_.paused;
+  });
+  ui_.centreZone->addTouchListener([this](const platform::TouchEvent& e) {
+    centreTouched(e);
+    return false;
+  });
+  frameListener_ = p_.addEnterFrame([this](double) { aFrameEvents(); });
+  aStartNewGame();
+}
+
+void ArcadeGame::willExit() {
+  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = false;
+  ui_.pauseZone->clearTouchListeners();
+  ui_.centreZone->clearTouchListeners();
+  p_.removeEnterFrame(frameListener_);
+  frameListener_ = 0;
+  p_.audio().stop(SoundPlayer::kGameMusicChannel);
+}
+
+bool ArcadeGame::backPressed() {
+  aExitToMenu();
+  return true;
+}
+
+void ArcadeGame::showScore() { ui_.scoreText->setText(std::to_string(s_.score)); }
+
+}  // namespace hexlume
