@@ -4,6 +4,7 @@
 // each board that show it, touch them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "App.h"
+#include "cls/toolbox/sound.h"
 #include "mpGame/mpGame.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -155,6 +157,16 @@ struct Versus {
       if (!collectOne(player)) return false;
     return true;
   }
+
+  // How often the sound of the key started on a channel.
+  int playsOf(const std::string& key) {
+    const std::string file = hexlume::soundFamilyFor(game->state.theDevice).files.at(key);
+    auto calls = app.audio().callsOf("play");
+    return int(std::count_if(calls.begin(), calls.end(), [&](const platform::AudioCall& c) {
+      return c.channel > 0 && c.file.ends_with(file);
+    }));
+  }
+  hexlume::Tile& tileRecord(int player, int n) { return *scene->board(player).tile(n); }
 
   static std::string shotPath(const std::string& name) {
     std::filesystem::path dir = std::filesystem::path(HEXLUME_BINARY_DIR) / "screenshots";
