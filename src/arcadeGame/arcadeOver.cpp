@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arcadeGame/arcadeGame.h"
+#include "cls/gameParts.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
@@ -11,28 +12,18 @@ using platform::Easing;
 
 namespace {
 constexpr const char* kTable = "highscores2";
-
-std::shared_ptr<platform::Text> greyLabel(platform::Display& d, platform::Group* parent, const std::string& name,
-                                          double size) {
-  auto t = d.newText(parent, "", 0, 0, "Futura-Light", size);
-  t->setFillColor(25, 25, 25);
-  t->anchorX = t->anchorY = 0;
-  t->name = name;
-  t->isVisible = false;
-  return t;
-}
 }  // namespace
 
 void ArcadeGame::buildGameOverScreen() {
   platform::Display& d = p_.display();
   platform::Group* g = view.get();
   const double right = ui_.scoreText->x, top = ui_.scoreText->y;  // the score's top-right corner
-  ui_.rankText = greyLabel(d, g, "rankText", 25);
+  ui_.rankText = greyLabel(p_, g, "rankText", 25);
   ui_.rankText->x = right + 10, ui_.rankText->y = top;
-  ui_.bestText = greyLabel(d, g, "bestText", 50);
+  ui_.bestText = greyLabel(p_, g, "bestText", 50);
   ui_.bestText->anchorX = 1;
   ui_.bestText->x = right, ui_.bestText->y = top + 60;
-  ui_.bestLabel = greyLabel(d, g, "bestLabel", 25);
+  ui_.bestLabel = greyLabel(p_, g, "bestLabel", 25);
   ui_.bestLabel->setText("B E S T");
   ui_.bestLabel->x = right + 10, ui_.bestLabel->y = top + 60;
 

@@ -1,5 +1,6 @@
 // The Arcade scene's screen, its entry and exit, and its handlers.
 #include "arcadeGame/arcadeGame.h"
+#include "cls/gameParts.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
@@ -34,16 +35,6 @@ BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetri
 }
 
 namespace {
-constexpr const char* kFont = "Futura-Light";
-
-std::shared_ptr<platform::Text> greyText(platform::Display& d, platform::Group* parent, const std::string& name,
-                                         const std::string& text, double x, double y, double size) {
-  auto t = d.newText(parent, text, x, y, kFont, size);
-  t->setFillColor(25, 25, 25);
-  t->name = name;
-  return t;
-}
-
 // The target display's factor on top of the board scale.
 double targetDeviceFactor(const std::string& device) {
   if (device == "iPhone") return 0.91;
@@ -94,7 +85,7 @@ void ArcadeGame::buildScreen() {
   ui_.levelFrame->blendMode = platform::BlendMode::multiply;
   ui_.levelFrame->isVisible = false;
 
-  ui_.scoreText = greyText(d, g, "scoreText", "000", 0, 0, 50);
+  ui_.scoreText = greyText(p_, g, "scoreText", "000", 0, 0, 50);
   ui_.scoreText->anchorX = 1, ui_.scoreText->anchorY = 0;
   ui_.scoreText->x = m.minVisibleX + 210, ui_.scoreText->y = m.minVisibleY + 35;
   ui_.doublePointsSign = sprites::frameImage(p_, g, sheet_, "POINTS_X-2", 54, 62);
@@ -130,8 +121,8 @@ void ArcadeGame::buildScreen() {
   ui_.pauseZone->alpha = 0;
   ui_.pauseZone->isHitTestable = true;
 
-  ui_.hintText = greyText(d, g, "hintText", "T A P  T H A T  C O L O R", 512, 718, 30);
-  ui_.gameOverText = greyText(d, g, "gameOverText", "G A M E  O V E R", 512, 396.5, 100);
+  ui_.hintText = greyText(p_, g, "hintText", "T A P  T H A T  C O L O R", 512, 718, 30);
+  ui_.gameOverText = greyText(p_, g, "gameOverText", "G A M E  O V E R", 512, 396.5, 100);
   ui_.hintText->isVisible = ui_.gameOverText->isVisible = false;
 
   buildTargetDisplay();

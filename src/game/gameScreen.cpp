@@ -1,20 +1,11 @@
 // The Classic scene's screen and its handlers.
+#include "cls/gameParts.h"
 #include "game/game.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
 
 namespace {
-constexpr const char* kFont = "Futura-Light";
-
-std::shared_ptr<platform::Text> greyText(platform::Display& d, platform::Group* parent, const std::string& name,
-                                         const std::string& text, double x, double y, double size) {
-  auto t = d.newText(parent, text, x, y, kFont, size);
-  t->setFillColor(25, 25, 25);
-  t->name = name;
-  return t;
-}
-
 // The target display's factor on top of the board scale.
 double targetDeviceFactor(const std::string& device) {
   if (device == "iPhone") return 0.91;
@@ -65,7 +56,7 @@ void ClassicGame::buildScreen() {
   ui_.levelFrame->blendMode = platform::BlendMode::multiply;
   ui_.levelFrame->isVisible = false;
 
-  ui_.scoreText = greyText(d, g, "scoreText", "0", 0, 0, 50);
+  ui_.scoreText = greyText(p_, g, "scoreText", "0", 0, 0, 50);
   ui_.scoreText->anchorX = 1, ui_.scoreText->anchorY = 0;
   ui_.scoreText->x = m.minVisibleX + 210, ui_.scoreText->y = m.minVisibleY + 35;
   ui_.doublePointsSign = sprites::frameImage(p_, g, sheet_, "POINTS_X-2", 54, 62);
@@ -74,7 +65,7 @@ void ClassicGame::buildScreen() {
   ui_.doublePointsSign->x = ui_.scoreText->x + 31, ui_.doublePointsSign->y = ui_.scoreText->y + 22;
   ui_.doublePointsSign->isVisible = false;
 
-  ui_.timeText = greyText(d, g, "timeText", "30", 0, 0, 50);
+  ui_.timeText = greyText(p_, g, "timeText", "30", 0, 0, 50);
   ui_.timeText->anchorX = 1, ui_.timeText->anchorY = 0;
   ui_.timeText->x = m.maxVisibleX - 86, ui_.timeText->y = m.minVisibleY + 35;
   ui_.clockIcon = sprites::frameImage(p_, g, sheet_, "uhr-klein", 27, 31);
@@ -98,10 +89,10 @@ void ClassicGame::buildScreen() {
   ui_.pauseZone->alpha = 0;
   ui_.pauseZone->isHitTestable = true;
 
-  ui_.levelText = greyText(d, g, "levelText", "L E V E L  1", 512, 643, 50);
-  ui_.hintText = greyText(d, g, "hintText", "T A P  T H A T  C O L O R", 512, 718, 30);
-  ui_.gameOverText = greyText(d, g, "gameOverText", "G A M E  O V E R", 512, 396.5, 100);
-  ui_.gameOverLevelText = greyText(d, g, "gameOverLevelText", "A T  L E V E L  1", 512, 461.5, 30);
+  ui_.levelText = greyText(p_, g, "levelText", "L E V E L  1", 512, 643, 50);
+  ui_.hintText = greyText(p_, g, "hintText", "T A P  T H A T  C O L O R", 512, 718, 30);
+  ui_.gameOverText = greyText(p_, g, "gameOverText", "G A M E  O V E R", 512, 396.5, 100);
+  ui_.gameOverLevelText = greyText(p_, g, "gameOverLevelText", "A T  L E V E L  1", 512, 461.5, 30);
   ui_.levelText->isVisible = ui_.hintText->isVisible = false;
   ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
 
