@@ -1,5 +1,7 @@
 #include "cls/gameParts.h"
 
+#include "spr/sprites.h"
+
 namespace hexlume {
 
 namespace {
@@ -22,6 +24,42 @@ std::shared_ptr<platform::Text> greyLabel(platform::Platform& p, platform::Group
   t->name = name;
   t->isVisible = false;
   return t;
+}
+
+GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* parent,
+                                     const std::shared_ptr<const platform::ImageSheet>& sheet,
+                                     const platform::Text& scoreText, AppState& state, bool scaleForPhone,
+                                     std::function<void()> onShare) {
+  GameOverDisplay o;
+  const double right = scoreText.x, top = scoreText.y;  // the score's top-right corner
+  o.rankText = greyLabel(p, parent, "rankText", 25);
+  o.rankText->x = right + 10, o.rankText->y = top;
+  o.bestText = greyLabel(p, parent, "bestText", 50);
+  o.bestText->anchorX = 1;
+  o.bestText->x = right, o.bestText->y = top + 60;
+  o.bestLabel = greyLabel(p, parent, "bestLabel", 25);
+  o.bestLabel->setText("B E S T");
+  o.bestLabel->x = right + 10, o.bestLabel->y = top + 60;
+
+  o.shareButton =
+      p.display().newSprite(parent, sheet, {sprites::sequence("share", 37), sprites::sequence("shareInv", 36)});
+  o.shareButton->name = "shareButton";
+  o.shareZone = sprites::frameImage(p, parent, sheet, "btnHitzone", 100, 100);
+  o.shareZone->name = "shareZone";
+  o.shareZone->alpha = 0;
+  o.shareZone->isHitTestable = true;
+  for (auto* obj : {static_cast<platform::DisplayObject*>(o.shareButton.get()),
+                    static_cast<platform::DisplayObject*>(o.shareZone.get())}) {
+    if (scaleForPhone && state.isPhoneClass()) obj->xScale = obj->yScale = 1.5;
+    obj->isVisible = false;
+  }
+  o.shareZone->addTouchListener([&state, onShare = std::move(onShare)](const platform::TouchEvent& e) {
+    // While another overlay is open the button neither acts nor keeps the touch from it.
+    if (state.overlayIsActive) return false;
+    if (e.phase == platform::TouchPhase::began) onShare();
+    return true;
+  });
+  return o;
 }
 
 }  // namespace hexlume

@@ -1,9 +1,11 @@
 #pragma once
 // Screen pieces that Classic and Arcade build and animate the same way. Each takes the platform
 // and the group the piece lives in; what the two modes do differently stays in the scenes.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "AppState.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -14,5 +16,19 @@ std::shared_ptr<platform::Text> greyText(platform::Platform& p, platform::Group*
 // An empty, hidden grey text anchored at its top-left corner, filled in when it is shown.
 std::shared_ptr<platform::Text> greyLabel(platform::Platform& p, platform::Group* parent, const std::string& name,
                                           double size);
+
+// What the game-over screen adds beside the score: the rank, the best score under it with its
+// "B E S T" label, and the share button with its larger touch zone. All start hidden.
+struct GameOverDisplay {
+  std::shared_ptr<platform::Text> rankText, bestText, bestLabel;
+  std::shared_ptr<platform::Sprite> shareButton;
+  std::shared_ptr<platform::Image> shareZone;
+};
+// Placed against the score text's top-right corner. The share zone calls onShare on a touch,
+// except while another overlay is open; scaleForPhone enlarges button and zone on phones.
+GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* parent,
+                                     const std::shared_ptr<const platform::ImageSheet>& sheet,
+                                     const platform::Text& scoreText, AppState& state, bool scaleForPhone,
+                                     std::function<void()> onShare);
 
 }  // namespace hexlume

@@ -16,35 +16,11 @@ constexpr const char* kTable = "highscores";
 }  // namespace
 
 void ClassicGame::buildGameOverScreen() {
-  platform::Display& d = p_.display();
   platform::Group* g = view.get();
-  const double right = ui_.scoreText->x, top = ui_.scoreText->y;  // the score's top-right corner
-  ui_.rankText = greyLabel(p_, g, "rankText", 25);
-  ui_.rankText->x = right + 10, ui_.rankText->y = top;
-  ui_.bestText = greyLabel(p_, g, "bestText", 50);
-  ui_.bestText->anchorX = 1;
-  ui_.bestText->x = right, ui_.bestText->y = top + 60;
-  ui_.bestLabel = greyLabel(p_, g, "bestLabel", 25);
-  ui_.bestLabel->setText("B E S T");
-  ui_.bestLabel->x = right + 10, ui_.bestLabel->y = top + 60;
-
-  ui_.shareButton = d.newSprite(g, sheet_, {sprites::sequence("share", 37), sprites::sequence("shareInv", 36)});
-  ui_.shareButton->name = "shareButton";
-  ui_.shareZone = sprites::frameImage(p_, g, sheet_, "btnHitzone", 100, 100);
-  ui_.shareZone->name = "shareZone";
-  ui_.shareZone->alpha = 0;
-  ui_.shareZone->isHitTestable = true;
-  for (auto* o : {static_cast<platform::DisplayObject*>(ui_.shareButton.get()),
-                  static_cast<platform::DisplayObject*>(ui_.shareZone.get())}) {
-    if (app_.state.isPhoneClass()) o->xScale = o->yScale = 1.5;
-    o->isVisible = false;
-  }
-  ui_.shareZone->addTouchListener([this](const platform::TouchEvent& e) {
-    // While another overlay is open the button neither acts nor keeps the touch from it.
-    if (app_.state.overlayIsActive) return false;
-    if (e.phase == platform::TouchPhase::began) sharePressed();
-    return true;
-  });
+  const GameOverDisplay o =
+      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, true, [this] { sharePressed(); });
+  ui_.rankText = o.rankText, ui_.bestText = o.bestText, ui_.bestLabel = o.bestLabel;
+  ui_.shareButton = o.shareButton, ui_.shareZone = o.shareZone;
   namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
 }
 
