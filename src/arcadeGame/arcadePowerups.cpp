@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "arcadeGame/arcadeGame.h"
+#include "cls/gameParts.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
@@ -61,17 +62,7 @@ void ArcadeGame::aStartPowerup(int kind, int cubeNum) {
       s_.pupSlowActive = true;
       restartColorTimer(std::floor(2 * s_.interval + 0.5));
       slowEndTimer_.cancel();
-      const double scales[2] = {1.5, 1.3};
-      int i = 0;
-      for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
-        p_.transition().cancel(o);
-        o->isVisible = true;
-        o->alpha = 0;
-        o->xScale = o->yScale = 3;
-        p_.transition().to(o, {.xScale = scales[i], .yScale = scales[i], .alpha = 0.4},
-                           {.time = 500, .easing = Easing::outExpo});
-        ++i;
-      }
+      slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
       slowEndTimer_ = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
       break;
     }
@@ -93,10 +84,7 @@ void ArcadeGame::aStartPowerup(int kind, int cubeNum) {
 void ArcadeGame::endSlowDown() {
   if (s_.gameOver) return;
   app_.sound.playSnd("pupFXSlowR");
-  for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
-    p_.transition().cancel(o);
-    p_.transition().to(o, {.xScale = 3, .yScale = 3, .alpha = 0}, {.time = 500, .easing = Easing::outExpo});
-  }
+  slowOverlaysOut(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
   app_.sound.pitchBGM(1);
   restartColorTimer(s_.interval);
   s_.pupSlowActive = false;
@@ -136,13 +124,7 @@ void ArcadeGame::caption(const std::string& text) {
 }
 
 void ArcadeGame::aFrameEvents() {
-  if (!ui_.slowOverlay1->isVisible) return;
-  const double p = wobble_;
-  ui_.slowOverlay1->xScale += std::sin(p) * 0.01;
-  ui_.slowOverlay1->yScale += std::cos(p) * 0.004;
-  ui_.slowOverlay2->xScale += std::cos(p) * 0.01;
-  ui_.slowOverlay2->yScale += std::sin(p) * 0.004;
-  wobble_ += 0.1;
+  wobbleSlowOverlays({ui_.slowOverlay1, ui_.slowOverlay2}, wobble_);
 }
 
 }  // namespace hexlume

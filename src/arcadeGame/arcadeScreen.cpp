@@ -68,15 +68,8 @@ void ArcadeGame::buildScreen() {
   const bool phone = app_.state.isPhoneClass();
   platform::Group* g = view.get();
 
-  ui_.slowOverlay1 = d.newImageRect(g, "img/timeZoomI.png", m.visibleWidth(), 768);
-  ui_.slowOverlay2 = d.newImageRect(g, "img/timeZoom.png", m.visibleWidth(), 768);
-  ui_.slowOverlay1->name = "slowOverlay1";
-  ui_.slowOverlay2->name = "slowOverlay2";
-  for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
-    o->x = 512, o->y = 384;
-    o->setFillColor(255, 255, 255);
-    o->isVisible = false;
-  }
+  const SlowOverlays slow = buildSlowOverlays(p_, g, true);
+  ui_.slowOverlay1 = slow.first, ui_.slowOverlay2 = slow.second;
 
   ui_.levelFrame = d.newRect(g, 512, 384, m.visibleWidth(), m.visibleHeight());
   ui_.levelFrame->name = "levelFrame";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cls/gameParts.h"
 #include "game/game.h"
 
 namespace hexlume {
@@ -34,7 +35,6 @@ bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
 }
 
 void ClassicGame::startPowerup(int kind, int cubeNum) {
-  platform::Transitions& tr = p_.transition();
   switch (kind) {
     case 1:
       app_.sound.playSnd("pupTime");
@@ -75,17 +75,7 @@ void ClassicGame::startPowerup(int kind, int cubeNum) {
         ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
         slowEndTimer_.cancel();
       };
-      const double scales[2] = {1.5, 1.3};
-      int i = 0;
-      for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
-        tr.cancel(o);
-        o->isVisible = true;
-        o->alpha = 0;
-        o->xScale = o->yScale = 3;
-        tr.to(o, {.xScale = scales[i], .yScale = scales[i], .alpha = 0.4},
-              {.time = 500, .easing = Easing::outExpo, .onComplete = whenInAtGameOver});
-        ++i;
-      }
+      slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2}, whenInAtGameOver);
       slowEndTimer_ = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
       break;
     }
@@ -107,10 +97,7 @@ void ClassicGame::startPowerup(int kind, int cubeNum) {
 
 void ClassicGame::endSlowDown() {
   app_.sound.playSnd("pupFXSlowR");
-  for (auto& o : {ui_.slowOverlay1, ui_.slowOverlay2}) {
-    p_.transition().cancel(o);
-    p_.transition().to(o, {.xScale = 3, .yScale = 3, .alpha = 0}, {.time = 500, .easing = Easing::outExpo});
-  }
+  slowOverlaysOut(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
   s_.musicPitch = 1;
   app_.sound.pitchBGM(1);
   s_.slowDown = false;
@@ -138,13 +125,7 @@ void ClassicGame::announce(const std::string& text) {
 }
 
 void ClassicGame::frameEvents() {
-  if (!ui_.slowOverlay1->isVisible) return;
-  const double p = wobble_;
-  ui_.slowOverlay1->xScale += std::sin(p) * 0.01;
-  ui_.slowOverlay1->yScale += std::cos(p) * 0.004;
-  ui_.slowOverlay2->xScale += std::cos(p) * 0.01;
-  ui_.slowOverlay2->yScale += std::sin(p) * 0.004;
-  wobble_ += 0.1;
+  wobbleSlowOverlays({ui_.slowOverlay1, ui_.slowOverlay2}, wobble_);
 }
 
 }  // namespace hexlume
