@@ -111,4 +111,29 @@ void wobbleSlowOverlays(const SlowOverlays& o, double& phase) {
   phase += 0.1;
 }
 
+void comboText(platform::Platform& p, platform::Group* parent, int k, double peakAlpha,
+               std::vector<std::shared_ptr<platform::Text>>& texts) {
+  using platform::Easing;
+  auto t = p.display().newText(parent, "C O M B O  x " + std::to_string(k), 512, 384, "FuturaBT-Bold", 50);
+  t->name = "comboText";
+  t->y = 384 - 0.2 * t->height();
+  t->xScale = t->yScale = 0.1;
+  t->alpha = 0;
+  texts.push_back(t);
+  std::weak_ptr<platform::Text> weak = t;
+  p.transition().to(t, {.xScale = 2, .yScale = 2, .alpha = peakAlpha},
+                    {.time = 200, .easing = Easing::inExpo, .onComplete = [&p, &texts, weak] {
+                       auto text = weak.lock();
+                       if (!text) return;
+                       p.transition().to(text, {.xScale = 5, .yScale = 5, .alpha = 0},
+                                         {.time = 200, .delay = 150, .easing = Easing::inExpo,
+                                          .onComplete = [&texts, weak] {
+                                            auto gone = weak.lock();
+                                            if (!gone) return;
+                                            std::erase(texts, gone);
+                                            gone->removeSelf();
+                                          }});
+                     }});
+}
+
 }  // namespace hexlume

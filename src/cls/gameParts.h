@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppState.h"
 #include "platform/Platform.h"
@@ -44,5 +45,10 @@ void slowOverlaysIn(platform::Platform& p, const SlowOverlays& o, const std::fun
 void slowOverlaysOut(platform::Platform& p, const SlowOverlays& o);
 // Once a frame while they show: the overlays breathe against each other; phase moves on.
 void wobbleSlowOverlays(const SlowOverlays& o, double& phase);
+
+// "C O M B O  x k" bursts out of the middle of the screen and is gone; peakAlpha is how solid it
+// gets on the way. The text stays in texts while it shows, so the scene can hide it early.
+void comboText(platform::Platform& p, platform::Group* parent, int k, double peakAlpha,
+               std::vector<std::shared_ptr<platform::Text>>& texts);
 
 }  // namespace hexlume

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cls/gameParts.h"
 #include "game/game.h"
 
 namespace hexlume {
@@ -94,28 +95,7 @@ void ClassicGame::closeCombo() {
   s_.combo = 0;
 }
 
-void ClassicGame::comboText(int k) {
-  auto t = p_.display().newText(view.get(), "C O M B O  x " + std::to_string(k), 512, 384, "FuturaBT-Bold", 50);
-  t->name = "comboText";
-  t->y = 384 - 0.2 * t->height();
-  t->xScale = t->yScale = 0.1;
-  t->alpha = 0;
-  comboTexts_.push_back(t);
-  std::weak_ptr<platform::Text> weak = t;
-  p_.transition().to(t, {.xScale = 2, .yScale = 2, .alpha = 0.5},
-                     {.time = 200, .easing = Easing::inExpo, .onComplete = [this, weak] {
-                        auto text = weak.lock();
-                        if (!text) return;
-                        p_.transition().to(text, {.xScale = 5, .yScale = 5, .alpha = 0},
-                                           {.time = 200, .delay = 150, .easing = Easing::inExpo,
-                                            .onComplete = [this, weak] {
-                                              auto gone = weak.lock();
-                                              if (!gone) return;
-                                              std::erase(comboTexts_, gone);
-                                              gone->removeSelf();
-                                            }});
-                      }});
-}
+void ClassicGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, 0.5, comboTexts_); }
 
 // The 16th tile: it zooms out of the board instead of shrinking, the clock stops, and the time
 // left turns into points.
