@@ -104,23 +104,7 @@ void ArcadeGame::oneUpRing(const Tile& tile) {
 }
 
 void ArcadeGame::caption(const std::string& text) {
-  auto t = p_.display().newText(view.get(), text, 512, p_.screen().minVisibleY + 35, "Futura-Light", 50);
-  t->name = "powerupCaption";
-  t->anchorY = 0;
-  t->setFillColor(0, 0, 0, 150);
-  t->xScale = t->yScale = 0.1;
-  t->alpha = 0;
-  std::weak_ptr<platform::Text> weak = t;
-  p_.transition().to(t, {.xScale = 1, .yScale = 1, .alpha = 1},
-                     {.time = 500, .easing = Easing::outBounce, .onComplete = [this, weak] {
-                        auto a = weak.lock();
-                        if (!a) return;
-                        p_.transition().to(a, {.alpha = 0},
-                                           {.time = 1500, .delay = 1000, .easing = Easing::outExpo,
-                                            .onComplete = [weak] {
-                                              if (auto gone = weak.lock()) gone->removeSelf();
-                                            }});
-                      }});
+  powerupCaption(p_, view.get(), "powerupCaption", text);
 }
 
 void ArcadeGame::aFrameEvents() {

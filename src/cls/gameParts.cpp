@@ -136,4 +136,25 @@ void comboText(platform::Platform& p, platform::Group* parent, int k, double pea
                      }});
 }
 
+void powerupCaption(platform::Platform& p, platform::Group* parent, const std::string& name, const std::string& text) {
+  using platform::Easing;
+  auto t = p.display().newText(parent, text, 512, p.screen().minVisibleY + 35, kFont, 50);
+  t->name = name;
+  t->anchorY = 0;
+  t->setFillColor(0, 0, 0, 150);
+  t->xScale = t->yScale = 0.1;
+  t->alpha = 0;
+  std::weak_ptr<platform::Text> weak = t;
+  p.transition().to(t, {.xScale = 1, .yScale = 1, .alpha = 1},
+                    {.time = 500, .easing = Easing::outBounce, .onComplete = [&p, weak] {
+                       auto a = weak.lock();
+                       if (!a) return;
+                       p.transition().to(a, {.alpha = 0},
+                                         {.time = 1500, .delay = 1000, .easing = Easing::outExpo,
+                                          .onComplete = [weak] {
+                                            if (auto gone = weak.lock()) gone->removeSelf();
+                                          }});
+                     }});
+}
+
 }  // namespace hexlume

@@ -51,4 +51,8 @@ void wobbleSlowOverlays(const SlowOverlays& o, double& phase);
 void comboText(platform::Platform& p, platform::Group* parent, int k, double peakAlpha,
                std::vector<std::shared_ptr<platform::Text>>& texts);
 
+// A power-up's words pop up at the top of the screen, stay a second and fade away; name is
+// what the text is called while it shows.
+void powerupCaption(platform::Platform& p, platform::Group* parent, const std::string& name, const std::string& text);
+
 }  // namespace hexlume
