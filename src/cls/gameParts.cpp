@@ -157,4 +157,22 @@ void powerupCaption(platform::Platform& p, platform::Group* parent, const std::s
                      }});
 }
 
+void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb target) {
+  using platform::Easing;
+  platform::Transitions& tr = p.transition();
+  tr.cancel(t.cube);
+  tr.to(t.cube, {.xScale = 0.1, .yScale = 0.1},
+        {.time = 500, .easing = Easing::outExpo, .onComplete = [cube = t.cube, group = t.group] {
+           cube->isVisible = false;
+           group->isVisible = false;
+         }});
+  t.outline->setFillColor(target[0], target[1], target[2]);
+  tr.to(t.outline, {.xScale = 7, .yScale = 7, .alpha = 0.8}, {.time = 500, .easing = Easing::outExpo});
+  t.levelFrame->isVisible = true;
+  t.levelFrame->alpha = 0;
+  t.levelFrame->xScale = t.levelFrame->yScale = 1.1;
+  tr.to(t.levelFrame, {.xScale = 1, .yScale = 1, .alpha = 1}, {.time = 500, .easing = Easing::outExpo});
+  for (auto& ghost : t.ghosts) ghost->isVisible = false;
+}
+
 }  // namespace hexlume

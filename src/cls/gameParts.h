@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "cls/colorTrans.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -54,5 +55,17 @@ void comboText(platform::Platform& p, platform::Group* parent, int k, double pea
 // A power-up's words pop up at the top of the screen, stay a second and fade away; name is
 // what the text is called while it shows.
 void powerupCaption(platform::Platform& p, platform::Group* parent, const std::string& name, const std::string& text);
+
+// The target colour's display: the cube in the middle, its outline, the faint ghost cubes
+// around it, and the frame round the screen in the target colour.
+struct TargetDisplay {
+  std::shared_ptr<platform::Group> group;
+  std::shared_ptr<platform::Image> cube, outline;
+  std::vector<std::shared_ptr<platform::Image>> ghosts;
+  std::shared_ptr<platform::Rect> levelFrame;
+};
+// Play starts: the cube shrinks away and takes the display with it, the outline in the target
+// colour swells and fades up, and the frame closes in on the screen.
+void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb target);
 
 }  // namespace hexlume

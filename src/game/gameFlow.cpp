@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "cls/gameParts.h"
 #include "game/game.h"
 
 namespace hexlume {
@@ -112,21 +113,8 @@ void ClassicGame::startLevel() {
   s_.levelStartLock = true;
   ui_.hintText->isVisible = ui_.levelText->isVisible = false;
 
-  platform::Transitions& tr = p_.transition();
-  tr.cancel(ui_.targetCube);
-  tr.to(ui_.targetCube, {.xScale = 0.1, .yScale = 0.1},
-        {.time = 500, .easing = Easing::outExpo, .onComplete = [this] {
-           ui_.targetCube->isVisible = false;
-           ui_.targetDisplay->isVisible = false;
-         }});
-  Rgb c = colour(s_.theColor);
-  ui_.targetOutline->setFillColor(c[0], c[1], c[2]);
-  tr.to(ui_.targetOutline, {.xScale = 7, .yScale = 7, .alpha = 0.8}, {.time = 500, .easing = Easing::outExpo});
-  ui_.levelFrame->isVisible = true;
-  ui_.levelFrame->alpha = 0;
-  ui_.levelFrame->xScale = ui_.levelFrame->yScale = 1.1;
-  tr.to(ui_.levelFrame, {.xScale = 1, .yScale = 1, .alpha = 1}, {.time = 500, .easing = Easing::outExpo});
-  for (auto& ghost : ui_.ghostCubes) ghost->isVisible = false;
+  targetDisplayToPlay(
+      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.theColor));
 
   board_->buildBoard([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); });
   timerStart_ = p_.timer().performWithDelay(500, [this] { startTimers(); });
