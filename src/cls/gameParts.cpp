@@ -157,6 +157,26 @@ void powerupCaption(platform::Platform& p, platform::Group* parent, const std::s
                      }});
 }
 
+void targetDisplayShowColour(platform::Platform& p, const TargetDisplay& t, Rgb previous, Rgb next) {
+  using platform::Easing;
+  platform::Transitions& tr = p.transition();
+  t.group->isVisible = true;
+  for (auto& ghost : t.ghosts) {
+    ghost->isVisible = true;
+    ghost->alpha = 0;
+    tr.to(ghost, {.alpha = 0.2}, {.time = 1000, .easing = Easing::outExpo});
+  }
+  t.cube->toFront();
+  colorTransition(tr, t.cube, previous, next, 1000);
+  for (auto& ghost : t.ghosts) colorTransition(tr, ghost, previous, next, 1000);
+  t.cube->isVisible = true;
+  t.levelFrame->isVisible = false;
+  t.levelFrame->setStrokeColor(next[0], next[1], next[2]);
+  tr.cancel(t.cube);
+  t.cube->xScale = t.cube->yScale = 0.1;
+  tr.to(t.cube, {.xScale = 1.65, .yScale = 1.65}, {.time = 1000, .easing = Easing::outBounce});
+}
+
 void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb target) {
   using platform::Easing;
   platform::Transitions& tr = p.transition();

@@ -64,6 +64,10 @@ struct TargetDisplay {
   std::vector<std::shared_ptr<platform::Image>> ghosts;
   std::shared_ptr<platform::Rect> levelFrame;
 };
+// A target colour is announced: the display shows, the ghost cubes fade up, cube and ghosts
+// blend from the previous colour to the next, and the cube bounces up to full size. The frame
+// hides, taking on the next colour for when play starts.
+void targetDisplayShowColour(platform::Platform& p, const TargetDisplay& t, Rgb previous, Rgb next);
 // Play starts: the cube shrinks away and takes the display with it, the outline in the target
 // colour swells and fades up, and the frame closes in on the screen.
 void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb target);

@@ -78,23 +78,8 @@ void ClassicGame::showNewColor() {
   if (next == previous) next = next % n + 1;
   s_.theColor = next;
 
-  platform::Transitions& tr = p_.transition();
-  ui_.targetDisplay->isVisible = true;
-  for (auto& ghost : ui_.ghostCubes) {
-    ghost->isVisible = true;
-    ghost->alpha = 0;
-    tr.to(ghost, {.alpha = 0.2}, {.time = 1000, .easing = Easing::outExpo});
-  }
-  ui_.targetCube->toFront();
-  colorTransition(tr, ui_.targetCube, colour(previous), colour(next), 1000);
-  for (auto& ghost : ui_.ghostCubes) colorTransition(tr, ghost, colour(previous), colour(next), 1000);
-  ui_.targetCube->isVisible = true;
-  ui_.levelFrame->isVisible = false;
-  Rgb c = colour(next);
-  ui_.levelFrame->setStrokeColor(c[0], c[1], c[2]);
-  tr.cancel(ui_.targetCube);
-  ui_.targetCube->xScale = ui_.targetCube->yScale = 0.1;
-  tr.to(ui_.targetCube, {.xScale = 1.65, .yScale = 1.65}, {.time = 1000, .easing = Easing::outBounce});
+  targetDisplayShowColour(p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame},
+                          colour(previous), colour(next));
 }
 
 void ClassicGame::centreTouched(const platform::TouchEvent& e) {
