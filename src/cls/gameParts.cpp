@@ -157,6 +157,96 @@ void powerupCaption(platform::Platform& p, platform::Group* parent, const std::s
                      }});
 }
 
+TargetDisplay buildTargetDisplay(platform::Platform& p, platform::Group* parent,
+                                 const std::shared_ptr<const platform::ImageSheet>& sheet, double scale) {
+  TargetDisplay t;
+  t.group = p.display().newGroup(parent);
+  t.group->name = "targetDisplay";
+  platform::Group* g = t.group.get();
+  const platform::Point ghostAt[4] = {{0, 0}, {0, -346.5}, {300, 173.25}, {-300, 173.25}};
+  for (int i = 0; i < 4; ++i) {
+    auto ghost = sprites::frameImage(p, g, sheet, "wuerfel", 200, 231);
+    ghost->name = "ghostCube" + std::to_string(i + 1);
+    ghost->blendMode = platform::BlendMode::multiply;
+    ghost->xScale = ghost->yScale = 3;
+    ghost->alpha = 0;
+    ghost->x = ghostAt[i].x, ghost->y = ghostAt[i].y;
+    t.ghosts.push_back(ghost);
+  }
+  t.cube = sprites::frameImage(p, g, sheet, "wuerfel", 200, 231);
+  t.cube->name = "targetCube";
+  t.cube->blendMode = platform::BlendMode::multiply;
+  t.outline = sprites::frameImage(p, g, sheet, "wuerfel-outline", 200, 231);
+  t.outline->name = "targetOutline";
+  t.outline->blendMode = platform::BlendMode::multiply;
+  // The ghost cubes span a box whose centre lies 86.625 x scale above the target cube, and that
+  // centre stands at (512, 284).
+  g->xScale = g->yScale = scale;
+  g->x = 512;
+  g->y = 284 + 86.625 * scale;
+  g->isVisible = false;
+  return t;
+}
+
+std::shared_ptr<platform::Rect> buildLevelFrame(platform::Platform& p, platform::Group* parent) {
+  const platform::ScreenMetrics& m = p.screen();
+  auto frame = p.display().newRect(parent, 512, 384, m.visibleWidth(), m.visibleHeight());
+  frame->name = "levelFrame";
+  frame->setFillColor(0, 0, 0, 0);
+  frame->strokeWidth = 50;
+  frame->blendMode = platform::BlendMode::multiply;
+  frame->isVisible = false;
+  return frame;
+}
+
+ScoreDisplay buildScoreDisplay(platform::Platform& p, platform::Group* parent,
+                               const std::shared_ptr<const platform::ImageSheet>& sheet, const std::string& initial) {
+  const platform::ScreenMetrics& m = p.screen();
+  ScoreDisplay s;
+  s.scoreText = greyText(p, parent, "scoreText", initial, 0, 0, 50);
+  s.scoreText->anchorX = 1, s.scoreText->anchorY = 0;
+  s.scoreText->x = m.minVisibleX + 210, s.scoreText->y = m.minVisibleY + 35;
+  s.doublePointsSign = sprites::frameImage(p, parent, sheet, "POINTS_X-2", 54, 62);
+  s.doublePointsSign->name = "doublePointsSign";
+  s.doublePointsSign->xScale = s.doublePointsSign->yScale = 0.65;
+  s.doublePointsSign->x = s.scoreText->x + 31, s.doublePointsSign->y = s.scoreText->y + 22;
+  s.doublePointsSign->isVisible = false;
+  return s;
+}
+
+PauseControl buildPauseControl(platform::Platform& p, platform::Group* parent,
+                               const std::shared_ptr<const platform::ImageSheet>& sheet, bool phone) {
+  const platform::ScreenMetrics& m = p.screen();
+  PauseControl c;
+  c.button = p.display().newSprite(parent, sheet,
+                                   {sprites::sequence("pause", 29), sprites::sequence("pauseInv", 28),
+                                    sprites::sequence("menu", 24)});
+  c.button->name = "pauseButton";
+  c.zone = sprites::frameImage(p, parent, sheet, "btnHitzone", 100, 100);
+  c.zone->name = "pauseZone";
+  for (const std::shared_ptr<platform::DisplayObject>& o :
+       {std::static_pointer_cast<platform::DisplayObject>(c.button),
+        std::static_pointer_cast<platform::DisplayObject>(c.zone)}) {
+    o->x = m.maxVisibleX - 62, o->y = m.maxVisibleY - 53;
+    if (phone) o->xScale = o->yScale = 1.5;
+    o->isVisible = false;
+  }
+  c.zone->alpha = 0;
+  c.zone->isHitTestable = true;
+  return c;
+}
+
+std::shared_ptr<platform::Image> buildCentreZone(platform::Platform& p, platform::Group* parent,
+                                                 const std::shared_ptr<const platform::ImageSheet>& sheet) {
+  auto zone = sprites::frameImage(p, parent, sheet, "btnHitzone", 600, 600);
+  zone->name = "centreZone";
+  zone->x = 512, zone->y = 464;
+  zone->alpha = 0;
+  zone->isHitTestable = true;
+  zone->isVisible = false;
+  return zone;
+}
+
 void targetDisplayShowColour(platform::Platform& p, const TargetDisplay& t, Rgb previous, Rgb next) {
   using platform::Easing;
   platform::Transitions& tr = p.transition();

@@ -64,6 +64,34 @@ struct TargetDisplay {
   std::vector<std::shared_ptr<platform::Image>> ghosts;
   std::shared_ptr<platform::Rect> levelFrame;
 };
+// The display's group with the ghost cubes, cube and outline, scaled by scale and placed so that
+// the ghost cubes centre 100 above the middle of the canvas; hidden. The frame is not built here.
+TargetDisplay buildTargetDisplay(platform::Platform& p, platform::Group* parent,
+                                 const std::shared_ptr<const platform::ImageSheet>& sheet, double scale);
+// The frame round the visible screen, drawn in the target colour during play; hidden.
+std::shared_ptr<platform::Rect> buildLevelFrame(platform::Platform& p, platform::Group* parent);
+
+// The score, right-aligned at the top left, and the "x 2" sign beside it (hidden).
+struct ScoreDisplay {
+  std::shared_ptr<platform::Text> scoreText;
+  std::shared_ptr<platform::Image> doublePointsSign;
+};
+ScoreDisplay buildScoreDisplay(platform::Platform& p, platform::Group* parent,
+                               const std::shared_ptr<const platform::ImageSheet>& sheet, const std::string& initial);
+
+// The pause button at the bottom right and its invisible touch zone, both hidden until the
+// scene has entered; phone enlarges them.
+struct PauseControl {
+  std::shared_ptr<platform::Sprite> button;
+  std::shared_ptr<platform::Image> zone;
+};
+PauseControl buildPauseControl(platform::Platform& p, platform::Group* parent,
+                               const std::shared_ptr<const platform::ImageSheet>& sheet, bool phone);
+
+// The invisible zone in the middle that starts play and continues after game over; hidden.
+std::shared_ptr<platform::Image> buildCentreZone(platform::Platform& p, platform::Group* parent,
+                                                 const std::shared_ptr<const platform::ImageSheet>& sheet);
+
 // A target colour is announced: the display shows, the ghost cubes fade up, cube and ghosts
 // blend from the previous colour to the next, and the cube bounces up to full size. The frame
 // hides, taking on the next colour for when play starts.
