@@ -100,14 +100,7 @@ void ArcadeGame::sharePressed() {
   watchOverlay();
 }
 
-void ArcadeGame::fadeBoard(double alpha) {
-  for (auto& tile : board_->tiles()) {
-    if (alpha > 0 && tile->isCollected) continue;
-    p_.transition().to(tile->object, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
-  }
-  for (auto& icon : board_->powerupIcons())
-    p_.transition().to(icon, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
-}
+void ArcadeGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
 
 void ArcadeGame::pauseArcade() {
   if (s_.levelStartLock || s_.paused) return;

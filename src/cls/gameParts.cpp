@@ -285,4 +285,14 @@ void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb targ
   for (auto& ghost : t.ghosts) ghost->isVisible = false;
 }
 
+void fadeBoard(platform::Platform& p, Board& board, double alpha) {
+  using platform::Easing;
+  for (auto& tile : board.tiles()) {
+    if (alpha > 0 && tile->isCollected) continue;
+    p.transition().to(tile->object, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
+  }
+  for (auto& icon : board.powerupIcons())
+    p.transition().to(icon, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
+}
+
 }  // namespace hexlume

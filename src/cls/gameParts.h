@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppState.h"
+#include "cls/board.h"
 #include "cls/colorTrans.h"
 #include "platform/Platform.h"
 
@@ -99,5 +100,8 @@ void targetDisplayShowColour(platform::Platform& p, const TargetDisplay& t, Rgb 
 // Play starts: the cube shrinks away and takes the display with it, the outline in the target
 // colour swells and fades up, and the frame closes in on the screen.
 void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb target);
+
+// Under a menu the board fades out, and back in when it closes; collected tiles stay gone.
+void fadeBoard(platform::Platform& p, Board& board, double alpha);
 
 }  // namespace hexlume

@@ -63,13 +63,7 @@ void ClassicGame::sharePressed() {
   watchOverlay();
 }
 
-void ClassicGame::fadeBoard(double alpha) {
-  for (auto& tile : board_->tiles()) {
-    if (alpha > 0 && tile->isCollected) continue;
-    p_.transition().to(tile->object, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
-  }
-  for (auto& icon : board_->powerupIcons()) p_.transition().to(icon, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
-}
+void ClassicGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
 
 void ClassicGame::pauseClassic() {
   if (s_.levelStartLock || s_.paused) return;
