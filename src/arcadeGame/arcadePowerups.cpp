@@ -20,15 +20,7 @@ void ArcadeGame::powerupAttempt(Tile& tile) {
   board_->tint(tile, colour(s_.theColor));
   // The one-up wears the fifth icon; the others the icon of their own number.
   auto icon = board_->addPowerupIcon(tile, kind == 1 ? 5 : kind);
-  std::weak_ptr<platform::Image> weak = icon;
-  icon->addTouchListener([weak](const platform::TouchEvent& e) {
-    if (e.phase != platform::TouchPhase::began) return false;
-    if (auto i = weak.lock()) {
-      i->clearTouchListeners();
-      i->removeSelf();
-    }
-    return false;  // the tile beneath takes the touch
-  });
+  letIconPassTouch(icon);
 }
 
 void ArcadeGame::aStartPowerup(int kind, int cubeNum) {

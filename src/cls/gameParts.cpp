@@ -295,4 +295,16 @@ void fadeBoard(platform::Platform& p, Board& board, double alpha) {
     p.transition().to(icon, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
 }
 
+void letIconPassTouch(const std::shared_ptr<platform::Image>& icon) {
+  std::weak_ptr<platform::Image> weak = icon;
+  icon->addTouchListener([weak](const platform::TouchEvent& e) {
+    if (e.phase != platform::TouchPhase::began) return false;
+    if (auto i = weak.lock()) {
+      i->clearTouchListeners();
+      i->removeSelf();
+    }
+    return false;  // the tile beneath takes the touch
+  });
+}
+
 }  // namespace hexlume

@@ -104,4 +104,8 @@ void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb targ
 // Under a menu the board fades out, and back in when it closes; collected tiles stay gone.
 void fadeBoard(platform::Platform& p, Board& board, double alpha);
 
+// Gives a fresh power-up icon its touch: the first touch removes the icon and goes on to the
+// tile beneath, which collects the power-up.
+void letIconPassTouch(const std::shared_ptr<platform::Image>& icon);
+
 }  // namespace hexlume

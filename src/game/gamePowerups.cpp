@@ -22,15 +22,7 @@ bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
   tile.theColor = 100 + kind;
   board_->tint(tile, colour(s_.theColor));
   auto icon = board_->addPowerupIcon(tile, kind);
-  std::weak_ptr<platform::Image> weak = icon;
-  icon->addTouchListener([weak](const platform::TouchEvent& e) {
-    if (e.phase != platform::TouchPhase::began) return false;
-    if (auto i = weak.lock()) {
-      i->clearTouchListeners();
-      i->removeSelf();
-    }
-    return false;  // the tile beneath collects the touch
-  });
+  letIconPassTouch(icon);
   return true;
 }
 
