@@ -55,9 +55,7 @@ void ArcadeGame::aGameIsOver() {
     app_.gameCenter.GCsubmitScore(score, app_.gameCenter.edition().word + "Arcade");
     app_.gameCenter.allAchisToGC();
   });
-  ui_.gameOverText->isVisible = true;
-  ui_.gameOverText->xScale = ui_.gameOverText->yScale = 0.1;
-  p_.transition().to(ui_.gameOverText, {.xScale = 1, .yScale = 1}, {.time = 500, .easing = Easing::outElastic});
+  popUpGameOver(p_, ui_.gameOverText);
   ui_.hintText->setText("T A P  T O  C O N T I N U E");
   ui_.hintText->isVisible = true;
 }
@@ -65,9 +63,7 @@ void ArcadeGame::aGameIsOver() {
 void ArcadeGame::aShowFinalScore() {
   ui_.scoreText->isVisible = true;
   HighscoreTable& table = app_.state.game[kTable];
-  // The score is not in the table yet: the place is the one it will take.
-  ui_.rankText->setText(rankText(highscorePlace(table, s_.score)));
-  ui_.rankText->isVisible = true;
+  showRank(*ui_.rankText, table, s_.score);
   if (app_.state.theDevice != "android") {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
@@ -75,11 +71,7 @@ void ArcadeGame::aShowFinalScore() {
     ui_.shareButton->setSequence("share");
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
-  long long best = s_.score;
-  if (table.size() >= 2)
-    if (auto first = table[1].number()) best = std::max(best, static_cast<long long>(*first));
-  ui_.bestText->setText(std::to_string(best));
-  ui_.bestText->isVisible = ui_.bestLabel->isVisible = true;
+  showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
   app_.gameCenter.GCsubmitScore(s_.score, app_.gameCenter.edition().word + "Arcade");
   app_.gameCenter.allAchisToGC();
 }

@@ -1,5 +1,6 @@
 #include "cls/gameParts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "spr/sprites.h"
@@ -245,6 +246,25 @@ std::shared_ptr<platform::Image> buildCentreZone(platform::Platform& p, platform
   zone->isHitTestable = true;
   zone->isVisible = false;
   return zone;
+}
+
+void showRank(platform::Text& rankText, const HighscoreTable& table, long long score) {
+  rankText.setText(hexlume::rankText(highscorePlace(table, score)));
+  rankText.isVisible = true;
+}
+
+void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score) {
+  long long best = score;
+  if (table.size() >= 2)
+    if (auto first = table[1].number()) best = std::max(best, static_cast<long long>(*first));
+  bestText.setText(std::to_string(best));
+  bestText.isVisible = bestLabel.isVisible = true;
+}
+
+void popUpGameOver(platform::Platform& p, const std::shared_ptr<platform::Text>& gameOverText) {
+  gameOverText->isVisible = true;
+  gameOverText->xScale = gameOverText->yScale = 0.1;
+  p.transition().to(gameOverText, {.xScale = 1, .yScale = 1}, {.time = 500, .easing = platform::Easing::outElastic});
 }
 
 void targetDisplayShowColour(platform::Platform& p, const TargetDisplay& t, Rgb previous, Rgb next) {

@@ -9,6 +9,7 @@
 #include "AppState.h"
 #include "cls/board.h"
 #include "cls/colorTrans.h"
+#include "cls/highscores.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -92,6 +93,14 @@ PauseControl buildPauseControl(platform::Platform& p, platform::Group* parent,
 // The invisible zone in the middle that starts play and continues after game over; hidden.
 std::shared_ptr<platform::Image> buildCentreZone(platform::Platform& p, platform::Group* parent,
                                                  const std::shared_ptr<const platform::ImageSheet>& sheet);
+
+// The score's place in its table, shown in the rank text; the score is not in the table yet, so
+// the place is the one it will take.
+void showRank(platform::Text& rankText, const HighscoreTable& table, long long score);
+// The better of this score and the table's first, with its label.
+void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score);
+// "G A M E  O V E R" springs up from a tenth of its size.
+void popUpGameOver(platform::Platform& p, const std::shared_ptr<platform::Text>& gameOverText);
 
 // A target colour is announced: the display shows, the ghost cubes fade up, cube and ghosts
 // blend from the previous colour to the next, and the cube bounces up to full size. The frame

@@ -205,9 +205,7 @@ void ClassicGame::gameIsOver() {
   secondTimer_.cancel();
   // Not cancelled when the player leaves first: it then only fills hidden texts and reports.
   p_.timer().performWithDelay(800, [this] { showFinalScore(); });
-  ui_.gameOverText->isVisible = true;
-  ui_.gameOverText->xScale = ui_.gameOverText->yScale = 0.1;
-  p_.transition().to(ui_.gameOverText, {.xScale = 1, .yScale = 1}, {.time = 500, .easing = Easing::outElastic});
+  popUpGameOver(p_, ui_.gameOverText);
   ui_.gameOverLevelText->setText("A T  L E V E L  " + std::to_string(s_.levelNumber));
   ui_.gameOverLevelText->isVisible = true;
   ui_.hintText->setText("T A P  T O  C O N T I N U E");

@@ -29,9 +29,7 @@ std::string ClassicGame::editionWord() const { return app_.gameCenter.edition().
 void ClassicGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
   HighscoreTable& table = app_.state.game[kTable];
-  // The score is not in the table yet: the place is the one it will take.
-  ui_.rankText->setText(rankText(highscorePlace(table, s_.score)));
-  ui_.rankText->isVisible = true;
+  showRank(*ui_.rankText, table, s_.score);
   if (app_.state.theDevice != "android") {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
@@ -41,11 +39,7 @@ void ClassicGame::showFinalScore() {
     ui_.shareButton->setSequence("share");
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
-  long long best = s_.score;
-  if (table.size() >= 2)
-    if (auto first = table[1].number()) best = std::max(best, static_cast<long long>(*first));
-  ui_.bestText->setText(std::to_string(best));
-  ui_.bestText->isVisible = ui_.bestLabel->isVisible = true;
+  showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
   app_.gameCenter.GCsubmitScore(s_.score, editionWord());
   app_.gameCenter.GCsubmitScore(s_.levelNumber, editionWord() + "Level");
   app_.gameCenter.allAchisToGC();
