@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "App.h"
+#include "cls/sidePanel.h"
 #include "cls/toolbox/links.h"
 #include "spr/sprites.h"
 
@@ -18,8 +19,6 @@ namespace {
 constexpr double kCx = 512, kCy = 384;
 constexpr const char* kFont = "Futura-Light";
 constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
-// The panel sheet's rounded card inside its image.
-constexpr double kSheetInset = 1024 * 0.012, kSheetRadius = 1024 * 0.045;
 
 struct Credit {
   const char* who;
@@ -78,23 +77,8 @@ void PopAbout::preload() {
   const std::string& device = app_.state.theDevice;
   const bool phone = app_.state.isPhoneClass();
 
-  panel_ = d.newGroup(p_.topLayer().get());
-  panel_->name = "aboutPanel";
-  panel_->x = screen.maxVisibleX + kHiddenOffset;
-  panel_->isVisible = false;
-
   const double bgX = device == "iPhone" ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
-  // A black card of the sheet's shape keeps the options beneath from showing through it.
-  auto backing = d.newRoundedRect(panel_.get(), bgX, kCy + 100, 1400 - 2 * kSheetInset, 1024 - 2 * kSheetInset, kSheetRadius);
-  backing->name = "aboutBacking";
-  backing->setFillColor(0, 0, 0);
-  auto bg = d.newImageRect(panel_.get(), "img/menu-bg.png", 1024, 1400);
-  bg->name = "aboutBackground";
-  bg->rotation = -90;
-  bg->x = bgX;
-  bg->y = kCy + 100;
-  bg->setFillColor(0, 0, 0);
-  bg->addTouchListener([this](const TouchEvent& e) { return hide(e); });
+  panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
 
   auto title = sprites::frameImage(p_, panel_.get(), sheet_, "LUM-weiss");
   title->name = "aboutTitle";
@@ -150,11 +134,7 @@ void PopAbout::show() {
     std::cout << "popAbout: show before preload, building the panel now" << std::endl;
     preload();
   }
-  p_.transition().cancel(panel_);
-  panel_->x = p_.screen().maxVisibleX + kHiddenOffset;
-  panel_->isVisible = true;
-  panel_->toFront();
-  p_.transition().to(panel_, {.x = kShownX}, {.time = kSlideMs, .easing = Easing::outExpo});
+  slideInSidePanel(p_, panel_, kShownX, kHiddenOffset, kSlideMs);
   open_ = true;
 }
 

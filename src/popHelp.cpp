@@ -5,6 +5,7 @@
 #include <string>
 
 #include "App.h"
+#include "cls/sidePanel.h"
 #include "spr/sprites.h"
 
 namespace hexlume {
@@ -21,8 +22,8 @@ constexpr Viewport kViewport{.x = 280, .y = 250, .width = 600, .height = 210};
 // Phones see the slides larger, about the window's left-middle point, and further left.
 constexpr double kPhoneViewerScale = 1.3, kPhoneViewerShift = -150;
 constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
-// The panel sheet's rounded card inside its image.
-constexpr double kSheetInset = 1024 * 0.012, kSheetRadius = 1024 * 0.045;
+// The panel sheet's card inside its image, inset from its edges.
+constexpr double kSheetInset = 1024 * 0.012;
 constexpr double kLineStep = 25;
 
 struct Slide {
@@ -66,24 +67,8 @@ void PopHelp::preload() {
   const std::string& device = app_.state.theDevice;
   const bool phone = app_.state.isPhoneClass();
 
-  panel_ = d.newGroup(p_.topLayer().get());
-  panel_->name = "helpPanel";
-  panel_->x = screen.maxVisibleX + kHiddenOffset;
-  panel_->isVisible = false;
-
   const double bgX = device == "iPhone" ? kCx + 130 : (device == "iPhoneTall" || device == "android") ? kCx + 25 : kCx + 200;
-  // The sheet lets a trace of what lies beneath through; black on the light options overlay
-  // that shows as ghost letters, so a black card of the sheet's shape backs it.
-  auto backing = d.newRoundedRect(panel_.get(), bgX, kCy + 100, 1400 - 2 * kSheetInset, 1024 - 2 * kSheetInset, kSheetRadius);
-  backing->name = "helpBacking";
-  backing->setFillColor(0, 0, 0);
-  auto bg = d.newImageRect(panel_.get(), "img/menu-bg.png", 1024, 1400);
-  bg->name = "helpBackground";
-  bg->rotation = -90;
-  bg->x = bgX;
-  bg->y = kCy + 100;
-  bg->setFillColor(0, 0, 0);
-  bg->addTouchListener([this](const TouchEvent& e) { return hide(e); });
+  panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
 
   text(panel_.get(), "H E L P", 280, 50, 50, 255, "helpTitle");
   auto rule = [&](double y) {
@@ -211,11 +196,7 @@ void PopHelp::show() {
     std::cout << "popHelp: show before preload, building the panel now" << std::endl;
     preload();
   }
-  p_.transition().cancel(panel_);
-  panel_->x = p_.screen().maxVisibleX + kHiddenOffset;
-  panel_->isVisible = true;
-  panel_->toFront();
-  p_.transition().to(panel_, {.x = kShownX}, {.time = kSlideMs, .easing = Easing::outExpo});
+  slideInSidePanel(p_, panel_, kShownX, kHiddenOffset, kSlideMs);
   open_ = true;
 }
 
