@@ -12,23 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "App.h"
+#include "common/PlayedGame.h"
 #include "arcadeGame/arcadeGame.h"
-#include "platform/headless/HeadlessPlatform.h"
 
-using platform::headless::Color255;
-using platform::headless::HeadlessPlatform;
-
-struct Arcade {
-  HeadlessPlatform app;
-  std::unique_ptr<hexlume::App> game;
+struct Arcade : PlayedGame {
   hexlume::ArcadeGame* scene = nullptr;
 
   explicit Arcade(const std::string& device = "ipad", unsigned seed = 11)
-      : app(platform::headless::HeadlessOptions{device, seed, "", HEXLUME_ASSET_DIR}) {
-    testing::internal::CaptureStdout();  // the game's console lines stay out of the test output
-    app.platform().queueSystem(platform::SystemEvent::applicationStart);
-    game = std::make_unique<hexlume::App>(app.platform());
+      : PlayedGame(device, seed) {
     app.advanceTo(5500);  // the menu's buttons are up
     app.touch(512, 268.5);  // P L A Y opens the list of modes
     app.advance(1800);
@@ -36,9 +27,8 @@ struct Arcade {
     app.advance(600);  // the slide to the right
     scene = hexlume::ArcadeGame::of(*game);
     app.advance(1000);  // the target colour has faded in
-    testing::internal::GetCapturedStdout();
+    settled();
   }
-  platform::Platform& p() { return app.platform(); }
   hexlume::ArcadeState& state() { return scene->state(); }
   const hexlume::RecordList& table() { return game->state.game["highscores2"]; }
   const std::vector<std::string>& achievements() { return game->gameCenter.pending(); }
@@ -61,30 +51,6 @@ struct Arcade {
     return pitch;
   }
 
-  // Touches the middle of a named object that takes touches (touch zones are invisible).
-  bool tapNamed(const std::string& name) {
-    std::shared_ptr<platform::DisplayObject> o;
-    for (auto& candidate : app.findAll(name))
-      if (candidate->receivesTouches()) o = candidate;
-    if (!o) return false;
-    tap(*o);
-    return true;
-  }
-  static Color255 tint(const platform::DisplayObject& o) {
-    return {int(std::lround(o.fill.r * 255)), int(std::lround(o.fill.g * 255)), int(std::lround(o.fill.b * 255))};
-  }
-  std::string text(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<platform::Text>(app.find(name));
-    return t ? t->text() : std::string("<none>");
-  }
-  bool shown(const std::string& name) {
-    auto o = app.find(name);
-    return o && HeadlessPlatform::isShown(*o);
-  }
-  bool textShown(const std::string& s) {
-    auto o = app.findText(s);
-    return o && HeadlessPlatform::isShown(*o);
-  }
   std::string sequence(const std::string& name) {
     auto s = std::dynamic_pointer_cast<platform::Sprite>(app.find(name));
     return s ? s->sequence() : "<none>";
@@ -127,14 +93,6 @@ struct Arcade {
       for (int n = 1; n <= 16; ++n)
         if (tileObject(n) == o && scene->board().tile(n)->theColor < 100) out.push_back(o);
     return out;
-  }
-  static platform::Point centre(const platform::DisplayObject& o) {
-    platform::Bounds b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
-  void tap(const platform::DisplayObject& o) {
-    auto c = centre(o);
-    app.touch(c.x, c.y);
   }
 
   // Touch the middle of the screen and wait for the first colour-change tick.

@@ -9,61 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "App.h"
+#include "common/PlayedGame.h"
 #include "game/game.h"
-#include "platform/headless/HeadlessPlatform.h"
 
-using platform::headless::Color255;
-using platform::headless::HeadlessPlatform;
-
-struct Classic {
-  HeadlessPlatform app;
-  std::unique_ptr<hexlume::App> game;
+struct Classic : PlayedGame {
   hexlume::ClassicGame* scene = nullptr;
 
   explicit Classic(const std::string& device = "ipad", unsigned seed = 11)
-      : app(platform::headless::HeadlessOptions{device, seed, "", HEXLUME_ASSET_DIR}) {
-    testing::internal::CaptureStdout();  // the game's console lines stay out of the test output
-    app.platform().queueSystem(platform::SystemEvent::applicationStart);
-    game = std::make_unique<hexlume::App>(app.platform());
+      : PlayedGame(device, seed) {
     app.advance(3900);  // start-up has changed to the main menu and the logo is gone
     app.platform().composer().gotoScene("game");
     app.frame();
     scene = hexlume::ClassicGame::of(*game);
     app.advance(1000);  // the target colour has faded in
-    testing::internal::GetCapturedStdout();
+    settled();
   }
   // Achievements queued and not yet sent (nobody is logged in).
   const std::vector<std::string>& achievements() { return game->gameCenter.pending(); }
   // The stored Classic table.
   const hexlume::RecordList& table() { return game->state.game["highscores"]; }
-  // Touches the middle of a named object that takes touches (touch zones are invisible).
-  bool tapNamed(const std::string& name) {
-    std::shared_ptr<platform::DisplayObject> o;
-    for (auto& candidate : app.findAll(name))
-      if (candidate->receivesTouches()) o = candidate;
-    if (!o) return false;
-    tap(*o);
-    return true;
-  }
-  platform::Platform& p() { return app.platform(); }
   hexlume::ClassicState& state() { return scene->state(); }
 
-  static Color255 tint(const platform::DisplayObject& o) {
-    return {int(std::lround(o.fill.r * 255)), int(std::lround(o.fill.g * 255)), int(std::lround(o.fill.b * 255))};
-  }
-  std::string text(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<platform::Text>(app.find(name));
-    return t ? t->text() : std::string("<none>");
-  }
-  bool shown(const std::string& name) {
-    auto o = app.find(name);
-    return o && HeadlessPlatform::isShown(*o);
-  }
-  bool textShown(const std::string& s) {
-    auto o = app.findText(s);
-    return o && HeadlessPlatform::isShown(*o);
-  }
   long score() { return std::stol(text("scoreText")); }
   int clock() { return std::stoi(text("timeText")); }
   // The colour of the level in play, as its frame shows it.
@@ -87,14 +53,6 @@ struct Classic {
     for (auto& o : liveTiles())
       if ((tint(*o) == c) == showing) out.push_back(o);
     return out;
-  }
-  static platform::Point centre(const platform::DisplayObject& o) {
-    platform::Bounds b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
-  void tap(const platform::DisplayObject& o) {
-    auto c = centre(o);
-    app.touch(c.x, c.y);
   }
 
   // Touch the middle of the screen and wait for the first colour-change tick.

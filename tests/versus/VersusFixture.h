@@ -12,27 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "App.h"
+#include "common/PlayedGame.h"
 #include "cls/toolbox/sound.h"
 #include "mpGame/mpGame.h"
-#include "platform/headless/HeadlessPlatform.h"
 
-using platform::headless::Color255;
-using platform::headless::HeadlessPlatform;
-
-struct Versus {
-  HeadlessPlatform app;
-  std::unique_ptr<hexlume::App> game;
+struct Versus : PlayedGame {
   hexlume::VersusGame* scene = nullptr;
 
   explicit Versus(const std::string& device = "ipad", unsigned seed = 7)
-      : app(platform::headless::HeadlessOptions{device, seed, "", HEXLUME_ASSET_DIR}) {
-    testing::internal::CaptureStdout();  // the game's console lines stay out of the test output
-    app.platform().queueSystem(platform::SystemEvent::applicationStart);
-    game = std::make_unique<hexlume::App>(app.platform());
+      : PlayedGame(device, seed) {
     app.advanceTo(5500);  // the menu is ready
     openFromMenu();
-    testing::internal::GetCapturedStdout();
+    settled();
   }
   // "P L A Y", then "V E R S U S"; the change begins 500 ms after the touch and slides 500 ms.
   void openFromMenu() {
@@ -45,29 +36,9 @@ struct Versus {
     app.advance(520);
   }
 
-  platform::Platform& p() { return app.platform(); }
   hexlume::VersusState& state() { return scene->state(); }
   std::string id(int player) { return "p" + std::to_string(player); }
 
-  bool tapNamed(const std::string& name) {
-    std::shared_ptr<platform::DisplayObject> o;
-    for (auto& candidate : app.findAll(name))
-      if (candidate->receivesTouches()) o = candidate;
-    if (!o) return false;
-    tap(*o);
-    return true;
-  }
-  static Color255 tint(const platform::DisplayObject& o) {
-    return {int(std::lround(o.fill.r * 255)), int(std::lround(o.fill.g * 255)), int(std::lround(o.fill.b * 255))};
-  }
-  std::string text(const std::string& name) {
-    auto t = std::dynamic_pointer_cast<platform::Text>(app.find(name));
-    return t ? t->text() : std::string("<none>");
-  }
-  bool shown(const std::string& name) {
-    auto o = app.find(name);
-    return o && HeadlessPlatform::isShown(*o);
-  }
   bool textShown(const std::string& s) {
     for (auto& o : allTexts(s))
       if (HeadlessPlatform::isShown(*o)) return true;
