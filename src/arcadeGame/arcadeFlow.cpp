@@ -103,28 +103,28 @@ void ArcadeGame::aStartLevel() {
 }
 
 void ArcadeGame::aStartTimers() {
-  colorTimer_.cancel();
-  secondTimer_.cancel();
-  colorTimer_ = p_.timer().performWithDelay(s_.interval, [this] { aChangeColor(); }, 0);
-  secondTimer_ = p_.timer().performWithDelay(1000, [this] { aMinuteChecker(); }, 0);
+  timers_.color.cancel();
+  timers_.second.cancel();
+  timers_.color = p_.timer().performWithDelay(s_.interval, [this] { aChangeColor(); }, 0);
+  timers_.second = p_.timer().performWithDelay(1000, [this] { aMinuteChecker(); }, 0);
   s_.levelStartLock = false;
 }
 
 void ArcadeGame::restartColorTimer(double period) {
-  colorTimer_.cancel();
-  colorTimer_ = p_.timer().performWithDelay(period, [this] { aChangeColor(); }, 0);
+  timers_.color.cancel();
+  timers_.color = p_.timer().performWithDelay(period, [this] { aChangeColor(); }, 0);
 }
 
 void ArcadeGame::aPauseTimers() {
-  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->pause();
+  timers_.pause();
 }
 
 void ArcadeGame::aUnpauseTimers() {
-  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->resume();
+  timers_.resume();
 }
 
 void ArcadeGame::aCancelTimers() {
-  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->cancel();
+  timers_.cancel();
 }
 
 // Any colour but the tile's own: the one after it comes up twice as often as each other one.

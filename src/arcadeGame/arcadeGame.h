@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "cls/board.h"
+#include "cls/gameParts.h"
 #include "cls/colorTrans.h"
 #include "cls/highscores.h"
 #include "platform/Scene.h"
@@ -136,8 +137,8 @@ class ArcadeGame : public platform::Scene {
   int frameListener_ = 0;
   int overlayWatcher_ = 0;
 
-  platform::Timer colorTimer_, secondTimer_, slowEndTimer_, doubleEndTimer_, timerStart_, comboTimer_,
-      gameOverLockTimer_;
+  GameTimers timers_;
+  platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
   std::vector<platform::Timer> counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 };

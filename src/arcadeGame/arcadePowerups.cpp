@@ -53,17 +53,17 @@ void ArcadeGame::aStartPowerup(int kind, int cubeNum) {
       app_.sound.pitchBGM(0.6);
       s_.pupSlowActive = true;
       restartColorTimer(std::floor(2 * s_.interval + 0.5));
-      slowEndTimer_.cancel();
+      timers_.slowEnd.cancel();
       slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
-      slowEndTimer_ = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
+      timers_.slowEnd = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
       break;
     }
     case 4:
       app_.sound.playSnd("pupDouble");
       ui_.doublePointsSign->isVisible = true;
       s_.pointsMultiplier = 2;
-      doubleEndTimer_.cancel();
-      doubleEndTimer_ = p_.timer().performWithDelay(5000, [this] {
+      timers_.doubleEnd.cancel();
+      timers_.doubleEnd = p_.timer().performWithDelay(5000, [this] {
         s_.pointsMultiplier = 1;
         ui_.doublePointsSign->isVisible = false;
       });

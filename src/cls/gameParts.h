@@ -14,6 +14,21 @@
 
 namespace hexlume {
 
+// The four timers a game stops under its pause menu; tweens, announcements and running counts
+// go on meanwhile.
+struct GameTimers {
+  platform::Timer color, second, slowEnd, doubleEnd;
+  void pause() {
+    for (auto* t : {&color, &second, &slowEnd, &doubleEnd}) t->pause();
+  }
+  void resume() {
+    for (auto* t : {&color, &second, &slowEnd, &doubleEnd}) t->resume();
+  }
+  void cancel() {
+    for (auto* t : {&color, &second, &slowEnd, &doubleEnd}) t->cancel();
+  }
+};
+
 // A dark grey text in the game's light face, named for dumps and tests.
 std::shared_ptr<platform::Text> greyText(platform::Platform& p, platform::Group* parent, const std::string& name,
                                          const std::string& text, double x, double y, double size);

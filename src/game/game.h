@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "cls/board.h"
+#include "cls/gameParts.h"
 #include "cls/colorTrans.h"
 #include "platform/Scene.h"
 
@@ -139,8 +140,8 @@ class ClassicGame : public platform::Scene {
   int overlayWatcher_ = 0;
   std::unique_ptr<NamePanel> namePanel_;
 
-  platform::Timer colorTimer_, secondTimer_, slowEndTimer_, doubleEndTimer_, timerStart_, comboTimer_,
-      gameOverLockTimer_;
+  GameTimers timers_;
+  platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
   std::vector<platform::Timer> counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 };

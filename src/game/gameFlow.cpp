@@ -106,28 +106,28 @@ void ClassicGame::startLevel() {
 }
 
 void ClassicGame::startTimers() {
-  colorTimer_.cancel();
-  secondTimer_.cancel();
-  colorTimer_ = p_.timer().performWithDelay(s_.interval, [this] { changeColor(); }, 0);
-  secondTimer_ = p_.timer().performWithDelay(1000, [this] { timeSecond(); }, 0);
+  timers_.color.cancel();
+  timers_.second.cancel();
+  timers_.color = p_.timer().performWithDelay(s_.interval, [this] { changeColor(); }, 0);
+  timers_.second = p_.timer().performWithDelay(1000, [this] { timeSecond(); }, 0);
   s_.levelStartLock = false;
 }
 
 void ClassicGame::restartColorTimer(int period) {
-  colorTimer_.cancel();
-  colorTimer_ = p_.timer().performWithDelay(period, [this] { changeColor(); }, 0);
+  timers_.color.cancel();
+  timers_.color = p_.timer().performWithDelay(period, [this] { changeColor(); }, 0);
 }
 
 void ClassicGame::pauseTimers() {
-  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->pause();
+  timers_.pause();
 }
 
 void ClassicGame::unpauseTimers() {
-  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->resume();
+  timers_.resume();
 }
 
 void ClassicGame::cancelTimers() {
-  for (auto* t : {&colorTimer_, &secondTimer_, &slowEndTimer_, &doubleEndTimer_}) t->cancel();
+  timers_.cancel();
 }
 
 void ClassicGame::changeColor() {
@@ -191,7 +191,7 @@ void ClassicGame::gameIsOver() {
   s_.tilesCollectedInGame = 0;
   namePanel_->show();
   ui_.clockIcon->isVisible = ui_.timeText->isVisible = false;
-  slowEndTimer_.cancel();
+  timers_.slowEnd.cancel();
   s_.slowDown = false;
   ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
   s_.boardActive = false;
@@ -201,8 +201,8 @@ void ClassicGame::gameIsOver() {
   ui_.centreZone->isVisible = true;
   ui_.doublePointsSign->isVisible = false;
   s_.pointsMultiplier = 1;
-  colorTimer_.cancel();
-  secondTimer_.cancel();
+  timers_.color.cancel();
+  timers_.second.cancel();
   // Not cancelled when the player leaves first: it then only fills hidden texts and reports.
   p_.timer().performWithDelay(800, [this] { showFinalScore(); });
   popUpGameOver(p_, ui_.gameOverText);

@@ -61,14 +61,14 @@ void ClassicGame::startPowerup(int kind, int cubeNum) {
       app_.sound.pitchBGM(0.6);
       s_.slowDown = true;
       restartColorTimer(2 * s_.interval);
-      slowEndTimer_.cancel();
+      timers_.slowEnd.cancel();
       auto whenInAtGameOver = [this] {
         if (!s_.gameOver) return;
         ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
-        slowEndTimer_.cancel();
+        timers_.slowEnd.cancel();
       };
       slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2}, whenInAtGameOver);
-      slowEndTimer_ = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
+      timers_.slowEnd = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
       break;
     }
     case 4:
@@ -76,8 +76,8 @@ void ClassicGame::startPowerup(int kind, int cubeNum) {
       announce("P O I N T S  x  2");
       ui_.doublePointsSign->isVisible = true;
       s_.pointsMultiplier = 2;
-      doubleEndTimer_.cancel();
-      doubleEndTimer_ = p_.timer().performWithDelay(5000, [this] {
+      timers_.doubleEnd.cancel();
+      timers_.doubleEnd = p_.timer().performWithDelay(5000, [this] {
         s_.pointsMultiplier = 1;
         ui_.doublePointsSign->isVisible = false;
       });

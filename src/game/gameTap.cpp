@@ -100,8 +100,8 @@ void ClassicGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, 0.5, 
 // The 16th tile: it zooms out of the board instead of shrinking, the clock stops, and the time
 // left turns into points.
 void ClassicGame::clearLevel(Tile& last) {
-  colorTimer_.cancel();
-  secondTimer_.cancel();
+  timers_.color.cancel();
+  timers_.second.cancel();
   s_.interval = std::max(250, roundHalfUp(s_.interval * 0.95));
 
   // The board's removal must not shrink the zooming tile, so the tile leaves the list now.
