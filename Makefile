@@ -18,7 +18,9 @@ test: build
 	SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build
-	bash bench/run.sh
+	cmake --preset $(PRESET) -DHEXLUME_BENCH=ON
+	cmake --build --preset $(PRESET) -j $(JOBS)
+	bash bench/run.sh build/$(PRESET)
 
 clean:
 	rm -rf build

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "spr/frameTable.h"
+#include "sprites/FrameTable.h"
 
 namespace bench {
 

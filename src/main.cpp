@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "App.h"
+#include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/sdl/SdlApp.h"

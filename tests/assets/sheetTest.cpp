@@ -1,7 +1,7 @@
 // The sprite sheet: the frame table is a consistent layout, and both sheet images carry the
 // art exactly inside the rectangles the table gives them.
 #include "assetImage.h"
-#include "spr/frameTable.h"
+#include "sprites/FrameTable.h"
 
 #include <gtest/gtest.h>
 

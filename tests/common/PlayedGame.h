@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "App.h"
+#include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 using platform::headless::Color255;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../startup/GameFixture.h"
+#include "app/GameFixture.h"
 
 // Finds and touches the parts of one panel by name, inside that panel only: the game may hold
 // panels of its own with the same names.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
-#include "popMenu.h"
+#include "panels/PauseMenu.h"
 
 using namespace hexlume;
 using platform::headless::HeadlessPlatform;

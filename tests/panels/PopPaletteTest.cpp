@@ -5,7 +5,7 @@
 
 #include "PanelFixture.h"
 #include "platform/Files.h"
-#include "popPalette.h"
+#include "panels/PaletteChooser.h"
 
 using namespace hexlume;
 

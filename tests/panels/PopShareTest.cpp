@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
-#include "cls/toolbox/links.h"
-#include "popShare.h"
+#include "app/Links.h"
+#include "panels/ShareMenu.h"
 
 using namespace hexlume;
 

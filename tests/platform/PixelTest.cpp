@@ -5,7 +5,7 @@
 #include <array>
 
 #include "Fixture.h"
-#include "spr/frameTable.h"
+#include "sprites/FrameTable.h"
 
 using namespace platform;
 using platform::headless::Color255;

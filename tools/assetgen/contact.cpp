@@ -4,7 +4,7 @@
 #include "gfx.h"
 #include "images.h"
 #include "sheet.h"
-#include "spr/frameTable.h"
+#include "sprites/FrameTable.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "sheet.h"
 
 #include "art.h"
-#include "spr/frameTable.h"
+#include "sprites/FrameTable.h"
 
 #include <cmath>
 #include <functional>

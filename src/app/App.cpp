@@ -1,0 +1,163 @@
+#include "app/App.h"
+
+#include <iostream>
+
+#include "modes/arcade/ArcadeGame.h"
+#include "services/DeviceClass.h"
+#include "modes/classic/ClassicGame.h"
+#include "menu/MainMenu.h"
+#include "modes/versus/VersusGame.h"
+#include "menu/ScoresOverlay.h"
+#include "menu/SettingsOverlay.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+App::App(platform::Platform& platform)
+    : platform_(platform),
+      sound(platform, state),
+      files(platform.documentsDir()),
+      preloader(platform, sprites::loadSheet(platform)),
+      palette(*this),
+      popShare(*this),
+      popMenu(*this),
+      help(*this),
+      about(*this),
+      gameCenter(*this),
+      highscores(*this) {
+  const platform::ScreenMetrics& screen = platform_.screen();
+  // Wide screens: the horizontal slides move scenes by the whole visible width.
+  platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
+
+  DeviceProfile device = checkDevicePro(platform_);
+  state.theDevice = device.theDevice;
+  state.ratioH = device.ratioH;
+  state.ratioW = device.ratioW;
+  state.theModel = device.theModel;
+  state.GCAlias = "PLAYER";
+  buildSounds();
+  buildBackground();
+  state.difficulty = 3;
+  registerScenes();
+
+  platform_.timer().performWithDelay(2000, [this] {
+    platform_.transition().to(logo, {.alpha = 0.0}, {.time = 300, .delay = 1500, .easing = platform::Easing::outExpo,
+                                                     .onComplete = [this] {
+                                                       sound.playSnd("menuChange");
+                                                       logo->isVisible = false;
+                                                     }});
+    platform_.composer().gotoScene("mainmenu", platform::SceneEffect::fade);
+  });
+
+  platform_.addSystemListener([this](platform::SystemEvent e) { onSystemEvent(e); });
+  platform_.setKeyListener([this](platform::Key key) {
+    if (key != platform::Key::back) return false;
+    platform::Scene* scene = platform_.composer().current();
+    return scene && scene->backPressed();
+  });
+}
+
+void App::buildSounds() {
+  SoundFamily family = soundFamilyFor(state.theDevice);
+  SoundCatalogue catalogue;
+  for (const auto& [key, file] : family.files)
+    catalogue[key] = platform_.audio().loadSound(platform_.resources().pathOf(file));
+  state.theMusicFile = family.musicFile;
+  state.theMenuMusic = family.menuMusicFile;
+  sound.initSounds(std::move(catalogue));
+  sound.loadBGM(state.theMusicFile, state.theMenuMusic);
+}
+
+void App::buildBackground() {
+  const platform::ScreenMetrics& s = platform_.screen();
+  platform::Display& d = platform_.display();
+  auto* back = platform_.backLayer().get();
+  bgColor = d.newRect(back, s.minVisibleX, s.minVisibleY, s.visibleWidth(), s.visibleHeight());
+  bgColor->anchorX = bgColor->anchorY = 0;
+  bgColor->setFillColor(240, 240, 230);
+  bgColor->name = "bgColor";
+  mmScreen = d.newImageRect(back, "img/bg.jpg", 1364, 768);
+  mmScreen->anchorX = mmScreen->anchorY = 0;
+  mmScreen->x = s.minVisibleX;
+  mmScreen->y = s.minVisibleY;
+  mmScreen->name = "mmScreen";
+  mmScreen->toBack();
+  bgColor->toBack();
+  // The logo lies in front of the scenes: it stays over the first moments of the main menu.
+  logo = d.newImageRect(platform_.topLayer().get(), "img/korvaniType.png", 450, 140);
+  logo->x = 512;
+  logo->y = 384 + 20;
+  logo->xScale = logo->yScale = 0.8;
+  logo->name = "logo";
+}
+
+void App::registerScenes() {
+  using platform::SceneEffect;
+  auto& composer = platform_.composer();
+  composer.registerScene("mainmenu", [this] { return std::make_unique<MainMenu>(*this); });
+  composer.registerScene("game", [this] { return std::make_unique<ClassicGame>(*this); });
+  composer.registerScene("arcadeGame", [this] { return std::make_unique<ArcadeGame>(*this); });
+  composer.registerScene("mpGame", [this] { return std::make_unique<VersusGame>(*this); });
+  composer.registerScene("popScores", [this] { return std::make_unique<PopScores>(*this); });
+  composer.registerScene("popSettings", [this] { return std::make_unique<PopSettings>(*this); });
+}
+
+void App::checkAudioSession() {
+  if (platform_.audio().otherAudioIsPlaying()) {
+    state.ipodMode = "on";
+    std::cout << "Audio == ipodMode" << std::endl;
+  } else {
+    state.ipodMode = "off";
+    std::cout << "Audio != ipodMode" << std::endl;
+  }
+}
+
+void App::loginAnswered(bool loggedIn) {
+  std::cout << "Gamecenter callback" << std::endl;
+  state.loggedIntoGC = loggedIn;
+  gameCenter.loginAnswered(loggedIn);
+  if (!loggedIn) return;
+  platform_.gameService().requestLocalPlayer([this](const platform::LocalPlayer& player) {
+    state.GCAlias = player.alias;
+    std::cout << "----------------------------------------\n"
+              << "Player ID: " << player.playerId << "\n"
+              << "Player alias: " << player.alias << "\n"
+              << "----------------------------------------" << std::endl;
+  });
+}
+
+void App::onSystemEvent(platform::SystemEvent event) {
+  using platform::SystemEvent;
+  switch (event) {
+    case SystemEvent::applicationStart:
+      if (state.theDevice != "android") platform_.gameService().init([this](bool in) { loginAnswered(in); });
+      checkAudioSession();
+      state.appIsSuspended = false;
+      break;
+    case SystemEvent::applicationSuspend: {
+      platform_.audio().pause();
+      state.appIsSuspended = true;
+      const std::string& scene = platform_.composer().currentName();
+      if (scene == "game" && pauseClassic) {
+        std::cout << "PAUSE CLASSIC GAME!" << std::endl;
+        pauseClassic();
+      } else if (scene == "arcadeGame" && pauseArcade) {
+        std::cout << "PAUSE ARCADE GAME!" << std::endl;
+        pauseArcade();
+      } else if (scene == "mpGame" && pauseMulti) {
+        std::cout << "PAUSE VERSUS GAME!" << std::endl;
+        pauseMulti();
+      }
+      break;
+    }
+    case SystemEvent::applicationResume:
+      if (state.theDevice != "android") platform_.gameService().init(nullptr);
+      state.appIsSuspended = false;
+      platform_.audio().resume();
+      break;
+    case SystemEvent::applicationExit:
+      break;
+  }
+}
+
+}  // namespace hexlume

@@ -1,0 +1,64 @@
+#pragma once
+// The game on one platform: start-up, the shared record, the modules every screen uses, and the
+// process-wide handlers. Everything process-wide lives here, nothing in globals.
+#include <functional>
+#include <memory>
+
+#include "app/AppState.h"
+#include "records/RecordFile.h"
+#include "records/Highscores.h"
+#include "panels/WaitingOverlay.h"
+#include "services/Leaderboards.h"
+#include "services/SoundPlayer.h"
+#include "platform/Platform.h"
+#include "panels/AboutPanel.h"
+#include "panels/HelpPanel.h"
+#include "panels/PauseMenu.h"
+#include "panels/PaletteChooser.h"
+#include "panels/ShareMenu.h"
+
+namespace hexlume {
+
+class App {
+  // First, so that every module below can reach the platform while it is built.
+  platform::Platform& platform_;
+
+ public:
+  explicit App(platform::Platform& platform);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  platform::Platform& platform() { return platform_; }
+  AppState state;
+  SoundPlayer sound;
+  FileMan files;
+  Preloader preloader;  // the waiting overlay, above whichever scene is current
+  PopPalette palette;
+  PopShare popShare;
+  PopMenu popMenu;
+  PopHelp help;
+  PopAbout about;
+  GameCenter gameCenter;
+  Highscores highscores;
+
+  // Behind every scene for the whole run; a scene may swap the image (Versus does).
+  std::shared_ptr<platform::Rect> bgColor;
+  std::shared_ptr<platform::Image> mmScreen;
+  std::shared_ptr<platform::Image> logo;
+
+  // Installed by each game scene when it is first loaded; each refuses by itself when it cannot
+  // pause. Called at suspend for the current scene.
+  std::function<void()> pauseClassic, pauseArcade, pauseMulti;
+
+  // Reads whether another app's music plays; with it, the game plays no music of its own.
+  void checkAudioSession();
+
+ private:
+  void buildSounds();
+  void buildBackground();
+  void onSystemEvent(platform::SystemEvent event);
+  void loginAnswered(bool loggedIn);
+  void registerScenes();
+};
+
+}  // namespace hexlume

@@ -1,0 +1,69 @@
+#pragma once
+// The hub: the title sequence of coloured cubes, "P L A Y" with the mode list under its flower
+// of cubes, the scores and options overlays, and the quit dialog.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/Scene.h"
+
+namespace hexlume {
+
+class MainMenu : public platform::Scene {
+ public:
+  explicit MainMenu(App& app);
+  void create() override;
+  void didEnter() override;
+  void willExit() override;
+  bool backPressed() override;
+
+  // For tests and bots: the menu's own state.
+  bool menuReady() const { return menuReady_; }
+  bool modeListOpen() const { return listOpen_; }
+  bool flowerReady() const { return flowerReady_; }
+  bool menuLocked() const { return locked_; }
+  const std::shared_ptr<platform::Group>& menuGroup() const { return menu_; }
+
+ private:
+  struct Block {
+    std::shared_ptr<platform::Image> image;
+    int row = -1, column = -1;  // -1 for the small scattered blocks
+    double hue = 0;
+  };
+  void firstLoad();
+  void buildTitle();
+  void buildButtons();
+  void revealMenu();
+  std::shared_ptr<platform::Image> cube(double x, double y, double hue, platform::BlendMode blend);
+  void scatter(double x, double y, double hue, std::vector<Block>& into);
+  void showFlower();
+  void hideFlower();
+  void playPressed();
+  void closeModeList();
+  void modePressed(const std::string& scene);
+  void sidePressed(bool scores);
+  void moveMenu(platform::TweenProps to, double ms, bool unlockAtEnd);
+  std::shared_ptr<platform::Text> label(const std::string& text, double x, double y, double size, const std::string& name);
+  std::shared_ptr<platform::Image> hitZone(double x, double y, double w, double h, const std::string& name);
+  double restX() const;
+  double restY() const;
+
+  App& app_;
+  platform::Platform& p_;
+  std::shared_ptr<const platform::ImageSheet> sheet_;
+  std::shared_ptr<platform::Group> menu_;
+  std::shared_ptr<platform::Image> lettering_;
+  std::shared_ptr<platform::Text> play_, scores_, options_;
+  std::array<std::shared_ptr<platform::Text>, 3> modes_;
+  std::array<std::shared_ptr<platform::Image>, 3> modeZones_;
+  std::vector<Block> title_;
+  std::vector<std::shared_ptr<platform::Image>> flower_;
+  std::vector<Block> flowerExtras_;
+  double flowerBaseHue_ = 0;
+  bool menuReady_ = false, listOpen_ = false, flowerReady_ = false, locked_ = false;
+  bool active_ = false;  // the touch handlers act only while the scene is shown
+  int watcher_ = 0;
+};
+
+}  // namespace hexlume

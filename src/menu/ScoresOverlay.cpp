@@ -1,0 +1,226 @@
+#include "menu/ScoresOverlay.h"
+
+#include <string>
+#include <tuple>
+
+#include "records/Highscores.h"
+
+namespace hexlume {
+
+using platform::Easing;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+namespace {
+
+constexpr double kSlideMs = 400;
+constexpr double kCentreX = 512, kCentreY = 384, kContentBottom = 768;
+// Where the names and the scores begin in a phone's enlarged table, from its left edge.
+constexpr double kPhoneNameColumn = 99, kPhoneScoreColumn = 369;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// Where the pieces lie on one device class. Tablets and the desktop get the layout as drawn;
+// phones move the pieces so that the enlarged tables and texts still fit their shorter screen.
+struct Layout {
+  double textFactor = 0.5;
+  double backgroundX = 0;  // from the centre of the content area
+  // Tablets place the titles by their top-left corner; phones centre them on these points'
+  // x, left of the wider tables they would otherwise run into.
+  Point classicTitle{}, arcadeTitle{};
+  bool titlesCentred = false;
+  // The column captions stand over the names and the scores of the tables.
+  Point playerCaption{}, scoreCaption{};
+  double ruleShiftX = 0, upperRuleY = 0, lowerRuleY = 0, stretch = 1;
+  Point classicTable{}, arcadeTable{};
+  double backTextX = 0;
+};
+
+Layout layoutFor(const std::string& device, const platform::ScreenMetrics& screen) {
+  if (device == "iPhone" || device == "iPhoneTall")
+    return {.textFactor = 0.6,
+            .backgroundX = device == "iPhone" ? -130.0 : -40.0,
+            .classicTitle = {200, 105},
+            .arcadeTitle = {200, 388},
+            .titlesCentred = true,
+            .playerCaption = {390 + kPhoneNameColumn, 55},
+            .scoreCaption = {390 + kPhoneScoreColumn, 55},
+            .ruleShiftX = -70,
+            .upperRuleY = 104 - 21,
+            .lowerRuleY = 382 - 15,
+            .stretch = 1.2,
+            .classicTable = {390, 20},
+            .arcadeTable = {390, 310},
+            .backTextX = kCentreX + (device == "iPhone" ? 465.0 : 550.0)};
+  if (device == "android")
+    return {.textFactor = 0.6,
+            .backgroundX = -100,
+            .classicTitle = {140, 105},
+            .arcadeTitle = {130, 396},
+            .titlesCentred = true,
+            .playerCaption = {330 + kPhoneNameColumn, 55},
+            .scoreCaption = {330 + kPhoneScoreColumn, 55},
+            .ruleShiftX = -130,
+            .upperRuleY = 104 - 21,
+            .lowerRuleY = 382 - 11,
+            .stretch = 1.2,
+            .classicTable = {330, 30},
+            .arcadeTable = {330, 318},
+            .backTextX = kCentreX + 500};
+  return {.textFactor = 0.5,
+          .backgroundX = -200,
+          .classicTitle = {100, 125},
+          .arcadeTitle = {100, 408},
+          .playerCaption = {477, 60},
+          .scoreCaption = {712, 60},
+          .upperRuleY = 104,
+          .lowerRuleY = 382,
+          .classicTable = {400, 30},
+          .arcadeTable = {400, 310},
+          .backTextX = screen.maxVisibleX - 120};
+}
+
+}  // namespace
+
+PopScores::PopScores(App& app) : app_(app), p_(app.platform()) {}
+
+void PopScores::willEnter() {
+  // Shown again before it had quite left: the old pieces go first.
+  stopRefresh();
+  if (content_) content_->removeSelf();
+  closing_ = false;
+  build();
+}
+
+void PopScores::didEnter() {
+  if (!refresh_) refresh_ = p_.addEnterFrame([this](double) { refreshName(); });
+}
+
+void PopScores::didExit() {
+  stopRefresh();
+  if (content_) content_->removeSelf();
+  content_.reset();
+  backText_.reset();
+  nameText_.reset();
+}
+
+void PopScores::stopRefresh() {
+  if (refresh_) p_.removeEnterFrame(refresh_);
+  refresh_ = 0;
+}
+
+void PopScores::build() {
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& screen = p_.screen();
+  const Layout at = layoutFor(app_.state.theDevice, screen);
+
+  content_ = d.newGroup(view.get());
+  content_->name = "scoresContent";
+  auto background = d.newImageRect(content_.get(), "img/menu-bg.png", 1024, 1400);
+  background->name = "scoresBackground";
+  background->rotation = 90;
+  background->x = kCentreX + at.backgroundX;
+  background->y = kCentreY + 100;
+
+  auto text = [&](const std::string& words, Point corner, double size, const std::string& name) {
+    auto t = d.newText(content_.get(), words, corner.x, corner.y, "Futura-Light", size);
+    t->name = name;
+    t->anchorX = t->anchorY = 0;
+    t->setFillColor(0, 0, 0);
+    return t;
+  };
+  for (auto [words, corner, name] : {std::tuple{"C L A S S I C", at.classicTitle, "classicTitle"},
+                                     std::tuple{"A R C A D E", at.arcadeTitle, "arcadeTitle"}}) {
+    auto title = text(words, corner, 100 * at.textFactor, name);
+    if (at.titlesCentred) title->anchorX = 0.5;
+  }
+  text("P L A Y E R", at.playerCaption, 50 * at.textFactor, "playerCaption");
+  text("S C O R E", at.scoreCaption, 50 * at.textFactor, "scoreCaption");
+
+  auto rule = [&](double y, const std::string& name) {
+    const double left = 100 + at.ruleShiftX;
+    auto line = d.newLine(content_.get(), {0, 0}, {550, 0});
+    line->name = name;
+    line->x = left;
+    line->y = y;
+    line->xScale = at.stretch;
+    line->strokeWidth = 1;
+    line->setFillColor(0, 0, 0);
+  };
+  rule(at.upperRuleY, "classicRule");
+  rule(at.lowerRuleY, "arcadeRule");
+
+  auto table = [&](const char* key, Point origin, const std::string& name) {
+    // A record without the table (a damaged file) shows the places a fresh one would.
+    auto found = app_.state.game.find(key);
+    const HighscoreTable shown = found != app_.state.game.end() ? found->second : defaultHighscoreTable();
+    auto view = app_.highscores.highscoreDisplay(shown, content_.get());
+    view->name = name;
+    view->x = origin.x;
+    view->y = origin.y;
+  };
+  table("highscores", at.classicTable, "classicTable");
+  table("highscores2", at.arcadeTable, "arcadeTable");
+
+  backText_ = d.newText(content_.get(), "B A C K", at.backTextX, kCentreY + 75, "Futura-Light", 30);
+  backText_->name = "scoresBackText";
+  backText_->rotation = 90;
+  backText_->setFillColor(0, 0, 0);
+  auto backZone = d.newRect(content_.get(), screen.maxVisibleX - 150, kCentreY + 75, 120, 250);
+  backZone->name = "scoresBackButton";
+  backZone->setFillColor(0, 0, 0, 0);
+  backZone->addTouchListener([this](const TouchEvent& e) {
+    backTouched(e);
+    return true;
+  });
+
+  buildButtons();
+}
+
+void PopScores::buildButtons() {
+  platform::Display& d = p_.display();
+  const Layout at = layoutFor(app_.state.theDevice, p_.screen());
+  const double top = kContentBottom - 100;
+
+  auto button = [&](double left, const std::string& words, const std::string& name) {
+    // Stretched about its centre; drawn at the stretched width so the corners keep their radius.
+    auto box = d.newRoundedRect(content_.get(), left + 150, top + 30, 300 * at.stretch, 60, 2);
+    box->name = name;
+    box->setFillColor(50, 50, 50);
+    auto label = d.newText(content_.get(), words, box->x, box->y + 3, "Futura-Light", 50 * at.textFactor);
+    label->name = name == "scoresNameButton" ? "scoresNameText" : "leaderboardText";
+    label->setFillColor(200, 200, 200);
+    return std::pair{box, label};
+  };
+
+  auto [nameButton, nameText] = button(kCentreX - 420, nameCapitals(app_.highscores.playerName()), "scoresNameButton");
+  nameText_ = nameText;
+  nameButton->addTouchListener([this](const TouchEvent& e) { return app_.highscores.showEnterName(e); });
+
+  auto [boards, boardsText] = button(kCentreX - 45, "G A M E  C E N T E R", "leaderboardButton");
+  boards->addTouchListener([this](const TouchEvent& e) {
+    if (e.phase == TouchPhase::began && !closing_) app_.gameCenter.GCshowBoards();
+    return true;
+  });
+  // Android has no Game Center: the button is neither shown nor touched.
+  if (app_.state.theDevice == "android") boards->isVisible = boardsText->isVisible = false;
+}
+
+void PopScores::backTouched(const TouchEvent& event) {
+  // One close per showing: a second finger on the way out would slide nothing and only beep.
+  if (event.phase != TouchPhase::began || closing_) return;
+  closing_ = true;
+  backText_->alpha = 0.2;
+  p_.transition().to(backText_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  app_.sound.playTapTone();
+  app_.state.overlayIsActive = false;
+  p_.composer().hideOverlay(platform::SceneEffect::slideLeft, kSlideMs);
+}
+
+void PopScores::refreshName() {
+  if (nameText_) nameText_->setText(nameCapitals(app_.highscores.playerName()));
+}
+
+}  // namespace hexlume

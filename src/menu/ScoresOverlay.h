@@ -1,0 +1,40 @@
+#pragma once
+// The scores overlay above the main menu: the six best places of the Classic and the Arcade
+// tables, the player name on a button that opens the name entry, a button to the game
+// service's leaderboards and "B A C K", which slides it away. It tells the menu that it closed
+// by clearing AppState.overlayIsActive.
+#include <memory>
+
+#include "app/App.h"
+#include "platform/Scene.h"
+
+namespace hexlume {
+
+class PopScores : public platform::Scene {
+ public:
+  explicit PopScores(App& app);
+  // Built afresh on every showing, so the tables are those of the moment it opens.
+  void willEnter() override;
+  void didEnter() override;
+  void didExit() override;
+
+  bool closing() const { return closing_; }
+
+ private:
+  void build();
+  void buildButtons();
+  void backTouched(const platform::TouchEvent& event);
+  void refreshName();
+  void stopRefresh();
+
+  App& app_;
+  platform::Platform& p_;
+  // Everything the overlay shows; gone once it has left the screen.
+  std::shared_ptr<platform::Group> content_;
+  std::shared_ptr<platform::Text> backText_;
+  std::shared_ptr<platform::Text> nameText_;
+  bool closing_ = false;
+  int refresh_ = 0;
+};
+
+}  // namespace hexlume

@@ -1,0 +1,205 @@
+#include "menu/SettingsOverlay.h"
+
+#include "app/App.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+namespace {
+
+constexpr double kCx = 512, kCy = 384;
+constexpr const char* kFont = "Futura-Light";
+// The controls are laid out about the canvas centre and then set this far right, clear of
+// the back tab.
+constexpr double kContentShift = 50;
+// Android offers no palette: what remains moves down into the room it leaves.
+constexpr double kAndroidDrop = 120;
+
+}  // namespace
+
+PopSettings::PopSettings(App& app) : app_(app), p_(app.platform()) {}
+
+std::shared_ptr<platform::Text> PopSettings::text(platform::Group* parent, const std::string& s, double x, double y,
+                                                  double size, const std::string& name) {
+  auto t = p_.display().newText(parent, s, x, y, kFont, size);
+  t->anchorX = t->anchorY = 0;
+  t->x = x;
+  t->y = y;
+  t->setFillColor(0, 0, 0);
+  t->name = name;
+  return t;
+}
+
+std::shared_ptr<platform::Image> PopSettings::zone(platform::Group* parent, double x, double y, const std::string& name,
+                                                   bool (PopSettings::*pressed)(const TouchEvent&)) {
+  auto z = sprites::frameImage(p_, parent, sheet_, "btnHitzone", 300, 100);
+  z->name = name;
+  z->x = x;
+  z->y = y;
+  z->addTouchListener([this, pressed](const TouchEvent& e) { return active_ && (this->*pressed)(e); });
+  return z;
+}
+
+std::shared_ptr<platform::Text> PopSettings::entry(const std::string& s, double top, const std::string& name,
+                                                   bool (PopSettings::*pressed)(const TouchEvent&)) {
+  auto label = text(content_.get(), s, kCx, top, 60, name + "Label");
+  label->anchorX = 0.5;
+  zone(content_.get(), kCx, top + label->height() / 2, name + "Button", pressed);
+  return label;
+}
+
+std::shared_ptr<platform::Sprite> PopSettings::toggle(double x, double y, const std::string& name) {
+  auto on = sprites::getFrameIndex("on"), off = sprites::getFrameIndex("off");
+  auto sprite = p_.display().newSprite(content_.get(), sheet_,
+                                       {sprites::sequence("on", on.value_or(1)), sprites::sequence("off", off.value_or(1))});
+  sprite->name = name;
+  sprite->x = x;
+  sprite->y = y;
+  sprite->xScale = sprite->yScale = 1.5;
+  return sprite;
+}
+
+void PopSettings::create() {
+  sheet_ = sprites::loadSheet(p_);
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& screen = p_.screen();
+  const std::string& device = app_.state.theDevice;
+  const bool android = device == "android";
+  const bool phone = app_.state.isPhoneClass();
+
+  auto bg = d.newImageRect(view.get(), "img/menu-bg.png", 1024, 1400);
+  bg->name = "settingsBackground";
+  bg->rotation = -90;
+  bg->x = device == "iPhone" ? kCx + 130 : device == "iPhoneTall" ? kCx + 36 : android ? kCx + 100 : kCx + 200;
+  bg->y = kCy + 100;
+
+  back_ = d.newText(view.get(), "B A C K", 0, kCy + 75, kFont, 30);
+  back_->name = "settingsBackTab";
+  back_->rotation = -90;
+  back_->setFillColor(0, 0, 0);
+  back_->x = device == "iPhone"       ? kCx - 465
+             : device == "iPhoneTall" ? kCx - 565
+             : android                ? kCx - 500
+                                      : kCx - 430 + back_->height() / 2;  // its left side on the line
+  auto backZone = d.newRect(view.get(), phone ? screen.minVisibleX + 100 : kCx - 450, kCy + 75, 150, 220);
+  backZone->name = "settingsBackButton";
+  backZone->setFillColor(0, 0, 0, 0);
+  backZone->addTouchListener([this](const TouchEvent& e) { return backPressedOnTab(e); });
+
+  content_ = d.newGroup(view.get());
+  content_->name = "settingsControls";
+  content_->x = kContentShift;
+  if (android) content_->y = kAndroidDrop;
+
+  const double captionLift = android ? 7 : 0;
+  musicSwitch_ = toggle(kCx - 100, kCy + 230, "settingsMusicSwitch");
+  text(content_.get(), "M U S I C", kCx - 260, kCy + 220 - captionLift, 25, "settingsMusicLabel");
+  zone(content_.get(), kCx - 100 - 70, kCy + 230, "settingsMusicZone", &PopSettings::musicPressed);
+  soundSwitch_ = toggle(kCx + 200, kCy + 230, "settingsSoundSwitch");
+  text(content_.get(), "S O U N D", kCx + 30, kCy + 220 - captionLift, 25, "settingsSoundLabel");
+  zone(content_.get(), kCx + 200 - 50, kCy + 230, "settingsSoundZone", &PopSettings::soundPressed);
+
+  help_ = entry("H E L P", kCy - 250, "help", &PopSettings::helpPressed);
+  about_ = entry("A B O U T", kCy - 100, "about", &PopSettings::aboutPressed);
+  auto separator = [&](double y) {
+    auto line = d.newLine(content_.get(), {kCx - 50, y}, {kCx + 50, y});
+    line->name = "settingsSeparator";
+    line->strokeWidth = 1;
+    line->setFillColor(0, 0, 0);
+  };
+  separator(kCy - 145 + (android ? 10 : 0));
+  if (!android) {
+    entry("P A L E T T E", kCy + 50, "palette", &PopSettings::palettePressed);
+    separator(kCy + 5);
+  }
+
+  app_.palette.initPop();
+}
+
+void PopSettings::willEnter() {
+  // The pause menu switches the same modes: show them as they are now.
+  musicSwitch_->setSequence(app_.state.bgmMode == "on" ? "on" : "off");
+  soundSwitch_->setSequence(app_.state.soundMode == "on" ? "on" : "off");
+}
+
+void PopSettings::didEnter() { active_ = true; }
+
+void PopSettings::didExit() { active_ = false; }
+
+void PopSettings::flash(platform::Text& label, double from) {
+  auto target = std::static_pointer_cast<platform::DisplayObject>(label.shared_from_this());
+  p_.transition().cancel(target);
+  label.alpha = from;
+  p_.transition().to(target, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+}
+
+bool PopSettings::backPressedOnTab(const TouchEvent& e) {
+  // Only the overlay on screen closes: a touch during its slide-out finds nothing to close.
+  if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !app_.state.overlayIsActive)
+    return true;
+  flash(*back_, 0.5);
+  app_.sound.playTapTone();
+  p_.composer().hideOverlay(platform::SceneEffect::slideRight, kSlideMs);
+  app_.state.overlayIsActive = false;
+  return true;
+}
+
+bool PopSettings::musicPressed(const TouchEvent& e) {
+  if (e.phase != TouchPhase::began) return true;
+  if (app_.state.bgmMode == "off") {
+    musicSwitch_->setSequence("on");
+    app_.state.bgmMode = "on";
+    if (p_.composer().currentName() == "mainmenu")
+      app_.sound.playMMBGM();
+    else
+      app_.sound.playBGM();
+  } else {
+    musicSwitch_->setSequence("off");
+    app_.sound.stopBGM();
+    app_.state.bgmMode = "off";
+  }
+  app_.sound.playTapTone();
+  return true;
+}
+
+bool PopSettings::soundPressed(const TouchEvent& e) {
+  if (e.phase != TouchPhase::began) return true;
+  // The tap tone sounds both ways: after switching on, and once more before switching off.
+  if (app_.state.soundMode == "off") {
+    soundSwitch_->setSequence("on");
+    app_.state.soundMode = "on";
+    app_.sound.playTapTone();
+  } else {
+    soundSwitch_->setSequence("off");
+    app_.sound.playTapTone();
+    app_.state.soundMode = "off";
+  }
+  return true;
+}
+
+bool PopSettings::helpPressed(const TouchEvent& e) {
+  if (e.phase != TouchPhase::began) return true;
+  flash(*help_, 0.2);
+  app_.sound.playTapTone();
+  app_.help.show();
+  return true;
+}
+
+bool PopSettings::aboutPressed(const TouchEvent& e) {
+  if (e.phase != TouchPhase::began) return true;
+  flash(*about_, 0.2);
+  app_.sound.playTapTone();
+  app_.about.show();
+  return true;
+}
+
+bool PopSettings::palettePressed(const TouchEvent&) {
+  if (!app_.palette.isShown()) app_.palette.showPop();
+  return true;
+}
+
+}  // namespace hexlume

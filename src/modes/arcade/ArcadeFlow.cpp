@@ -1,0 +1,193 @@
+// Arcade game flow: a new game, the announcement of its one target colour, the start of play,
+// the timers and the colour-change tick that recolours the board faster and faster.
+#include <algorithm>
+#include <cmath>
+
+#include "modes/arcade/ArcadeGame.h"
+#include "modes/shared/GameParts.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+namespace {
+int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+constexpr double kShortestInterval = 300;
+}  // namespace
+
+void ArcadeGame::aStartNewGame() {
+  ++gameNumber_;
+  app_.sound.playBGM();
+  app_.sound.pitchBGM(1);
+  ui_.gameOverText->isVisible = false;
+  ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
+  ui_.bestText->isVisible = ui_.bestLabel->isVisible = ui_.rankText->isVisible = false;
+  s_.gameOverLock = false;
+  gameOverLockTimer_.cancel();
+  ui_.pauseButton->setSequence("pause");
+  namePanel_->hide();
+  for (auto& heart : ui_.heart) heart->setSequence("leer");
+  // Points still counting in and a combo still open belong to the game that was left.
+  for (auto& count : counts_) count.cancel();
+  counts_.clear();
+  comboTimer_.cancel();
+  s_.combo = 0;
+  s_.score = 0;
+  showScore();
+  s_.ticks = 0;
+  s_.interval = 1500 - 100 * s_.difficulty;
+  s_.seconds = 0;
+  s_.gameOver = false;
+  s_.boardActive = false;
+  aRemoveAllBlocks(500);
+  aRemoveBGBlocks();
+  ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
+  ui_.doublePointsSign->isVisible = false;
+  s_.pupSlowActive = false;
+  s_.pointsMultiplier = 1;
+  ui_.hearts->isVisible = true;
+  aCancelTimers();
+  timerStart_.cancel();
+  s_.levelStartLock = false;
+  s_.hits = s_.misses = s_.combos = 0;
+  ui_.hintText->setText("T A P  T H A T  C O L O R");
+  ui_.hintText->isVisible = true;
+  aShowNewColor();
+}
+
+void ArcadeGame::aRemoveAllBlocks(double ms) {
+  s_.boardActive = false;
+  board_->removeAllBlocks(ms);
+  for (auto& t : comboTexts_) t->isVisible = false;
+  comboTexts_.clear();
+}
+
+void ArcadeGame::aRemoveBGBlocks() { board_->removeBGBlocks(); }
+
+void ArcadeGame::aShowNewColor() {
+  app_.sound.playSnd("voiceTap");
+  ui_.centreZone->isVisible = true;
+  ui_.targetOutline->xScale = ui_.targetOutline->yScale = 1.3;
+  ui_.targetOutline->alpha = 0;
+  const int n = static_cast<int>(kArcadePalette.size());
+  int previous = s_.theColor;
+  int next = p_.random(n);
+  if (next == previous) next = next % n + 1;
+  s_.theColor = next;
+
+  targetDisplayShowColour(p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame},
+                          colour(previous), colour(next));
+}
+
+void ArcadeGame::centreTouched(const platform::TouchEvent& e) {
+  if (e.phase != platform::TouchPhase::began || s_.paused) return;
+  if (!s_.gameOver)
+    aStartLevel();
+  else if (!s_.gameOverLock)
+    continueAfterGameOver();
+}
+
+void ArcadeGame::aStartLevel() {
+  app_.sound.playSnd("newColor");
+  s_.pointsMultiplier = 1;
+  ui_.centreZone->isVisible = false;
+  s_.boardActive = false;
+  s_.levelStartLock = true;
+  ui_.hintText->isVisible = false;
+
+  targetDisplayToPlay(
+      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.theColor));
+
+  board_->buildBoard([this](Tile& tile, const platform::TouchEvent& e) { aTileTapped(tile, e); });
+  timerStart_ = p_.timer().performWithDelay(500, [this] { aStartTimers(); });
+}
+
+void ArcadeGame::aStartTimers() {
+  timers_.color.cancel();
+  timers_.second.cancel();
+  timers_.color = p_.timer().performWithDelay(s_.interval, [this] { aChangeColor(); }, 0);
+  timers_.second = p_.timer().performWithDelay(1000, [this] { aMinuteChecker(); }, 0);
+  s_.levelStartLock = false;
+}
+
+void ArcadeGame::restartColorTimer(double period) {
+  timers_.color.cancel();
+  timers_.color = p_.timer().performWithDelay(period, [this] { aChangeColor(); }, 0);
+}
+
+void ArcadeGame::aPauseTimers() {
+  timers_.pause();
+}
+
+void ArcadeGame::aUnpauseTimers() {
+  timers_.resume();
+}
+
+void ArcadeGame::aCancelTimers() {
+  timers_.cancel();
+}
+
+// Any colour but the tile's own: the one after it comes up twice as often as each other one.
+void ArcadeGame::recolour(Tile& tile) {
+  const int n = static_cast<int>(kArcadePalette.size());
+  int c = p_.random(n);
+  if (c == tile.theColor) c = c % n + 1;
+  tile.theColor = c;
+  board_->tint(tile, colour(c));
+}
+
+void ArcadeGame::bringBack(Tile& tile) {
+  std::weak_ptr<Tile> weak = board_->tile(tile.cubeNum);
+  p_.transition().to(tile.object, {.xScale = 0.75, .yScale = 0.75, .alpha = 1},
+                     {.time = 100, .easing = Easing::outExpo, .onComplete = [this, weak] {
+                        auto t = weak.lock();
+                        if (!t || s_.gameOver || !t->isCollected) return;
+                        t->isCollected = false;
+                        t->isChanging = true;
+                        t->object->addTouchListener(t->tapFunction);
+                      }});
+}
+
+void ArcadeGame::aChangeColor() {
+  if (!s_.gameOver) s_.boardActive = true;
+  board_->removePowerupIcons();
+  bool attemptOpen = true;
+  const int threshold = std::max(97, 100 - roundHalfUp(s_.ticks * 0.1));
+  // Only the board in play: tiles of a board that is shrinking away are no longer recoloured.
+  for (int n = 1; n <= kTileCount; ++n) {
+    auto tile = board_->tile(n);
+    if (!tile) continue;
+    board_->setAnimation(*tile, "normal");
+    if (tile->isChanging) {
+      if (p_.random(100) > threshold && !tile->isCollected && attemptOpen) {
+        attemptOpen = false;
+        powerupAttempt(*tile);  // placed or refused, the tile is not recoloured this tick
+        continue;
+      }
+      recolour(*tile);
+    } else if (--tile->holdCounter <= 0) {
+      tile->holdCounter = 0;
+      recolour(*tile);
+      bringBack(*tile);
+    }
+  }
+  if (!s_.pupSlowActive) {
+    s_.interval = std::max(kShortestInterval, s_.interval * 0.99);
+    restartColorTimer(s_.interval);
+  }
+  if (!s_.gameOver) {
+    ++s_.ticks;
+    s_.score = std::max(0LL, s_.score - 10);
+    showScore();
+  }
+}
+
+void ArcadeGame::aMinuteChecker() {
+  ++s_.seconds;
+  const int taps = s_.hits + s_.misses;
+  const bool perfect = taps > 0 && s_.misses == 0;
+  if (s_.seconds == 60 && perfect) app_.gameCenter.unlockAchi("solaris");
+  if (s_.seconds == 120 && perfect) app_.gameCenter.unlockAchi("orion");
+}
+
+}  // namespace hexlume

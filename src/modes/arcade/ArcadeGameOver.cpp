@@ -1,0 +1,178 @@
+// How an Arcade game ends and what follows: rank, best score, the name panel and the share
+// button; the score's entry into the table; pausing, the pause menu's answer, and leaving.
+#include <algorithm>
+
+#include "modes/arcade/ArcadeGame.h"
+#include "modes/shared/GameParts.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+namespace {
+constexpr const char* kTable = "highscores2";
+}  // namespace
+
+void ArcadeGame::buildGameOverScreen() {
+  platform::Group* g = view.get();
+  const GameOverDisplay o =
+      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, false, [this] { sharePressed(); });
+  ui_.rankText = o.rankText, ui_.bestText = o.bestText, ui_.bestLabel = o.bestLabel;
+  ui_.shareButton = o.shareButton, ui_.shareZone = o.shareZone;
+  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
+}
+
+void ArcadeGame::aGameIsOver() {
+  s_.gameOverLock = true;
+  gameOverLockTimer_.cancel();
+  gameOverLockTimer_ = p_.timer().performWithDelay(2500, [this] { s_.gameOverLock = false; });
+  aRemoveAllBlocks(500);
+  ui_.pauseButton->setSequence("menu");
+  app_.gameCenter.addTilesAtGameOver(s_.tilesCollected);
+  s_.tilesCollected = 0;
+  s_.gameOver = true;
+  s_.boardActive = false;
+  s_.pupSlowActive = false;
+  app_.sound.playSnd("aGameOver");
+  app_.sound.pitchSlideDown(1, 40);
+  ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
+  ui_.levelFrame->isVisible = false;
+  ui_.doublePointsSign->isVisible = false;
+  ui_.hearts->isVisible = false;
+  ui_.centreZone->isVisible = true;
+  namePanel_->show();
+  aCancelTimers();
+  // Not cancelled when the player leaves first: the score still goes to the game service. A
+  // new game begun meanwhile (retry from a pause menu opened at suspend) keeps its screen.
+  const int game = gameNumber_;
+  const long long score = s_.score;
+  p_.timer().performWithDelay(1000, [this, game, score] {
+    if (game == gameNumber_) {
+      aShowFinalScore();
+      return;
+    }
+    app_.gameCenter.GCsubmitScore(score, app_.gameCenter.edition().word + "Arcade");
+    app_.gameCenter.allAchisToGC();
+  });
+  popUpGameOver(p_, ui_.gameOverText);
+  ui_.hintText->setText("T A P  T O  C O N T I N U E");
+  ui_.hintText->isVisible = true;
+}
+
+void ArcadeGame::aShowFinalScore() {
+  ui_.scoreText->isVisible = true;
+  HighscoreTable& table = app_.state.game[kTable];
+  showRank(*ui_.rankText, table, s_.score);
+  if (app_.state.theDevice != "android") {
+    platform::Bounds rank = ui_.rankText->contentBounds();
+    ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
+    ui_.shareButton->y = ui_.shareZone->y = rank.yMin + 14;
+    ui_.shareButton->setSequence("share");
+    ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
+  }
+  showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
+  app_.gameCenter.GCsubmitScore(s_.score, app_.gameCenter.edition().word + "Arcade");
+  app_.gameCenter.allAchisToGC();
+}
+
+void ArcadeGame::continueAfterGameOver() {
+  app_.highscores.recordScore(kTable, s_.score);
+  aStartNewGame();
+}
+
+void ArcadeGame::sharePressed() {
+  ui_.shareButton->setSequence("shareInv");
+  app_.popShare.showShareMenu(s_.score, "arcade");
+  app_.state.overlayIsActive = true;
+  // The menu button must not leave under the share menu; and closing it is no pause menu's
+  // answer, so an old "retry" cannot start a game over the unrecorded score.
+  app_.state.overlayAction = "none";
+  s_.paused = true;
+  watchOverlay();
+}
+
+void ArcadeGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
+
+void ArcadeGame::pauseArcade() {
+  if (s_.levelStartLock || s_.paused) return;
+  aPauseTimers();
+  app_.popShare.hideShareMenu();
+  app_.state.overlayAction = "none";
+  app_.state.overlayIsActive = true;
+  app_.popMenu.show();
+  fadeBoard(0);
+  s_.paused = true;
+  // The button shows above the pause menu; its corner of the menu closes the menu.
+  p_.topLayer()->insert(ui_.pauseButton);
+  if (!s_.gameOver) ui_.pauseButton->setSequence("pauseInv");
+  watchOverlay();
+}
+
+void ArcadeGame::aPauseGame() {
+  if (s_.paused) return;
+  if (!s_.gameOver) {
+    app_.sound.playTapTone();
+    pauseArcade();
+  } else {
+    aExitToMenu();
+  }
+}
+
+void ArcadeGame::watchOverlay() {
+  stopWatching();
+  overlayWatcher_ = p_.addEnterFrame([this](double) {
+    if (app_.state.overlayIsActive) return;
+    if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
+    ui_.shareButton->setSequence("share");
+    stopWatching();
+    fadeBoard(1);
+    aUnpauseGame();
+  });
+}
+
+void ArcadeGame::stopWatching() {
+  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  overlayWatcher_ = 0;
+  if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
+}
+
+void ArcadeGame::aUnpauseGame() {
+  if (!s_.paused) return;
+  s_.paused = false;
+  const std::string& action = app_.state.overlayAction;
+  if (action == "retry" && s_.gameOver)
+    continueAfterGameOver();  // a finished game keeps its score, as it would by tapping on
+  else if (action == "retry")
+    aStartNewGame();  // the abandoned game's score is dropped
+  else if (action == "quit")
+    aExitToMenu();
+  else
+    aUnpauseTimers();
+}
+
+void ArcadeGame::aExitToMenu() {
+  if (leaving_) return;  // one exit records the score once
+  leaving_ = true;
+  // Leaving by the back key under an open menu: the menu goes too, and nothing answers it later.
+  if (s_.paused) {
+    stopWatching();
+    app_.popMenu.hide();
+    app_.popShare.hideShareMenu();
+    s_.paused = false;
+  }
+  app_.sound.playTapTone();
+  aCancelTimers();
+  timerStart_.cancel();
+  aRemoveAllBlocks(10);
+  aRemoveBGBlocks();
+  // Whatever the state of the game, its score goes into the table: also mid-game, also 0.
+  app_.highscores.recordScore(kTable, s_.score);
+  ui_.targetDisplay->isVisible = false;
+  ui_.levelFrame->isVisible = false;
+  ui_.gameOverText->isVisible = false;
+  s_.gameOver = true;
+  p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideLeft);
+}
+
+}  // namespace hexlume

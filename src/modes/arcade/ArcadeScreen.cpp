@@ -1,0 +1,156 @@
+// The Arcade scene's screen, its entry and exit, and its handlers.
+#include "modes/arcade/ArcadeGame.h"
+#include "modes/shared/GameParts.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+const std::array<Rgb, 6> kArcadePalette{{
+    {255, 74, 31},
+    {0, 255, 0},
+    {0, 120, 255},
+    {255, 255, 0},
+    {200, 20, 255},
+    {0, 255, 255},
+}};
+
+BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetrics& m) {
+  BoardConfig c;
+  const std::string& d = state.theDevice;
+  if (d == "iPhone") {
+    c.boardScale = 1.2, c.boardOffset = {m.minVisibleX - 40, m.minVisibleY - 60};
+  } else if (d == "iPhoneTall") {
+    c.boardScale = 1.4, c.boardOffset = {m.minVisibleX - 35, m.minVisibleY - 150};
+  } else if (d == "android" && state.theModel == "Nexus 4") {
+    c.boardScale = 1.17, c.boardOffset = {-88, -58}, c.nexus4 = true;
+  } else if (d == "android") {
+    c.boardScale = 1.3, c.boardOffset = {-155, -105};
+  }
+  c.tapRadius = state.isPhoneClass() ? 100 : 75;
+  c.growTime = 150;
+  c.fehlTapTime = 500;
+  c.removeEasing = platform::Easing::outBounce;
+  c.tilesStartColoured = false;
+  return c;
+}
+
+namespace {
+// The target display's factor on top of the board scale.
+double targetDeviceFactor(const std::string& device) {
+  if (device == "iPhone") return 0.91;
+  if (device == "iPhoneTall") return 0.815;
+  return 1;
+}
+}  // namespace
+
+ArcadeGame::ArcadeGame(App& app) : app_(app), p_(app.platform()) {}
+
+ArcadeGame* ArcadeGame::of(App& app) {
+  return dynamic_cast<ArcadeGame*>(app.platform().composer().find("arcadeGame"));
+}
+
+double ArcadeGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }
+
+Rgb ArcadeGame::colour(int index) const {
+  if (index < 1 || index > static_cast<int>(kArcadePalette.size())) return {255, 255, 255};
+  return kArcadePalette[index - 1];
+}
+
+void ArcadeGame::create() {
+  sheet_ = sprites::loadSheet(p_);
+  buildScreen();
+  app_.pauseArcade = [this] { pauseArcade(); };
+}
+
+void ArcadeGame::buildScreen() {
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& m = p_.screen();
+  const bool phone = app_.state.isPhoneClass();
+  platform::Group* g = view.get();
+
+  const SlowOverlays slow = buildSlowOverlays(p_, g, true);
+  ui_.slowOverlay1 = slow.first, ui_.slowOverlay2 = slow.second;
+
+  ui_.levelFrame = buildLevelFrame(p_, g);
+
+  const ScoreDisplay score = buildScoreDisplay(p_, g, sheet_, "000");
+  ui_.scoreText = score.scoreText, ui_.doublePointsSign = score.doublePointsSign;
+
+  ui_.hearts = d.newGroup(g);
+  ui_.hearts->name = "hearts";
+  ui_.hearts->x = m.maxVisibleX - 180, ui_.hearts->y = 60;
+  ui_.hearts->xScale = ui_.hearts->yScale = 1.2;
+  for (int k = 0; k < kHearts; ++k) {
+    auto heart = d.newSprite(ui_.hearts.get(), sheet_, {sprites::sequence("leer", 21), sprites::sequence("xed", 22)});
+    heart->name = "heart" + std::to_string(k + 1);
+    heart->x = 27.0 * k;
+    ui_.heart[k] = heart;
+  }
+
+  const PauseControl pause = buildPauseControl(p_, g, sheet_, phone);
+  ui_.pauseButton = pause.button, ui_.pauseZone = pause.zone;
+
+  ui_.hintText = greyText(p_, g, "hintText", "T A P  T H A T  C O L O R", 512, 718, 30);
+  ui_.gameOverText = greyText(p_, g, "gameOverText", "G A M E  O V E R", 512, 396.5, 100);
+  ui_.hintText->isVisible = ui_.gameOverText->isVisible = false;
+
+  buildTargetDisplay();
+
+  ui_.centreZone = buildCentreZone(p_, g, sheet_);
+
+  board_ = std::make_unique<Board>(p_, app_.sound, *view, arcadeBoardConfig(app_.state, m));
+  buildGameOverScreen();
+}
+
+void ArcadeGame::buildTargetDisplay() {
+  // Scaled with the board, a little less on the smaller screens.
+  double s = arcadeBoardConfig(app_.state, p_.screen()).boardScale * targetDeviceFactor(app_.state.theDevice);
+  const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
+  ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
+  ui_.ghostCubes = t.ghosts;
+}
+
+void ArcadeGame::willEnter() {
+  leaving_ = false;
+  // A visit that ended on the game-over screen left these up; the scene slides in without them.
+  ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
+  ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
+  namePanel_->hide();
+  ui_.gameOverText->isVisible = false;
+  ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
+  s_.difficulty = app_.state.difficulty;
+  app_.sound.playBGM();
+}
+
+void ArcadeGame::didEnter() {
+  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = true;
+  ui_.pauseZone->addTouchListener([this](const platform::TouchEvent& e) {
+    if (e.phase == platform::TouchPhase::began && !s_.paused) aPauseGame();
+    // While paused the touch goes on to the pause menu's corner, which closes the menu.
+    return !s_.paused;
+  });
+  ui_.centreZone->addTouchListener([this](const platform::TouchEvent& e) {
+    centreTouched(e);
+    return false;
+  });
+  frameListener_ = p_.addEnterFrame([this](double) { aFrameEvents(); });
+  aStartNewGame();
+}
+
+void ArcadeGame::willExit() {
+  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = false;
+  ui_.pauseZone->clearTouchListeners();
+  ui_.centreZone->clearTouchListeners();
+  p_.removeEnterFrame(frameListener_);
+  frameListener_ = 0;
+  p_.audio().stop(SoundPlayer::kGameMusicChannel);
+}
+
+bool ArcadeGame::backPressed() {
+  aExitToMenu();
+  return true;
+}
+
+void ArcadeGame::showScore() { ui_.scoreText->setText(std::to_string(s_.score)); }
+
+}  // namespace hexlume

@@ -1,0 +1,115 @@
+// Arcade tapping: correct taps with combos and scoring, wrong taps that cost hearts.
+#include <algorithm>
+
+#include "modes/arcade/ArcadeGame.h"
+#include "modes/shared/GameParts.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+void ArcadeGame::aTileTapped(Tile& tile, const platform::TouchEvent& e) {
+  if (e.phase != platform::TouchPhase::began || s_.gameOver || !s_.boardActive || tile.isCollected) return;
+  if (!board_->tapTest(tile, e)) return;
+
+  if (tile.theColor != s_.theColor && tile.theColor <= 100) {
+    app_.sound.playSnd("mal1");
+    ++s_.misses;
+    updateHearts();
+    board_->setAnimation(tile, "fehlTAP");
+    if (s_.misses >= kHearts && !s_.gameOver) {
+      s_.gameOver = true;
+      s_.boardActive = false;
+      aGameIsOver();
+    }
+    return;
+  }
+
+  if (tile.theColor > 100) {
+    const int kind = tile.theColor - 100;
+    aStartPowerup(kind, tile.cubeNum);
+    if (kind == 1) oneUpRing(tile);
+  }
+  ++s_.hits;
+  ++s_.tilesCollected;
+  // Input comes before the timers of a frame, so a tap can arrive after the combo window has
+  // passed but before its timer fired: that combo is over.
+  if (comboTimer_.isActive() && p_.getTimer() - lastCorrectTap_ >= comboWindow()) aCloseCombo();
+  comboTimer_.cancel();
+  lastCorrectTap_ = p_.getTimer();
+  const int k = ++s_.combo;
+  comboTimer_ = p_.timer().performWithDelay(comboWindow(), [this] { aCloseCombo(); });
+  if (s_.pointsMultiplier == 1) {
+    s_.score += 100LL * k;
+  } else {
+    const int n = 2 * k;
+    startCount(100, n, [this, n] {
+      s_.score += 10LL * n;
+      showScore();
+      app_.sound.playSnd("scoreBing", 3);
+    });
+  }
+  showScore();
+
+  Board::detachTap(tile);
+  p_.transition().to(tile.object, {.xScale = 0.1, .yScale = 0.1, .alpha = 0}, {.time = 200, .easing = Easing::outExpo});
+  app_.sound.playTapTone();
+  tile.isChanging = false;
+  tile.isCollected = true;
+  tile.holdCounter = 2;
+}
+
+void ArcadeGame::startCount(double stepMs, int steps, std::function<void()> step) {
+  std::erase_if(counts_, [](const platform::Timer& t) { return !t.isActive(); });
+  counts_.push_back(p_.timer().performWithDelay(stepMs, std::move(step), steps));
+}
+
+void ArcadeGame::aCloseCombo() {
+  const int k = s_.combo;
+  if (k > 1) {
+    comboText(k);
+    ++s_.combos;
+    if (s_.combos == 5) app_.gameCenter.unlockAchi("aura");
+    if (s_.combos == 10) app_.gameCenter.unlockAchi("psyche");
+  }
+  s_.combo = 0;
+}
+
+void ArcadeGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, 0.6, comboTexts_); }
+
+// Hearts 1 to misses show as lost. A heart that comes back (a one-up) shrinks into place; else
+// the heart just lost bursts outwards.
+void ArcadeGame::updateHearts() {
+  const int m = std::min(s_.misses, kHearts);
+  bool gained = false;
+  for (int k = 1; k <= kHearts; ++k) {
+    if (k > m && ui_.heart[k - 1]->sequence() == "xed") {
+      heartEffect(k, true);
+      gained = true;
+    }
+  }
+  for (int k = 1; k <= kHearts; ++k) ui_.heart[k - 1]->setSequence(k <= m ? "xed" : "leer");
+  if (!gained && m >= 1) heartEffect(m, false);
+}
+
+void ArcadeGame::heartEffect(int k, bool gained) {
+  const auto& heart = ui_.heart[k - 1];
+  auto ghost = sprites::frameImage(p_, ui_.hearts.get(), sheet_, "herz+");
+  ghost->name = gained ? "heartGain" : "heartLoss";
+  ghost->x = heart->x, ghost->y = heart->y;
+  platform::TweenProps to;
+  if (gained) {
+    ghost->alpha = 0;
+    ghost->xScale = ghost->yScale = 5;
+    to = {.xScale = 1.2, .yScale = 1.2, .alpha = 1};
+  } else {
+    to = {.xScale = 5, .yScale = 5, .alpha = 0};
+  }
+  std::weak_ptr<platform::Image> weak = ghost;
+  p_.transition().to(ghost, to, {.time = 1000, .easing = Easing::outExpo, .onComplete = [weak] {
+                                   if (auto g = weak.lock()) g->removeSelf();
+                                 }});
+}
+
+}  // namespace hexlume

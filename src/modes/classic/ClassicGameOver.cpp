@@ -1,0 +1,126 @@
+// How a Classic game ends and what follows: rank, best score, the name panel and the share
+// button; the score's entry into the table; pausing, the pause menu's answer, and leaving.
+#include <algorithm>
+
+#include "modes/shared/GameParts.h"
+#include "records/Highscores.h"
+#include "modes/classic/ClassicGame.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+namespace {
+constexpr const char* kTable = "highscores";
+}  // namespace
+
+void ClassicGame::buildGameOverScreen() {
+  platform::Group* g = view.get();
+  const GameOverDisplay o =
+      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, true, [this] { sharePressed(); });
+  ui_.rankText = o.rankText, ui_.bestText = o.bestText, ui_.bestLabel = o.bestLabel;
+  ui_.shareButton = o.shareButton, ui_.shareZone = o.shareZone;
+  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
+}
+
+std::string ClassicGame::editionWord() const { return app_.gameCenter.edition().word; }
+
+void ClassicGame::showFinalScore() {
+  ui_.scoreText->isVisible = true;
+  HighscoreTable& table = app_.state.game[kTable];
+  showRank(*ui_.rankText, table, s_.score);
+  if (app_.state.theDevice != "android") {
+    platform::Bounds rank = ui_.rankText->contentBounds();
+    ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
+    ui_.shareZone->x = rank.xMax + 25 + ui_.shareButton->width / 2;
+    ui_.shareZone->y = rank.yMin + 14 + ui_.shareButton->height / 2;
+    ui_.shareButton->x = rank.xMax + 25, ui_.shareButton->y = rank.yMin + 14;
+    ui_.shareButton->setSequence("share");
+    ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
+  }
+  showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
+  app_.gameCenter.GCsubmitScore(s_.score, editionWord());
+  app_.gameCenter.GCsubmitScore(s_.levelNumber, editionWord() + "Level");
+  app_.gameCenter.allAchisToGC();
+}
+
+void ClassicGame::continueAfterGameOver() {
+  app_.highscores.recordScore(kTable, s_.score);
+  startNewGame();
+}
+
+void ClassicGame::sharePressed() {
+  ui_.shareButton->setSequence("shareInv");
+  app_.popShare.showShareMenu(s_.score, "classic");
+  app_.state.overlayIsActive = true;
+  watchOverlay();
+}
+
+void ClassicGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
+
+void ClassicGame::pauseClassic() {
+  if (s_.levelStartLock || s_.paused) return;
+  app_.sound.playTapTone();
+  pauseTimers();
+  app_.popShare.hideShareMenu();
+  app_.state.overlayAction = "none";
+  app_.state.overlayIsActive = true;
+  app_.popMenu.show();
+  fadeBoard(0);
+  s_.paused = true;
+  // The button shows above the pause menu; its corner of the menu closes the menu.
+  p_.topLayer()->insert(ui_.pauseButton);
+  if (!s_.gameOver) ui_.pauseButton->setSequence("pauseInv");
+  watchOverlay();
+}
+
+void ClassicGame::pauseGame() {
+  if (s_.paused) return;
+  if (!s_.gameOver)
+    pauseClassic();
+  else
+    exitToMenu();
+}
+
+void ClassicGame::watchOverlay() {
+  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  overlayWatcher_ = p_.addEnterFrame([this](double) {
+    if (app_.state.overlayIsActive) return;
+    if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
+    ui_.shareButton->setSequence("share");
+    p_.removeEnterFrame(overlayWatcher_);
+    overlayWatcher_ = 0;
+    if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
+    fadeBoard(1);
+    unpauseGame();
+  });
+}
+
+void ClassicGame::unpauseGame() {
+  if (!s_.paused) return;
+  s_.paused = false;
+  const std::string& action = app_.state.overlayAction;
+  if (action == "retry")
+    startNewGame();  // the running game's score is dropped
+  else if (action == "quit")
+    exitToMenu();
+  else
+    unpauseTimers();
+}
+
+void ClassicGame::exitToMenu() {
+  app_.sound.playTapTone();
+  cancelTimers();
+  timerStart_.cancel();
+  removeAllBlocks(10);
+  board_->removeBGBlocks();
+  // Whatever the state of the game, its score goes into the table: also mid-level, also 0.
+  app_.highscores.recordScore(kTable, s_.score);
+  ui_.targetDisplay->isVisible = false;
+  ui_.levelFrame->isVisible = false;
+  namePanel_->hide();
+  p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideUp);
+}
+
+}  // namespace hexlume

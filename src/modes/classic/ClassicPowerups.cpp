@@ -1,0 +1,107 @@
+// Classic power-ups: placement at a colour-change tick, the four effects, the
+// announcements and the breathing slow-down overlays.
+#include <algorithm>
+#include <cmath>
+
+#include "modes/shared/GameParts.h"
+#include "modes/classic/ClassicGame.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
+  if (takenThisTick) return false;
+  const int r = p_.random(100);
+  const int threshold = std::max(95, 100 - static_cast<int>(std::floor(s_.levelNumber * 0.5 + 0.5)));
+  if (r <= threshold || s_.collected < 1 || s_.collected > 14) return false;
+  takenThisTick = true;
+  const int kind = p_.random(4);
+  // A bomb needs room to hold neighbours: inner tiles only, and only early in the level.
+  if (kind == 2 && (s_.collected > 6 || !isInnerTile(tile.cubeNum))) return true;
+  tile.theColor = 100 + kind;
+  board_->tint(tile, colour(s_.theColor));
+  auto icon = board_->addPowerupIcon(tile, kind);
+  letIconPassTouch(icon);
+  return true;
+}
+
+void ClassicGame::startPowerup(int kind, int cubeNum) {
+  switch (kind) {
+    case 1:
+      app_.sound.playSnd("pupTime");
+      app_.sound.playSnd("pupFXTime");
+      startCount(50, 10, [this] {
+        ++s_.timeCounter;
+        showTime();
+        app_.sound.playSnd("defaultSound");
+      });
+      announce("T I M E  +10");
+      break;
+    case 2: {
+      app_.sound.playSnd("pupBomb");
+      app_.sound.playSnd("pupFXBomb");
+      announce("C O L O R  B O M B");
+      Rgb c = colour(s_.theColor);
+      for (int n : NEIGHBOURS[cubeNum]) {
+        auto t = board_->tile(n);
+        if (!t) continue;
+        board_->tint(*t, c);
+        t->isChanging = false;
+        t->theColor = s_.theColor;
+        t->holdCounter = 3;
+      }
+      break;
+    }
+    case 3: {
+      app_.sound.playSnd("pupSlow");
+      app_.sound.playSnd("pupFXSlow");
+      announce("S L O W  D O W N");
+      s_.musicPitch = 0.6;
+      app_.sound.pitchBGM(0.6);
+      s_.slowDown = true;
+      restartColorTimer(2 * s_.interval);
+      timers_.slowEnd.cancel();
+      auto whenInAtGameOver = [this] {
+        if (!s_.gameOver) return;
+        ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
+        timers_.slowEnd.cancel();
+      };
+      slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2}, whenInAtGameOver);
+      timers_.slowEnd = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
+      break;
+    }
+    case 4:
+      app_.sound.playSnd("pupDouble");
+      announce("P O I N T S  x  2");
+      ui_.doublePointsSign->isVisible = true;
+      s_.pointsMultiplier = 2;
+      timers_.doubleEnd.cancel();
+      timers_.doubleEnd = p_.timer().performWithDelay(5000, [this] {
+        s_.pointsMultiplier = 1;
+        ui_.doublePointsSign->isVisible = false;
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void ClassicGame::endSlowDown() {
+  app_.sound.playSnd("pupFXSlowR");
+  slowOverlaysOut(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
+  s_.musicPitch = 1;
+  app_.sound.pitchBGM(1);
+  s_.slowDown = false;
+  restartColorTimer(s_.interval);
+}
+
+void ClassicGame::announce(const std::string& text) {
+  powerupCaption(p_, view.get(), "announcement", text);
+}
+
+void ClassicGame::frameEvents() {
+  wobbleSlowOverlays({ui_.slowOverlay1, ui_.slowOverlay2}, wobble_);
+}
+
+}  // namespace hexlume

@@ -1,0 +1,128 @@
+// The Classic scene's screen and its handlers.
+#include "modes/shared/GameParts.h"
+#include "modes/classic/ClassicGame.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+namespace {
+// The target display's factor on top of the board scale.
+double targetDeviceFactor(const std::string& device) {
+  if (device == "iPhone") return 0.91;
+  if (device == "iPhoneTall") return 0.815;
+  if (device == "android") return 0.88;
+  return 1;
+}
+}  // namespace
+
+ClassicGame::ClassicGame(App& app) : app_(app), p_(app.platform()), palette_(app.palette.chosenColors()) {}
+
+ClassicGame* ClassicGame::of(App& app) {
+  return dynamic_cast<ClassicGame*>(app.platform().composer().find("game"));
+}
+
+double ClassicGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }
+
+Rgb ClassicGame::colour(int index) const {
+  if (index < 1 || index > static_cast<int>(palette_.size())) return {255, 255, 255};
+  return palette_[index - 1];
+}
+
+void ClassicGame::create() {
+  sheet_ = sprites::loadSheet(p_);
+  buildScreen();
+  app_.pauseClassic = [this] { pauseClassic(); };
+}
+
+void ClassicGame::buildScreen() {
+  const platform::ScreenMetrics& m = p_.screen();
+  const bool phone = app_.state.isPhoneClass();
+  platform::Group* g = view.get();
+
+  const SlowOverlays slow = buildSlowOverlays(p_, g, false);
+  ui_.slowOverlay1 = slow.first, ui_.slowOverlay2 = slow.second;
+
+  ui_.levelFrame = buildLevelFrame(p_, g);
+
+  const ScoreDisplay score = buildScoreDisplay(p_, g, sheet_, "0");
+  ui_.scoreText = score.scoreText, ui_.doublePointsSign = score.doublePointsSign;
+
+  ui_.timeText = greyText(p_, g, "timeText", "30", 0, 0, 50);
+  ui_.timeText->anchorX = 1, ui_.timeText->anchorY = 0;
+  ui_.timeText->x = m.maxVisibleX - 86, ui_.timeText->y = m.minVisibleY + 35;
+  ui_.clockIcon = sprites::frameImage(p_, g, sheet_, "uhr-klein", 27, 31);
+  ui_.clockIcon->name = "clockIcon";
+  ui_.clockIcon->x = m.maxVisibleX - 62, ui_.clockIcon->y = m.minVisibleY + (phone ? 57.5 : 50);
+  if (phone) ui_.clockIcon->xScale = ui_.clockIcon->yScale = 1.4;
+
+  const PauseControl pause = buildPauseControl(p_, g, sheet_, phone);
+  ui_.pauseButton = pause.button, ui_.pauseZone = pause.zone;
+
+  ui_.levelText = greyText(p_, g, "levelText", "L E V E L  1", 512, 643, 50);
+  ui_.hintText = greyText(p_, g, "hintText", "T A P  T H A T  C O L O R", 512, 718, 30);
+  ui_.gameOverText = greyText(p_, g, "gameOverText", "G A M E  O V E R", 512, 396.5, 100);
+  ui_.gameOverLevelText = greyText(p_, g, "gameOverLevelText", "A T  L E V E L  1", 512, 461.5, 30);
+  ui_.levelText->isVisible = ui_.hintText->isVisible = false;
+  ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
+
+  buildTargetDisplay();
+
+  ui_.centreZone = buildCentreZone(p_, g, sheet_);
+
+  board_ = std::make_unique<Board>(p_, app_.sound, *view, classicBoardConfig(app_.state));
+  buildGameOverScreen();
+}
+
+void ClassicGame::buildTargetDisplay() {
+  // Scaled with the board, a little less on the smaller screens.
+  double s = classicBoardConfig(app_.state).boardScale * targetDeviceFactor(app_.state.theDevice);
+  const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
+  ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
+  ui_.ghostCubes = t.ghosts;
+}
+
+void ClassicGame::willEnter() {
+  namePanel_->hide();
+  s_.timeCounter = 30;
+  showTime();
+  ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
+  // A visit that ended on the game-over screen left these up; the scene slides in without them.
+  ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
+  ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
+  s_.difficulty = app_.state.difficulty;
+  app_.sound.playBGM();
+}
+
+void ClassicGame::didEnter() {
+  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = true;
+  ui_.pauseZone->addTouchListener([this](const platform::TouchEvent& e) {
+    if (e.phase == platform::TouchPhase::began && !s_.paused) pauseGame();
+    return true;
+  });
+  ui_.centreZone->addTouchListener([this](const platform::TouchEvent& e) {
+    centreTouched(e);
+    return false;
+  });
+  frameListener_ = p_.addEnterFrame([this](double) { frameEvents(); });
+  startNewGame();
+}
+
+void ClassicGame::willExit() {
+  app_.gameCenter.allAchisToGC();
+  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = false;
+  ui_.pauseZone->clearTouchListeners();
+  ui_.centreZone->clearTouchListeners();
+  p_.removeEnterFrame(frameListener_);
+  frameListener_ = 0;
+  p_.audio().stop(SoundPlayer::kGameMusicChannel);
+}
+
+bool ClassicGame::backPressed() {
+  exitToMenu();
+  return true;
+}
+
+void ClassicGame::showScore() { ui_.scoreText->setText(std::to_string(s_.score)); }
+void ClassicGame::showTime() { ui_.timeText->setText(std::to_string(s_.timeCounter)); }
+
+}  // namespace hexlume

@@ -1,0 +1,147 @@
+#pragma once
+// Versus mode, the scene "mpGame": two players on one device lying between them, each with a
+// board in their half of the screen. Both boards change colour on one beat towards one target
+// colour; collecting a tile blocks the opponent's mirror tile, a catapult sends one of the
+// opponent's collected tiles back. Three level wins take the match.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "modes/shared/Board.h"
+#include "ui/Colour.h"
+#include "platform/Scene.h"
+
+namespace hexlume {
+
+// The shared record of a match; index 1 is the left player, 2 the right one (0 unused).
+struct VersusState {
+  int theColor = 0;  // the target colour, 1..5; 0 before the first level after launch
+  std::array<int, 3> collected{};
+  std::array<int, 3> wins{};
+  int tilesToWin = 16;
+  bool boardActive = false;
+  bool paused = false;
+  bool matchOver = false;
+  bool levelStartLock = false;
+  std::array<bool, 3> ready{};
+  bool restartLock = false;
+};
+
+class VersusGame : public platform::Scene {
+ public:
+  static constexpr int kPaletteSize = 5;
+  // The Versus colours; the palette chooser does not reach this mode.
+  static const std::array<Rgb, kPaletteSize> kPalette;
+
+  explicit VersusGame(App& app);
+  static VersusGame* of(App& app);  // the scene once it exists
+
+  void create() override;
+  void willEnter() override;
+  void didEnter() override;
+  void willExit() override;
+  bool backPressed() override;
+
+  VersusState& state() { return s_; }
+  Board& board(int player) { return *players_[player].board; }
+
+  // Boards, beat and catapults.
+  void buildBoard(int player);
+  void vStartTimers();
+  void vPauseTimers();
+  void vUnpauseTimers();
+  void vCancelTimers();
+  void vChangeColor();
+  void vRemoveAllBlocks(bool keepBackground = false);
+  void hideBoards();
+  void showBoards();
+  void tileTapped(int player, Tile& tile, const platform::TouchEvent& e);
+  void vFirePowerup(int player, int cubeNum);
+
+  // The match around them.
+  void vStartNewGame();
+  void vNewLevel();
+  void vShowNewColor();
+  void vStartLevel();
+  void vCheckGameOver(int winner);
+  void vGameIsOver();
+  void vPauseGame(const platform::TouchEvent& e);
+  // Opens the pause menu turned to the side's player; refused while a level starts or when
+  // paused already.
+  void pauseMulti(int side = 1);
+  void vUnpauseGame();
+  void vExitToMenu();
+
+  // What a player reads and touches, all in their own half and turned towards them.
+  struct Player {
+    std::unique_ptr<Board> board;
+    std::shared_ptr<platform::Group> group;
+    std::shared_ptr<platform::Image> targetHex, startZone, pauseZone;
+    std::shared_ptr<platform::Text> readyLabel, prompt;
+    std::shared_ptr<platform::Group> winRow;
+    std::array<std::shared_ptr<platform::Sprite>, 3> winMarks;
+    std::shared_ptr<platform::Sprite> pauseButton;
+    std::shared_ptr<platform::Group> result;
+  };
+  Player& player(int p) { return players_[p]; }
+
+  struct BlockOverlay {
+    std::shared_ptr<platform::Image> object;
+    int cubeNum = 0;
+    int steps = 2;
+  };
+  struct CatapultIcon {
+    std::shared_ptr<platform::Image> object;
+    int cubeNum = 0;
+    int fromPlayer = 1;  // the board it lies on
+  };
+  const std::vector<BlockOverlay>& blockOverlays() const { return blocks_; }
+  const std::vector<CatapultIcon>& catapults() const { return catapults_; }
+
+ private:
+  void buildScreen();
+  void buildPlayer(int p);
+  void buildVSBackground();
+  void swapBackground(const std::string& file);
+  void setPrompts(const std::string& text);
+  void readyTouched(int p);
+  void matchEnd(int winner);
+  void restartTouched();
+  void celebrate(int winner);
+  void removeCelebration();
+  void winMarkAnimation(int p, platform::Point at);
+  void winMarkStep(const std::shared_ptr<platform::Sprite>& mark, int step, double scale);
+  void showResults(int winner);
+  void setPauseButtons(const std::string& sequence, bool shown);
+  void placeBlockOverlay(int p, const Tile& tile);
+  void advanceBlockOverlays(int cubeNum);
+  void placeCatapult(int p, Tile& tile);
+  void removeCatapult(int p, int cubeNum);
+  void expireCatapults();
+  void attackFlash(platform::Point from, platform::Point to);
+  void fadeBoards(double alpha);
+  int drawColour(int avoid);
+  platform::Point onScene(const platform::DisplayObject& o) const;
+  void tintTile(Tile& tile, const Rgb& c);
+  Rgb colour(int index) const;
+
+  App& app_;
+  platform::Platform& p_;
+  std::shared_ptr<const platform::ImageSheet> sheet_;
+  VersusState s_;
+  std::array<Player, 3> players_;
+  std::vector<std::shared_ptr<platform::Image>> vsBackground_;
+  std::shared_ptr<platform::Rect> divider_;
+  std::shared_ptr<platform::Group> celebration_;
+  std::vector<BlockOverlay> blocks_;
+  std::vector<CatapultIcon> catapults_;
+  std::vector<std::shared_ptr<platform::Sprite>> flying_;
+  platform::Timer colorTimer_, buildTimer_, restartLockTimer_, leaveTimer_;
+  int overlayWatcher_ = 0;
+  int round_ = 0;  // counts readies, so that a stale ready completion starts nothing
+  bool leaving_ = false;
+};
+
+}  // namespace hexlume

@@ -1,0 +1,384 @@
+// The Versus match: ready, set, go; a level won; the match won with the winner's celebration;
+// restarting; the per-player pause and leaving for the menu.
+#include <algorithm>
+#include <iostream>
+
+#include "modes/shared/Board.h"
+#include "ui/TextBlock.h"
+#include "modes/versus/VersusGame.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+
+void VersusGame::vStartNewGame() {
+  app_.sound.playBGM();
+  app_.sound.pitchBGM(1);
+  s_.matchOver = false;
+  vRemoveAllBlocks();
+  s_.collected = {};
+  setPauseButtons("pause", true);
+  s_.ready = {};
+  vNewLevel();
+}
+
+void VersusGame::vNewLevel() {
+  s_.boardActive = false;
+  setPrompts(s_.wins[1] == 0 && s_.wins[2] == 0 ? "T A P  T O  S T A R T" : "T A P  T O  C O N T I N U E");
+  vShowNewColor();
+}
+
+void VersusGame::vShowNewColor() {
+  ++round_;
+  const int previous = s_.theColor;
+  int next = p_.random(kPaletteSize);
+  if (next == previous) next = next % kPaletteSize + 1;
+  s_.theColor = next;
+  const Rgb c = colour(next);
+  platform::Transitions& tr = p_.transition();
+
+  for (int p = 1; p <= 2; ++p) {
+    Player& pl = players_[p];
+    tr.cancel(pl.targetHex);
+    pl.targetHex->setFillColor(c[0], c[1], c[2]);
+    pl.targetHex->xScale = pl.targetHex->yScale = 0.1;
+    pl.targetHex->alpha = 0;
+    pl.targetHex->isVisible = true;
+  }
+  vsBackground_[3]->xScale = vsBackground_[3]->yScale = 2;
+  for (auto& hex : vsBackground_) {
+    tr.cancel(hex);
+    colorTransition(tr, hex, colour(previous), c, 1000);
+    tr.to(hex, {.alpha = 0.2}, {.time = 500, .easing = Easing::outExpo});
+  }
+  divider_->alpha = 1;
+  divider_->setFillColor(c[0], c[1], c[2]);
+  divider_->blendMode = platform::BlendMode::multiply;
+
+  const double grown = app_.state.theDevice == "android" ? 2 : 1.5;
+  for (int p = 1; p <= 2; ++p) {
+    Player& pl = players_[p];
+    pl.startZone->clearTouchListeners();
+    pl.readyLabel->setText("R E A D Y");
+    pl.prompt->isVisible = pl.startZone->isVisible = true;
+    platform::TweenOptions grow{.time = 1000, .easing = Easing::outBounce};
+    if (p == 1) {
+      // The start zones answer only once the colour is there to see.
+      grow.onComplete = [this, round = round_] {
+        if (round != round_) return;
+        for (int q = 1; q <= 2; ++q)
+          players_[q].startZone->addTouchListener([this, q](const platform::TouchEvent& e) {
+            if (e.phase == platform::TouchPhase::began && !s_.paused) readyTouched(q);
+            return true;
+          });
+      };
+    }
+    tr.to(pl.targetHex, {.xScale = grown, .yScale = grown, .alpha = 1}, grow);
+    tr.cancel(pl.readyLabel);
+    tr.to(pl.readyLabel, {.xScale = 1, .yScale = 1, .alpha = 1}, {.time = 100, .easing = Easing::inExpo});
+  }
+}
+
+void VersusGame::readyTouched(int p) {
+  Player& pl = players_[p];
+  pl.startZone->clearTouchListeners();
+  pl.readyLabel->setText("S E T");
+  pl.prompt->isVisible = pl.startZone->isVisible = false;
+  app_.sound.playSnd(p == 1 ? "tone1" : "tone2");
+  const double set = app_.state.theDevice == "android" ? 1.5 : 0.75;
+  p_.transition().cancel(pl.targetHex);
+  p_.transition().to(pl.targetHex, {.xScale = set, .yScale = set, .alpha = 1},
+                     {.time = 500, .easing = Easing::outBounce, .onComplete = [this, p, round = round_] {
+                        if (round != round_ || leaving_) return;
+                        s_.ready[p] = true;
+                        if (s_.ready[1] && s_.ready[2]) vStartLevel();
+                      }});
+}
+
+void VersusGame::vStartLevel() {
+  ++round_;  // the level is under way: nothing of the ready state may start it again
+  app_.sound.playSnd("newColor");
+  s_.boardActive = false;
+  s_.levelStartLock = true;
+  platform::Transitions& tr = p_.transition();
+  for (int p = 1; p <= 2; ++p) {
+    Player& pl = players_[p];
+    auto go = p_.display().newText(view.get(), "G O", 0, 0, "FuturaBT-Bold", 50);
+    go->name = "goText";
+    go->setFillColor(25, 25, 25);
+    platform::Point at = onScene(*pl.readyLabel);
+    go->x = at.x, go->y = at.y;
+    go->rotation = p == 1 ? 90 : -90;
+    go->xScale = go->yScale = pl.group->xScale;
+    pl.readyLabel->alpha = 0;
+    tr.to(go, {.xScale = 8, .yScale = 8, .alpha = 0},
+          {.time = 500, .easing = Easing::inExpo, .onComplete = [go] { go->removeSelf(); }});
+    tr.cancel(pl.targetHex);
+    auto hex = pl.targetHex;
+    tr.to(hex, {.xScale = 8, .yScale = 8}, {.time = 100, .easing = Easing::inExpo, .onComplete = [hex] {
+                                                hex->isVisible = false;
+                                              }});
+  }
+  auto centre = vsBackground_[3];
+  tr.cancel(centre);
+  centre->xScale = centre->yScale = 0.01;
+  tr.to(centre, {.xScale = 8, .yScale = 8, .alpha = 0.8},
+        {.time = 250, .easing = Easing::inExpo, .onComplete = [this, centre] {
+           p_.transition().to(centre, {.alpha = 0}, {.time = 250, .easing = Easing::outExpo});
+         }});
+  for (std::size_t i = 0; i < vsBackground_.size(); ++i) {
+    if (i == 3) continue;
+    tr.to(vsBackground_[i], {.alpha = 0},
+          {.time = 500, .delay = double(9 + p_.random(91)), .easing = Easing::outExpo});
+  }
+  for (int p = 1; p <= 2; ++p) players_[p].prompt->isVisible = players_[p].startZone->isVisible = false;
+  showBoards();
+  vRemoveAllBlocks();
+  buildTimer_.cancel();
+  buildTimer_ = p_.timer().performWithDelay(300, [this] {
+    buildBoard(1);
+    buildBoard(2);
+    vStartTimers();
+  });
+}
+
+void VersusGame::vCheckGameOver(int winner) {
+  if (s_.matchOver) return;
+  vRemoveAllBlocks(true);
+  s_.boardActive = false;
+  const int won = std::clamp(s_.wins[winner], 1, 3);
+  auto& mark = players_[winner].winMarks[won - 1];
+  mark->setSequence("xed");
+  winMarkAnimation(winner, onScene(*mark));
+  for (int p = 1; p <= 2; ++p) players_[p].prompt->isVisible = players_[p].startZone->isVisible = true;
+  s_.restartLock = true;
+  restartLockTimer_.cancel();
+  restartLockTimer_ = p_.timer().performWithDelay(2000, [this] { s_.restartLock = false; });
+  if (s_.wins[1] >= 3) {
+    matchEnd(1);
+  } else if (s_.wins[2] >= 3) {
+    matchEnd(2);
+  } else {
+    app_.sound.playSnd("clearBoard");
+    vStartNewGame();
+  }
+}
+
+void VersusGame::matchEnd(int winner) {
+  celebrate(winner);
+  s_.matchOver = true;
+  setPrompts("T A P  T O  R E S T A R T");
+  setPauseButtons("menu", true);
+  showResults(winner);
+  s_.wins = {};
+  app_.sound.playSnd("versusWin");
+  for (int p = 1; p <= 2; ++p) {
+    players_[p].startZone->clearTouchListeners();
+    players_[p].startZone->addTouchListener([this](const platform::TouchEvent& e) {
+      if (e.phase == platform::TouchPhase::began && !s_.paused) restartTouched();
+      return true;
+    });
+  }
+}
+
+void VersusGame::showResults(int winner) {
+  const bool android = app_.state.theDevice == "android";
+  const int loser = 3 - winner;
+  auto fill = [](platform::Group& block, const std::string& first, const std::string& second, int grey) {
+    int line = 0;
+    loopGroup(block, [&](platform::DisplayObject& o) {
+      if (auto* t = dynamic_cast<platform::Text*>(&o)) t->setText(++line == 1 ? first : second);
+      o.setFillColor(grey, grey, grey);
+    });
+  };
+  fill(*players_[winner].result, "Y O U", "W I N", 255);
+  fill(*players_[loser].result, " ", "Y O U  L O S E", 25);
+  const double x1 = winner == 1 ? (android ? 302 : 352) : (android ? 279 : 312);
+  const double x2 = winner == 1 ? (android ? 745 : 712) : (android ? 722 : 672);
+  players_[1].result->x = x1;
+  players_[2].result->x = x2;
+  for (int p = 1; p <= 2; ++p) {
+    players_[p].result->isVisible = true;
+    players_[p].result->toFront();
+  }
+}
+
+void VersusGame::restartTouched() {
+  if (!s_.matchOver || s_.restartLock) return;
+  vRemoveAllBlocks();
+  for (int p = 1; p <= 2; ++p) {
+    Player& pl = players_[p];
+    pl.startZone->clearTouchListeners();
+    pl.prompt->isVisible = pl.result->isVisible = pl.startZone->isVisible = false;
+  }
+  vGameIsOver();
+}
+
+void VersusGame::vGameIsOver() {
+  vRemoveAllBlocks();
+  s_.matchOver = true;
+  s_.wins = {};
+  for (int p = 1; p <= 2; ++p)
+    for (auto& mark : players_[p].winMarks) mark->setSequence("leer");
+  vStartNewGame();
+}
+
+void VersusGame::winMarkAnimation(int p, platform::Point at) {
+  auto mark = p_.display().newSprite(view.get(), sheet_, {sprites::sequence("xed", 42)});
+  mark->name = "winMarkFlash";
+  mark->play(p_.getTimer());
+  mark->x = at.x, mark->y = at.y;
+  mark->rotation = p == 1 ? 90 : -90;
+  mark->alpha = 0;
+  mark->xScale = mark->yScale = 10;
+  p_.transition().to(mark, {.xScale = 1.2, .yScale = 1.2, .alpha = 1},
+                     {.time = 500, .easing = Easing::outExpo, .onComplete = [this, mark] { winMarkStep(mark, 1, 2); }});
+}
+
+// Ten beats of 200 ms: odd ones swell the mark (a little less each time), even ones settle it.
+void VersusGame::winMarkStep(const std::shared_ptr<platform::Sprite>& mark, int step, double scale) {
+  if (step > 10) {
+    mark->removeSelf();
+    return;
+  }
+  const bool odd = step % 2 == 1;
+  const double to = odd ? scale : 1;
+  const double next = odd ? scale * 0.9 : scale;
+  p_.transition().to(mark, {.xScale = to, .yScale = to, .alpha = odd ? 0.5 : 1},
+                     {.time = 200, .easing = odd ? Easing::inExpo : Easing::outExpo,
+                      .onComplete = [this, mark, step, next] { winMarkStep(mark, step + 1, next); }});
+}
+
+void VersusGame::celebrate(int winner) {
+  removeCelebration();
+  const Rgb target = colour(s_.theColor);
+  const int h = rgb2hsb(target[0], target[1], target[2]).h;
+  const int k = 1 + p_.random(5);
+  const bool android = app_.state.theDevice == "android";
+  celebration_ = p_.display().newGroup(view.get());
+  celebration_->name = "celebration";
+  // Cubes around the group's origin, which stands for the canvas centre (512, 384).
+  const platform::Point at[4] = {{-75, -43.5}, {75, -43.5}, {0, 87}, {0, 0}};
+  for (int i = 1; i <= 4; ++i) {
+    auto cube = sprites::frameImage(p_, celebration_.get(), sheet_, "wuerfel", 200, 231);
+    cube->name = "celebrationCube";
+    Rgb c = hsb2rgb(std::min(h + i * k, 359), 1, 1);
+    cube->setFillColor(c[0], c[1], c[2]);
+    cube->blendMode = platform::BlendMode::multiply;
+    cube->x = at[i - 1].x, cube->y = at[i - 1].y;
+    cube->xScale = cube->yScale = 0.1;
+    cube->alpha = 0;
+    platform::TweenOptions grow{.time = 400, .delay = 100.0 * i, .easing = Easing::outBounce};
+    if (i <= 3) {
+      grow.onComplete = [this, cube] {
+        auto group = celebration_;
+        if (!group || cube->removed()) return;
+        for (platform::Point offset : smallBlockPattern(p_.random(6))) {
+          auto small = sprites::frameImage(p_, group.get(), sheet_, "wuerfel", 75, 86.6);
+          small->name = "celebrationBlock";
+          small->x = cube->x + offset.x, small->y = cube->y + offset.y;
+          small->blendMode = platform::BlendMode::add;
+          small->alpha = 0;
+          p_.transition().to(small, {.alpha = 0.2 + p_.random(20) / 800.0},
+                             {.time = 400, .easing = Easing::outBounce});
+        }
+      };
+    }
+    p_.transition().to(cube, {.xScale = 0.75, .yScale = 0.75, .alpha = 0.8}, grow);
+  }
+  celebration_->xScale = celebration_->yScale = android ? 1.75 : 1.25;
+  celebration_->y = 384;
+  celebration_->rotation = winner == 1 ? 90 : -90;
+  celebration_->x = winner == 1 ? (android ? 199 : 259) : (android ? 825 : 765);
+}
+
+void VersusGame::removeCelebration() {
+  for (int p = 1; p <= 2; ++p) players_[p].result->isVisible = false;
+  if (!celebration_) return;
+  auto group = std::move(celebration_);
+  celebration_ = nullptr;
+  int j = 0;
+  const auto members = group->children();
+  for (const auto& cube : members) {
+    if (cube->name != "celebrationCube") continue;
+    p_.transition().to(cube, {.xScale = 0.01, .yScale = 0.01, .alpha = 0},
+                       {.time = 100, .delay = 100.0 * ++j, .easing = Easing::outBounce,
+                        .onComplete = [cube] { cube->removeSelf(); }});
+  }
+  // The small blocks go with their group once the last cube has shrunk.
+  p_.timer().performWithDelay(100.0 * j + 150, [group] { group->removeSelf(); });
+}
+
+void VersusGame::vPauseGame(const platform::TouchEvent& e) {
+  if (s_.levelStartLock) return;
+  if (s_.matchOver) {
+    vExitToMenu();
+    return;
+  }
+  if (s_.paused) return;
+  if (e.x < 512)
+    pauseMulti(1);
+  else if (e.x > 512)
+    pauseMulti(2);
+}
+
+void VersusGame::pauseMulti(int side) {
+  if (s_.levelStartLock || s_.paused || leaving_) return;
+  s_.paused = true;
+  setPauseButtons("pauseInv", false);
+  vPauseTimers();
+  app_.state.overlayAction = "none";
+  app_.state.overlayIsActive = true;
+  hideBoards();
+  app_.popMenu.show(side);
+  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  overlayWatcher_ = p_.addEnterFrame([this](double) {
+    if (!app_.state.overlayIsActive) vUnpauseGame();
+  });
+}
+
+void VersusGame::vUnpauseGame() {
+  if (!s_.paused) return;
+  s_.paused = false;
+  showBoards();
+  // A match that was over before the pause keeps its menu buttons.
+  setPauseButtons(s_.matchOver ? "menu" : "pause", true);
+  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  overlayWatcher_ = 0;
+  const std::string& action = app_.state.overlayAction;
+  if (action == "retry")
+    vGameIsOver();
+  else if (action == "quit")
+    vExitToMenu();
+  else
+    vUnpauseTimers();
+}
+
+void VersusGame::vExitToMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  ++round_;
+  if (s_.paused) {
+    // The back key while the menu is open: the menu goes with the scene.
+    if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+    overlayWatcher_ = 0;
+    s_.paused = false;
+    app_.popMenu.hide();
+  }
+  app_.sound.playTapTone();
+  buildTimer_.cancel();
+  vRemoveAllBlocks();
+  vCancelTimers();
+  for (int p = 1; p <= 2; ++p) {
+    for (auto& mark : players_[p].winMarks) mark->setSequence("leer");
+    players_[p].targetHex->isVisible = false;
+  }
+  s_.matchOver = true;
+  s_.levelStartLock = false;
+  app_.preloader.show();
+  leaveTimer_ = p_.timer().performWithDelay(
+      500, [this] { p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideRight); });
+}
+
+}  // namespace hexlume

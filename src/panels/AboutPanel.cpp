@@ -1,0 +1,157 @@
+#include "panels/AboutPanel.h"
+
+#include <cctype>
+#include <iostream>
+
+#include "app/App.h"
+#include "panels/SidePanel.h"
+#include "app/Links.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+namespace {
+
+constexpr double kCx = 512, kCy = 384;
+constexpr const char* kFont = "Futura-Light";
+constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
+
+struct Credit {
+  const char* who;
+  const char* role;
+};
+// Who made the game, as the panel credits them.
+constexpr Credit kCredits[] = {
+    {"K O R V A N I", "I D E A  A N D  C O D E"},
+    {"L U M E N W O R K S", "D E S I G N"},
+    {"H E X T O N E", "M U S I C"},
+    {"K O R V A N I", "G A M E  D I R E C T O R"},
+};
+
+}  // namespace
+
+std::string PopAbout::spacedCapitals(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (!out.empty()) out += ' ';
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::vector<PopAbout::Link> PopAbout::links() {
+  using namespace links;
+  return {
+      {"W E B S I T E", spacedCapitals(kAboutWebsite), kAboutWebsite},
+      {"T W I T T E R", "@ " + spacedCapitals(kAboutTwitterHandle), kAboutTwitter},
+      {"Y O U T U B E", spacedCapitals(kAboutYoutube), kAboutYoutube},
+      {"F A C E B O O K", spacedCapitals(kAboutFacebook), kAboutFacebook},
+      {"S U P P O R T", spacedCapitals(kAboutSupport), kAboutSupport},
+  };
+}
+
+PopAbout::PopAbout(App& app) : app_(app), p_(app.platform()) {}
+
+double PopAbout::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
+
+std::shared_ptr<platform::Text> PopAbout::text(const std::string& s, double x, double y, double size, int grey,
+                                               const std::string& name) {
+  auto t = p_.display().newText(panel_.get(), s, x, y, kFont, size);
+  t->anchorX = t->anchorY = 0;
+  t->x = x;
+  t->y = y;
+  t->setFillColor(grey, grey, grey);
+  t->name = name;
+  return t;
+}
+
+void PopAbout::preload() {
+  if (panel_) return;
+  sheet_ = sprites::loadSheet(p_);
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& screen = p_.screen();
+  const std::string& device = app_.state.theDevice;
+  const bool phone = app_.state.isPhoneClass();
+
+  const double bgX = device == "iPhone" ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
+  panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
+
+  auto title = sprites::frameImage(p_, panel_.get(), sheet_, "LUM-weiss");
+  title->name = "aboutTitle";
+  title->anchorX = 0;
+  title->x = 200;
+  title->y = 100;
+  for (double y : {185.0, 475.0}) {
+    auto rule = d.newLine(panel_.get(), {200, y}, {300, y});
+    rule->name = "aboutRule";
+    rule->strokeWidth = 1;
+  }
+
+  double y = 250;
+  for (const Credit& c : kCredits) {
+    auto who = text(c.who, 200, y, 30, 255, "aboutCreditName");
+    text(c.role, 200 + who->width() + 20, y, 30, 100, "aboutCreditRole");
+    y += 50;
+  }
+
+  y = 520;
+  for (const Link& link : links()) {
+    auto shown = text(link.display, 200, y, 20, 255, "aboutLinkText");
+    text(link.label, 200 + shown->width() + 20, y, 20, 100, "aboutLinkLabel");
+    auto zone = sprites::frameImage(p_, panel_.get(), sheet_, "btnHitzone", 600, 40);
+    zone->name = "aboutLink";
+    zone->x = kCx - 20;
+    zone->y = y + shown->height() / 2;
+    std::string address = link.shortAddress;
+    zone->addTouchListener([this, address](const TouchEvent& e) {
+      if (!open_) return false;
+      if (e.phase == TouchPhase::began) linkPressed(address);
+      return true;
+    });
+    y += 40;
+  }
+
+  back_ = d.newText(panel_.get(), "B A C K", 0, kCy + 75, kFont, 30);
+  back_->name = "aboutBackStrip";
+  back_->rotation = -90;
+  back_->x = phone ? screen.minVisibleX + 100 : kCx - 430 + back_->height() / 2;  // its left side on the line
+}
+
+void PopAbout::linkPressed(const std::string& shortAddress) {
+  const std::string browser = app_.state.theDevice == "android" ? "the web browser" : "Safari";
+  const std::string message = "Do you want to open " + browser + " (" + shortAddress + ") ?";
+  p_.native().showAlert("More Korvani", message, {"NO", "YES"}, [this, shortAddress](int button) {
+    if (button == 2) p_.openURL(links::pageOf(shortAddress));
+  });
+}
+
+void PopAbout::show() {
+  if (!panel_) {
+    std::cout << "popAbout: show before preload, building the panel now" << std::endl;
+    preload();
+  }
+  slideInSidePanel(p_, panel_, kShownX, kHiddenOffset, kSlideMs);
+  open_ = true;
+}
+
+bool PopAbout::hide(const TouchEvent& event) {
+  if (!open_) return false;
+  if (event.phase != TouchPhase::began) return true;
+  p_.transition().cancel(back_);
+  back_->alpha = 0.2;
+  p_.transition().to(back_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  if (event.x >= closeThreshold()) return true;
+  open_ = false;
+  p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
+                     {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = [this] {
+                        if (!open_) panel_->isVisible = false;
+                      }});
+  app_.sound.playTapTone();
+  return true;
+}
+
+}  // namespace hexlume

@@ -1,0 +1,218 @@
+#include "panels/HelpPanel.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "app/App.h"
+#include "panels/SidePanel.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+namespace {
+
+constexpr double kCx = 512, kCy = 384;
+constexpr const char* kFont = "Futura-Light";
+constexpr Viewport kViewport{.x = 280, .y = 250, .width = 600, .height = 210};
+// Phones see the slides larger, about the window's left-middle point, and further left.
+constexpr double kPhoneViewerScale = 1.3, kPhoneViewerShift = -150;
+constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
+// The panel sheet's card inside its image, inset from its edges.
+constexpr double kSheetInset = 1024 * 0.012;
+constexpr double kLineStep = 25;
+
+struct Slide {
+  const char* frame;
+  const char* name;
+  const char* lines[2];
+  double wrap;  // the explanation's width; 0: its lines are set one under the other as given
+};
+constexpr Slide kSlides[] = {
+    {"pup02", "C O L O R  B O M B",
+     {"S U R R O U N D I N G  T I L E S  C H A N G E", "T O  T A R G E T  C O L O R  F O R  3  B E A T S"}, 0},
+    {"pup03", "S L O W  D O W N", {"S L O W E R  C O L O R  C H A N G E S  F O R  5  S E C", nullptr}, 360},
+    {"pup04", "P O I N T S  X 2", {"D O U B L E  P O I N T S  F O R  5  S E C", nullptr}, 452},
+    {"pup01", "B O N U S  T I M E", {"+ 1 0  S E C O N D S  ( C L A S S I C )", nullptr}, 400},
+    {"pup05", "1 U P", {"O N E  M O R E  T R Y  ( A R C A D E )", nullptr}, 400},
+    {"pup06", "C A T A P U L T", {"A D D  T I L E  T O  O P P O N E N T  F I E L D  ( V E R S U S )", nullptr}, 400},
+};
+
+}  // namespace
+
+PopHelp::PopHelp(App& app) : app_(app), p_(app.platform()), slides_(app.platform()) {}
+
+double PopHelp::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
+
+std::shared_ptr<platform::Text> PopHelp::text(platform::Group* parent, const std::string& s, double x, double y,
+                                              double size, int grey, const std::string& name) {
+  auto t = p_.display().newText(parent, s, x, y, kFont, size);
+  t->anchorX = t->anchorY = 0;
+  t->x = x;
+  t->y = y;
+  t->setFillColor(grey, grey, grey);
+  t->name = name;
+  return t;
+}
+
+void PopHelp::preload() {
+  if (panel_) return;
+  sheet_ = sprites::loadSheet(p_);
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& screen = p_.screen();
+  const std::string& device = app_.state.theDevice;
+  const bool phone = app_.state.isPhoneClass();
+
+  const double bgX = device == "iPhone" ? kCx + 130 : (device == "iPhoneTall" || device == "android") ? kCx + 25 : kCx + 200;
+  panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
+
+  text(panel_.get(), "H E L P", 280, 50, 50, 255, "helpTitle");
+  auto rule = [&](double y) {
+    auto line = d.newLine(panel_.get(), {280, y}, {880, y});
+    line->name = "helpRule";
+    line->strokeWidth = 1;
+  };
+  rule(122);
+  text(panel_.get(), "P O W E R - U P S", 280, 140, 20, 255, "helpHeading");
+
+  auto content = d.newGroup(nullptr);
+  content->name = "helpSlides";
+  buildSlides(*content, phone);
+  auto viewer = slides_.initialize(panel_.get(), kViewport, content);
+  if (phone) {
+    const double pivotX = kViewport.x, pivotY = kViewport.y + kViewport.height / 2;
+    viewer->xScale = viewer->yScale = kPhoneViewerScale;
+    viewer->x = pivotX + kPhoneViewerShift - kPhoneViewerScale * pivotX;
+    viewer->y = pivotY - kPhoneViewerScale * pivotY;
+  }
+  // Blinds in the panel's black beside the window hide the neighbouring slides where they
+  // would pass over the arrows; they stay inside the panel's background.
+  const double bgLeft = bgX - 1400.0 / 2 + 2 * kSheetInset;
+  const double leftBlind = std::min(250.0, kViewport.x - viewer->contentToLocal(panel_->localToContent({bgLeft, 0})).x);
+  for (auto [x, width] : {std::pair{kViewport.x - leftBlind, leftBlind}, std::pair{kViewport.x + kViewport.width, 200.0}}) {
+    auto blind = d.newRect(viewer.get(), x + width / 2, kViewport.y + kViewport.height / 2, width, kViewport.height);
+    blind->name = "helpBlind";
+    blind->setFillColor(0, 0, 0);
+  }
+
+  auto arrow = [&](double x, double zoneX, double turn, const std::string& name, bool next) {
+    auto image = d.newImageRect(panel_.get(), "img/PFEIL-help.png", 45, 145);
+    image->name = name;
+    image->x = x;
+    image->y = 350;
+    image->rotation = turn;
+    auto zone = sprites::frameImage(p_, panel_.get(), sheet_, "btnHitzone", 200, 200);
+    zone->name = name + "Zone";
+    zone->x = zoneX;
+    zone->y = 350;
+    zone->addTouchListener([this, next](const TouchEvent& e) {
+      if (!open_) return false;
+      return next ? slides_.gotoNext(e) : slides_.gotoPrev(e);
+    });
+  };
+  const double leftShift = phone ? -80 : 0, rightShift = phone ? 50 : 0;
+  arrow(200 + leftShift, 160 + leftShift, 0, "helpPrevButton", false);
+  arrow(950 + rightShift, 990 + rightShift, 180, "helpNextButton", true);
+
+  auto lower = d.newLine(panel_.get(), {280, 550}, {880, 550});
+  lower->name = "helpRule";
+  buildTips(device == "android");
+
+  back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kFont, 30);
+  back_->name = "helpBackStrip";
+  back_->rotation = -90;
+  back_->x = device == "android" ? screen.minVisibleX + 80
+             : phone             ? screen.minVisibleX + 100
+                                 : kCx - 430 + back_->height() / 2;  // its left side on the line
+}
+
+// The platform wraps at any space, which in spaced capitals splits words between letters; the
+// lines break here between words (two spaces) instead.
+std::vector<std::string> PopHelp::wrapWords(const std::string& s, double width, double size) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t from = 0;
+  while (from <= s.size()) {
+    std::size_t gap = s.find("  ", from);
+    std::string word = s.substr(from, gap == std::string::npos ? std::string::npos : gap - from);
+    std::string longer = line.empty() ? word : line + "  " + word;
+    auto probe = p_.display().newText(nullptr, longer, 0, 0, kFont, size);
+    if (!line.empty() && probe->width() > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    probe->removeSelf();
+    if (gap == std::string::npos) break;
+    from = gap + 2;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void PopHelp::buildSlides(platform::Group& content, bool phone) {
+  platform::Display& d = p_.display();
+  const double iconX = phone ? 80 : 70, textX = phone ? 170 : 150;
+  for (int k = 0; k < static_cast<int>(std::size(kSlides)); ++k) {
+    const Slide& s = kSlides[k];
+    auto slide = d.newGroup(&content);
+    slide->name = "helpSlide" + std::to_string(k);
+    slide->x = kViewport.width * k;
+    auto base = d.newImageRect(slide.get(), "img/icon-basis-weiss.png", 125, 148);
+    base->name = "helpIconBase";
+    base->x = iconX;
+    base->y = 105;
+    auto icon = sprites::frameImage(p_, slide.get(), sheet_, s.frame, 150, 173);
+    icon->x = iconX;
+    icon->y = 105;
+    text(slide.get(), s.name, textX, 68, 20, 255, "helpSlideName");
+    std::vector<std::string> lines;
+    for (const char* line : s.lines)
+      if (line) lines.push_back(line);
+    if (s.wrap > 0) lines = wrapWords(lines.front(), s.wrap, 20);
+    double y = 68;
+    for (const std::string& line : lines) text(slide.get(), line, textX, y += kLineStep, 20, 200, "helpSlideText");
+  }
+}
+
+void PopHelp::buildTips(bool android) {
+  // Android has no multitasking gestures to switch off; its combo tip moves into their place.
+  const double comboDrop = android ? 25 : 0;
+  auto tips = text(panel_.get(), "T I P S", 280, 570, 20, 255, "helpTips");
+  text(panel_.get(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E", 280, 610 + comboDrop, 24, 200, "helpTip");
+  text(panel_.get(), "T I L E S  S I M U L T A N E O U S L Y", 280, 635 + comboDrop, 24, 200, "helpTip");
+  auto gestures = text(panel_.get(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S", 280, 670, 24, 200, "helpTip");
+  auto where = text(panel_.get(), "( S E T T I N G S  /  G E N E R A L )", 280, 695, 24, 200, "helpTip");
+  if (android) tips->isVisible = gestures->isVisible = where->isVisible = false;
+}
+
+void PopHelp::show() {
+  if (!panel_) {
+    std::cout << "popHelp: show before preload, building the panel now" << std::endl;
+    preload();
+  }
+  slideInSidePanel(p_, panel_, kShownX, kHiddenOffset, kSlideMs);
+  open_ = true;
+}
+
+bool PopHelp::hide(const TouchEvent& event) {
+  if (!open_) return false;
+  if (event.phase != TouchPhase::began || event.x >= closeThreshold()) return true;
+  open_ = false;
+  p_.transition().cancel(back_);
+  back_->alpha = 0.5;
+  p_.transition().to(back_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
+                     {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = [this] {
+                        if (!open_) panel_->isVisible = false;
+                      }});
+  app_.sound.playTapTone();
+  return true;
+}
+
+}  // namespace hexlume

@@ -1,0 +1,54 @@
+#pragma once
+// The help panel: the six power-ups, one per slide in a slide viewer with arrows and dots, and
+// two tips. It slides in from the right over the settings and out again when the player
+// touches its "B A C K" strip at the left.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panels/SlideViewer.h"
+#include "platform/Platform.h"
+
+namespace hexlume {
+
+class App;
+
+class PopHelp {
+ public:
+  static constexpr double kSlideMs = 500;
+
+  explicit PopHelp(App& app);
+  PopHelp(const PopHelp&) = delete;
+  PopHelp& operator=(const PopHelp&) = delete;
+
+  // Builds the panel once, hidden beyond the right edge; later calls keep it.
+  void preload();
+  // Slides the panel in and makes its arrows and its back strip answer.
+  void show();
+  // The panel's own touch handler: a touch left of the close line closes it; every touch on
+  // the open panel is taken.
+  bool hide(const platform::TouchEvent& event);
+
+  bool isOpen() const { return open_; }
+  // Left of this x (content units) a touch on the panel closes it.
+  double closeThreshold() const;
+  const std::shared_ptr<platform::Group>& panel() const { return panel_; }
+  SSlide& slides() { return slides_; }
+
+ private:
+  void buildSlides(platform::Group& content, bool phone);
+  void buildTips(bool android);
+  std::vector<std::string> wrapWords(const std::string& s, double width, double size);
+  std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
+                                       double size, int grey, const std::string& name);
+
+  App& app_;
+  platform::Platform& p_;
+  std::shared_ptr<const platform::ImageSheet> sheet_;
+  std::shared_ptr<platform::Group> panel_;
+  std::shared_ptr<platform::Text> back_;
+  SSlide slides_;
+  bool open_ = false;
+};
+
+}  // namespace hexlume

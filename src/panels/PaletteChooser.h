@@ -1,0 +1,68 @@
+#pragma once
+// The tile colours of Classic: three palettes of six colours and the number of the one in use,
+// kept in "colorKey16", and the panel that lists them as rows of swatches. The player picks a
+// palette by touching its row and closes the panel by touching anywhere outside it.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "ui/Colour.h"
+#include "records/RecordFile.h"
+#include "platform/Platform.h"
+
+namespace hexlume {
+
+class App;
+
+class PopPalette {
+ public:
+  static constexpr const char* kFileName = "colorKey16";
+  static constexpr int kPaletteCount = 3;
+  static constexpr int kColorCount = 6;
+
+  // Until load() the palettes are the defaults and palette 1 is in use.
+  explicit PopPalette(App& app);
+  PopPalette(const PopPalette&) = delete;
+  PopPalette& operator=(const PopPalette&) = delete;
+
+  // What a new "colorKey16" holds: each colour one value "r,g,b", which loads back as three.
+  static Record defaults();
+  // The default palette p (1..3).
+  static std::vector<Rgb> defaultColors(int p);
+
+  // Creates "colorKey16" with the defaults when there is none, reads it into AppState.colors
+  // and builds the palettes and the chosen number from it. A damaged file gives the defaults
+  // for whatever it lacks. Reads once per run; later calls keep what was read.
+  void load();
+
+  // The panel, above every scene: built hidden, shown in front, hidden, removed.
+  void initPop();
+  void showPop();
+  void hidePop();
+  void destroyPop();
+  bool isShown() const { return panel_ && panel_->isVisible; }
+  const std::shared_ptr<platform::Group>& panel() const { return panel_; }
+
+  // The six colours of the palette in use; Classic takes them when a game starts.
+  std::vector<Rgb> chosenColors() const;
+  // Palette p (1..3), six colours.
+  const std::vector<Rgb>& colorTable(int p) const;
+  int chosen() const { return chosen_; }
+  // Makes palette p (1..3) the one in use and saves the choice into "colorKey16"; the panel,
+  // if built, marks its row. Any other number is refused with a console line.
+  void choose(int p);
+
+ private:
+  void markChosenRow();
+  void paintSwatches();
+
+  App& app_;
+  bool loaded_ = false;
+  std::array<std::vector<Rgb>, kPaletteCount> tables_{};
+  int chosen_ = 1;
+  std::shared_ptr<platform::Group> panel_;
+  std::array<std::shared_ptr<platform::RoundedRect>, kPaletteCount> rowMarks_{};
+  std::array<std::array<std::shared_ptr<platform::Rect>, kColorCount>, kPaletteCount> swatches_{};
+};
+
+}  // namespace hexlume

@@ -1,0 +1,271 @@
+#include "panels/PauseMenu.h"
+
+#include <iostream>
+
+#include "app/App.h"
+
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+namespace {
+
+constexpr double kSlideMs = 500;
+constexpr double kCentreX = 512;
+constexpr double kToggleY = 614;
+constexpr double kMusicX = 412, kSoundX = 712;
+// Phones see the buttons larger, about the top centre of their block, which sits here.
+constexpr double kPhoneButtonsScale = 1.2, kPhoneButtonsX = 502;
+
+}  // namespace
+
+PopMenu::PopMenu(App& app) : app_(app), p_(app.platform()) { app_.state.overlayAction = "none"; }
+
+bool PopMenu::inVersus() const { return p_.composer().currentName() == "mpGame"; }
+
+void PopMenu::preload() {
+  if (panel_) return;
+  sheet_ = sprites::loadSheet(p_);
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& screen = p_.screen();
+  const bool phone = app_.state.isPhoneClass();
+
+  // The second background lies beneath the panel: Versus covers the other half with it.
+  second_ = d.newGroup(p_.topLayer().get());
+  second_->name = "pauseSecondPanel";
+  second_->isVisible = false;
+  panel_ = d.newGroup(p_.topLayer().get());
+  panel_->name = "pauseMenu";
+  panel_->isVisible = false;
+
+  auto backgroundOf = [&](platform::Group* parent, const std::string& name) {
+    auto bg = d.newImageRect(parent, "img/menu-bg.png", 1024, 1400);
+    bg->name = name;
+    bg->x = kCentreX;
+    bg->y = phone ? 764 : 734;
+    if (phone) bg->xScale = bg->yScale = 1.4;
+    return bg;
+  };
+  background_ = backgroundOf(panel_.get(), "pauseBackground");
+  // While the menu is open nothing beneath it reacts to a touch on it.
+  background_->addTouchListener([this](const TouchEvent&) { return open_; });
+  secondBackground_ = backgroundOf(second_.get(), "pauseSecondBackground");
+  secondBackground_->addTouchListener([this](const TouchEvent&) { return open_; });
+
+  buttons_ = d.newGroup(panel_.get());
+  buttons_->name = "pauseButtons";
+  choice("C O N T I N U E", 200, "continue", nullptr);
+  choice("R E T R Y", 320, "retry", "retry");
+  choice("M E N U", 440, "menu", "quit");
+  for (double y : {280.0, 400.0}) {
+    auto rule = d.newLine(buttons_.get(), {461, y}, {562, y});
+    rule->name = "pauseDivider";
+    rule->strokeWidth = 2;
+    rule->setFillColor(0, 0, 0);
+  }
+
+  const double lift = phone ? 5 : 0;
+  musicToggle_ = toggle(kMusicX, kToggleY - lift, "musicSwitch");
+  soundToggle_ = toggle(kSoundX, kToggleY - lift, "soundSwitch");
+  auto switchZone = [&](double x, const std::string& name, void (PopMenu::*pressed)()) {
+    auto zone = sprites::frameImage(p_, buttons_.get(), sheet_, "btnHitzone", 300, 100);
+    zone->name = name;
+    zone->x = x;
+    zone->y = kToggleY - lift;
+    zone->addTouchListener([this, pressed](const TouchEvent& e) {
+      if (!open_) return false;
+      if (e.phase == TouchPhase::began) (this->*pressed)();
+      return true;
+    });
+  };
+  switchZone(kMusicX - 70, "musicSwitchZone", &PopMenu::musicPressed);
+  switchZone(kSoundX - 50, "soundSwitchZone", &PopMenu::soundPressed);
+  auto caption = [&](const std::string& text, double x, const std::string& name) {
+    auto t = d.newText(buttons_.get(), text, x, 604 - lift, "Futura-Light", 25);
+    t->name = name;
+    t->anchorX = t->anchorY = 0;
+    t->setFillColor(0, 0, 0);
+  };
+  caption("M U S I C", 252, "musicCaption");
+  caption("S O U N D", 542, "soundCaption");
+
+  // Where the game scenes have their pause button: a second touch there closes the menu.
+  auto corner = d.newRect(panel_.get(), screen.maxVisibleX - 100, screen.maxVisibleY - 100 - (phone ? 200 : 0), 200, 200);
+  corner->name = "pauseCorner";
+  corner->setFillColor(0, 0, 0, 0);
+  corner->addTouchListener([this](const TouchEvent& e) {
+    // Only a touch that began here counts: the touch that opened the menu ends on this spot.
+    if (e.phase == TouchPhase::began) cornerFinger_ = open_ ? e.id : -1;
+    if (e.phase == TouchPhase::ended && e.id == cornerFinger_) {
+      cornerFinger_ = -1;
+      if (open_ && !inVersus()) hide();
+    }
+    return false;
+  });
+
+  buttonsBox_ = buttons_->contentBounds();
+  placeButtons(phone ? buttonsBox_.yMin : 0);
+}
+
+std::shared_ptr<platform::Text> PopMenu::choice(const std::string& text, double top, const std::string& name,
+                                                const char* action) {
+  platform::Display& d = p_.display();
+  auto label = d.newText(buttons_.get(), text, kCentreX, top, "Futura-Light", 50);
+  label->name = name + "Label";
+  label->anchorY = 0;
+  label->setFillColor(0, 0, 0);
+  auto zone = sprites::frameImage(p_, buttons_.get(), sheet_, "btnHitzone", 400, 100);
+  zone->name = name + "Button";
+  zone->x = kCentreX;
+  zone->y = top + label->height() / 2;
+  std::string answer = action ? action : "";
+  zone->addTouchListener([this, label, answer](const TouchEvent& e) {
+    if (!open_) return false;
+    if (e.phase == TouchPhase::began) {
+      label->alpha = 0.2;
+      p_.transition().to(label, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+    } else if (e.phase == TouchPhase::ended) {
+      if (!answer.empty()) app_.state.overlayAction = answer;
+      hide();
+    }
+    return true;
+  });
+  return label;
+}
+
+std::shared_ptr<platform::Sprite> PopMenu::toggle(double x, double y, const std::string& name) {
+  auto on = sprites::getFrameIndex("on"), off = sprites::getFrameIndex("off");
+  auto sprite = p_.display().newSprite(buttons_.get(), sheet_,
+                                       {sprites::sequence("on", on.value_or(1)), sprites::sequence("off", off.value_or(1))});
+  sprite->name = name;
+  sprite->x = x;
+  sprite->y = y;
+  sprite->xScale = sprite->yScale = 1.5;
+  return sprite;
+}
+
+// On phones the block is scaled about its top centre and y places that top; elsewhere y is
+// the block's plain offset.
+void PopMenu::placeButtons(double y) {
+  if (!app_.state.isPhoneClass()) {
+    buttons_->xScale = buttons_->yScale = 1;
+    buttons_->x = 0;
+    buttons_->y = y;
+    return;
+  }
+  const double centreX = (buttonsBox_.xMin + buttonsBox_.xMax) / 2;
+  buttons_->xScale = buttons_->yScale = kPhoneButtonsScale;
+  buttons_->x = kPhoneButtonsX - kPhoneButtonsScale * centreX;
+  buttons_->y = y - kPhoneButtonsScale * buttonsBox_.yMin;
+}
+
+void PopMenu::showMode(platform::Sprite& toggle, const std::string& mode) {
+  toggle.setSequence(mode == "on" ? "on" : "off");
+}
+
+void PopMenu::show(int side) {
+  if (!panel_) {
+    std::cout << "popMenu: show before preload, building the menu now" << std::endl;
+    preload();
+  }
+  if (side != 1 && side != 2) {
+    std::cout << "popMenu: there is no player side " << side << ", side 1 is used" << std::endl;
+    side = 1;
+  }
+  side_ = side;
+  showMode(*musicToggle_, app_.state.bgmMode);
+  showMode(*soundToggle_, app_.state.soundMode);
+
+  // A slide-out still running from the last close would carry the panel away again.
+  p_.transition().cancel(panel_);
+  p_.transition().cancel(second_);
+  const platform::ScreenMetrics& screen = p_.screen();
+  const bool phone = app_.state.isPhoneClass();
+  const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::outExpo};
+  if (inVersus()) {
+    const bool left = side == 1;
+    const double turn = left ? 90 : -90;
+    const double y = left ? 0 : screen.maxVisibleY;
+    panel_->rotation = second_->rotation = turn;
+    panel_->xScale = panel_->yScale = second_->xScale = second_->yScale = 0.75;
+    panel_->y = second_->y = y;
+    background_->rotation = 180;
+    panel_->x = left ? screen.minVisibleX - 50 : 1100;
+    second_->x = left ? screen.maxVisibleX + 50 : -100;
+    placeButtons(app_.state.theDevice == "iPhone" ? -150 : 0);
+    double panelTo = left ? (phone ? 512 - 170 : 512 + 17) : (phone ? 512 + 170 : 512 - 17);
+    double secondTo = left ? 512 + 148 : 512 - 148;
+    second_->isVisible = true;
+    p_.transition().to(panel_, {.x = panelTo}, slide);
+    p_.transition().to(second_, {.x = secondTo}, slide);
+  } else {
+    panel_->rotation = 0;
+    panel_->xScale = panel_->yScale = 1;
+    background_->rotation = 0;
+    panel_->x = 0;
+    panel_->y = screen.maxVisibleY + 100;
+    second_->isVisible = false;
+    placeButtons(phone ? -50 : 0);
+    p_.transition().to(panel_, {.y = phone ? 250.0 : 25.0}, slide);
+  }
+  open_ = true;
+  cornerFinger_ = -1;
+  panel_->isVisible = true;
+  second_->toFront();
+  panel_->toFront();
+}
+
+bool PopMenu::hide() {
+  if (!open_) return false;
+  open_ = false;
+  app_.state.overlayIsActive = false;
+  const platform::ScreenMetrics& screen = p_.screen();
+  auto stowed = [this] {
+    if (open_) return;
+    panel_->isVisible = false;
+    second_->isVisible = false;
+  };
+  const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::inExpo, .onComplete = stowed};
+  if (inVersus()) {
+    const double outLeft = screen.minVisibleX - 250, outRight = screen.maxVisibleX + 250;
+    p_.transition().to(panel_, {.x = side_ == 1 ? outLeft : outRight}, slide);
+    p_.transition().to(second_, {.x = side_ == 1 ? outRight : outLeft}, {.time = kSlideMs, .easing = Easing::inExpo});
+  } else {
+    p_.transition().to(panel_, {.y = screen.maxVisibleY + 250}, slide);
+  }
+  app_.sound.playTapTone();
+  return true;
+}
+
+void PopMenu::musicPressed() {
+  if (app_.state.bgmMode == "off") {
+    showMode(*musicToggle_, "on");
+    app_.state.bgmMode = "on";
+    app_.sound.playBGM();
+    app_.sound.playTapTone();
+  } else {
+    showMode(*musicToggle_, "off");
+    app_.sound.stopBGM();
+    app_.state.bgmMode = "off";
+    app_.sound.playTapTone();
+  }
+}
+
+void PopMenu::soundPressed() {
+  // The tap tone sounds both ways: after switching on, and once more before switching off.
+  if (app_.state.soundMode == "off") {
+    showMode(*soundToggle_, "on");
+    app_.state.soundMode = "on";
+    app_.sound.playTapTone();
+  } else {
+    showMode(*soundToggle_, "off");
+    app_.sound.playTapTone();
+    app_.state.soundMode = "off";
+  }
+}
+
+}  // namespace hexlume

@@ -1,0 +1,208 @@
+#include "panels/ShareMenu.h"
+
+#include <iostream>
+
+#include "app/App.h"
+
+#include "app/Links.h"
+#include "services/Sharing.h"
+#include "sprites/Sprites.h"
+
+namespace hexlume {
+
+using platform::Easing;
+using platform::TouchEvent;
+using platform::TouchPhase;
+
+namespace {
+
+constexpr double kCentreX = 512, kCentreY = 384;
+constexpr double kPanelWidth = 450, kPanelHeight = 519.618;
+constexpr double kContentShift = 20;  // the entries sit a little low on the panel image
+constexpr double kEntryPitch = 100;
+constexpr double kFadeMs = 200;
+
+// The addresses are settings: whatever they hold, they must not change the mail's markup.
+std::string htmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PopShare::PopShare(App& app) : app_(app), p_(app.platform()) {}
+
+std::string PopShare::facebookMessage(long long score, const std::string& modeWord) {
+  return "I just scored " + std::to_string(score) + " points playing Hexlume by Korvani  in " + modeWord +
+         " mode - Try to beat that!";
+}
+
+std::string PopShare::twitterMessage(long long score, const std::string& modeWord, const std::string& storePage) {
+  return "I scored " + std::to_string(score) + " pts in #Hexlume " + modeWord + " mode by @Korvani! " + storePage;
+}
+
+std::string PopShare::mailBody(long long score) {
+  static const char* const kLetterColours[7] = {"#ff0000", "#cc33cc", "#6600cc", "#3333ff",
+                                                "#00cccc", "#33ff33", "#ffcc00"};
+  const std::string site = htmlEscaped(links::kMakerSite);
+  std::string body = "<br><center><font face=\"Courier New, Courier, monospace\">";
+  body += " I just scored: <br><br>";
+  body += "<font color=\"#993399\" size=\"+2\"><b>" + std::to_string(score) + "  P O I N T S </b></font>";
+  body += "<br><br>playing <b>";
+  const std::string word = "HEXLUME";
+  for (std::size_t i = 0; i < word.size(); ++i)
+    body += std::string("<font color=\"") + kLetterColours[i] + "\">" + word[i] + " </font>";
+  body += "</b>";
+  body += " by <a href=\"" + site + "\">Korvani</a><br>Try to beat that!<br><br><br>";
+  body += "<a href=\"" + htmlEscaped(links::kMakerStorePage) + "\"><img src=\"" + htmlEscaped(links::kBannerImage) +
+          "\" alt=\"Hexlume\"></a><br><br><br><br>";
+  body += "Visit " + htmlEscaped(links::kMakerSiteName) + " - " + site;
+  body += "</font></center>";
+  return body;
+}
+
+void PopShare::createShareMenu() {
+  if (group_) return;
+  editionStorePage_ = links::editionStorePage(app_.state.theDevice);
+  auto sheet = sprites::loadSheet(p_);
+  platform::Display& d = p_.display();
+  const platform::ScreenMetrics& screen = p_.screen();
+  group_ = d.newGroup(p_.topLayer().get());
+  group_->name = "shareMenu";
+  group_->isVisible = false;
+
+  // A touch anywhere around the panel closes the menu without posting.
+  auto outside = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", screen.visibleWidth(), screen.visibleHeight());
+  outside->name = "shareOutside";
+  outside->x = (screen.minVisibleX + screen.maxVisibleX) / 2;
+  outside->y = (screen.minVisibleY + screen.maxVisibleY) / 2;
+  outside->addTouchListener([this](const TouchEvent& e) {
+    if (!open_) return false;
+    if (e.phase == TouchPhase::began) hideShareMenu();
+    return true;
+  });
+
+  auto panel = d.newImageRect(group_.get(), "img/share-bg.png", kPanelWidth, kPanelHeight);
+  panel->name = "shareBackground";
+  panel->x = kCentreX;
+  panel->y = kCentreY;
+  // Between the entries the panel takes the touch and does nothing.
+  panel->addTouchListener([this](const TouchEvent&) { return open_; });
+
+  const double lineWidth = app_.state.isPhoneClass() ? 2 : 1;
+  const double top = kCentreY + kContentShift - 2 * kEntryPitch;  // the cross
+  const double arm = 40 * 0.7071067811865476;                      // half of 80 units at 45 degrees
+  for (double sign : {1.0, -1.0}) {
+    auto bar = d.newLine(group_.get(), {kCentreX - arm, top - sign * arm}, {kCentreX + arm, top + sign * arm});
+    bar->name = "shareCross";
+    bar->strokeWidth = lineWidth;
+    bar->setFillColor(0, 0, 0);
+  }
+  auto close = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", 100, 100);
+  close->name = "shareCloseButton";
+  close->x = kCentreX;
+  close->y = top;
+  close->addTouchListener([this](const TouchEvent& e) {
+    if (!open_) return false;
+    if (e.phase == TouchPhase::began) hideShareMenu();
+    return true;
+  });
+
+  entry("F A C E B O O K", kCentreY + kContentShift - kEntryPitch, "facebook", &PopShare::shareFacebook);
+  entry("T W I T T E R", kCentreY + kContentShift, "twitter", &PopShare::shareTwitter);
+  entry("M A I L", kCentreY + kContentShift + kEntryPitch, "mail", &PopShare::shareMail);
+  for (double y : {kCentreY + kContentShift - kEntryPitch / 2, kCentreY + kContentShift + kEntryPitch / 2}) {
+    auto rule = d.newLine(group_.get(), {kCentreX - 40, y}, {kCentreX + 40, y});
+    rule->name = "shareSeparator";
+    rule->strokeWidth = lineWidth;
+    rule->setFillColor(0, 0, 0);
+  }
+}
+
+std::shared_ptr<platform::Text> PopShare::entry(const std::string& text, double y, const std::string& name,
+                                                void (PopShare::*action)()) {
+  auto sheet = sprites::loadSheet(p_);
+  auto label = p_.display().newText(group_.get(), text, kCentreX, y, "Futura-Light", 40);
+  label->name = name + "Label";
+  label->setFillColor(0, 0, 0);
+  auto zone = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", 400, 80);
+  zone->name = name + "Button";
+  zone->x = kCentreX;
+  zone->y = y;
+  zone->addTouchListener([this, label, action](const TouchEvent& e) {
+    if (!open_) return false;
+    if (e.phase == TouchPhase::began) {
+      flash(label);
+      (this->*action)();
+    }
+    return true;
+  });
+  return label;
+}
+
+void PopShare::flash(const std::shared_ptr<platform::Text>& label) {
+  label->alpha = 0.2;
+  p_.transition().to(label, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+}
+
+void PopShare::shareFacebook() {
+  postFacebook(p_, facebookMessage(score_, modeWord_));
+  hideShareMenu();
+}
+
+void PopShare::shareTwitter() {
+  postTwitter(p_, twitterMessage(score_, modeWord_, editionStorePage_));
+  hideShareMenu();
+}
+
+void PopShare::shareMail() {
+  std::cout << "SEND BY MAIL" << std::endl;
+  platform::MailMessage mail;
+  mail.subject = kMailSubject;
+  mail.body = mailBody(score_);
+  mail.isHtml = true;
+  p_.posting().composeMail(mail);
+  hideShareMenu();
+}
+
+void PopShare::showShareMenu(long long score, const std::string& modeWord) {
+  if (!group_) {
+    std::cout << "popShare: showShareMenu before createShareMenu, building the menu now" << std::endl;
+    createShareMenu();
+  }
+  score_ = score;
+  modeWord_ = modeWord;
+  // A fade-out still running from the last close would hide the menu just opened.
+  fade_.cancel();
+  open_ = true;
+  group_->isVisible = true;
+  group_->alpha = 0;
+  group_->toFront();
+  fade_ = p_.transition().to(group_, {.alpha = 1.0}, {.time = kFadeMs, .easing = Easing::outExpo});
+  app_.state.overlayIsActive = true;
+}
+
+void PopShare::hideShareMenu() {
+  // The callers hide the menu before they open the pause menu, whether it is open or not: the
+  // flag is theirs to set again. A menu that is not open has nothing to fade.
+  app_.state.overlayIsActive = false;
+  if (!open_ || !group_) return;
+  open_ = false;
+  fade_.cancel();
+  fade_ = p_.transition().to(group_, {.alpha = 0.0}, {.time = kFadeMs, .easing = Easing::outExpo, .onComplete = [this] {
+                               group_->alpha = 1;
+                               group_->isVisible = false;
+                             }});
+}
+
+}  // namespace hexlume

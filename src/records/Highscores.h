@@ -1,0 +1,105 @@
+#pragma once
+// The two local highscore tables (Classic under "highscores", Arcade under "highscores2"), the
+// player's name entry, the name panel of the game-over screens and the six-row table view.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppState.h"
+#include "records/RecordFile.h"
+#include "platform/Platform.h"
+
+namespace hexlume {
+
+class App;
+
+// Name and score of place 1, then of place 2, and so on to place 10: 20 values. Scores are
+// numbers, or their texts after a load.
+using HighscoreTable = RecordList;
+
+// "EMPTY" with 1000, 900, ... 100: both tables of a fresh record file.
+HighscoreTable defaultHighscoreTable();
+
+// 2k: the score goes directly below place k (0: at the top), so it takes place k + 1. Of
+// equal scores the newest ranks highest, and every score enters, at worst at place 10.
+int checkHighscoreRank(const HighscoreTable& table, long long score);
+// The place (1 to 10) checkHighscoreRank gives.
+int highscorePlace(const HighscoreTable& table, long long score);
+// Puts (name, score) at its place and drops the pair pushed below place 10. The caller saves.
+HighscoreTable& highscoreAdd(HighscoreTable& table, long long score, std::string_view name);
+// What the game-over screens show for a place: "R A N K  # 3", or "L A S T" below place 6.
+std::string rankText(int place);
+
+// A typed name as it is stored: without the record file's separators, letters in capitals
+// (accented Latin, Greek and Cyrillic ones too), at most 12 bytes of whole characters.
+std::string playerNameFrom(std::string_view typed);
+// Capitals of the letters of a UTF-8 text; every other character stays as it is.
+std::string nameCapitals(std::string_view text);
+
+class Highscores {
+ public:
+  explicit Highscores(App& app);
+  Highscores(AppState& state, platform::Platform& platform, FileMan& files);
+  ~Highscores();
+  Highscores(const Highscores&) = delete;
+  Highscores& operator=(const Highscores&) = delete;
+
+  // The stored player name (element 1 of "playerName"), "PLAYER" when the record has none.
+  std::string playerName() const;
+  // Adds the score under the player's name to the table of that key and saves the record file.
+  // Returns the place it took.
+  int recordScore(const std::string& tableKey, long long score);
+
+  // Opens the name entry about a point with a starting text; while one is open, another
+  // request is ignored.
+  void enterName(double x, double y, const std::string& startingText);
+  // Touch handler for a name button: a touch that begins opens the entry at the canvas centre
+  // with the stored name, unless one is open. Claims the touch.
+  bool showEnterName(const platform::TouchEvent& event);
+  bool eNameOpen() const { return entry_ != nullptr; }
+
+  // Places 1 to 6 as a table (in parent, when given); the caller places it and removes it.
+  std::shared_ptr<platform::Group> highscoreDisplay(const HighscoreTable& table, platform::Group* parent = nullptr);
+
+ private:
+  struct Entry {
+    std::shared_ptr<platform::Group> group;
+    std::shared_ptr<platform::TextField> field;
+  };
+  void closeEntry();
+  void dropEntry();
+
+  AppState& state_;
+  platform::Platform& platform_;
+  FileMan& files_;
+  std::unique_ptr<Entry> entry_;
+};
+
+// The player name on a button, shown by the Classic and Arcade game-over screens; a touch on
+// the button opens the name entry. Built once by the scene, hidden until shown.
+class NamePanel {
+ public:
+  NamePanel(platform::Platform& platform, Highscores& highscores, platform::Group* parent);
+  ~NamePanel();
+  NamePanel(const NamePanel&) = delete;
+  NamePanel& operator=(const NamePanel&) = delete;
+
+  // Shows the panel; while it is shown its text follows the stored name on every frame, so a
+  // new name appears as soon as the entry closes.
+  void show();
+  void hide();
+  bool isShown() const { return group_->isVisible; }
+  const std::shared_ptr<platform::Group>& group() const { return group_; }
+
+ private:
+  void refresh();
+
+  platform::Platform& platform_;
+  Highscores& highscores_;
+  std::shared_ptr<platform::Group> group_;
+  std::shared_ptr<platform::RoundedRect> button_;
+  std::shared_ptr<platform::Text> name_;
+  int refresh_ = 0;
+};
+
+}  // namespace hexlume

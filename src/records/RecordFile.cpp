@@ -1,0 +1,184 @@
+#include "records/RecordFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <system_error>
+
+namespace hexlume {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Record files are a few hundred bytes; a line this long was not written by the game, and
+// keeping it would only carry the damage into the next save.
+constexpr std::size_t kLongestLine = 64 * 1024;
+
+// A key or value must not add lines to the file: a line feed or carriage return in it is
+// written as a space, with a console line, so the lines after it keep their meaning. A comma
+// in a key would turn the key line into a value line, so it goes the same way.
+std::string writable(std::string_view text, bool isKey) {
+  std::string out(text);
+  bool changed = false;
+  for (char& c : out) {
+    if (c == '\n' || c == '\r' || (isKey && c == ',')) {
+      c = ' ';
+      changed = true;
+    }
+  }
+  if (changed)
+    std::cout << "fileMan: the " << (isKey ? "key" : "value") << " \"" << out
+              << "\" held a character that would break the file; written with spaces\n";
+  return out;
+}
+
+}  // namespace
+
+std::string RecordValue::text() const {
+  if (const auto* text = std::get_if<std::string>(&value_)) return *text;
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value_));
+  if (error != std::errc()) return "0";
+  return std::string(buffer, end);
+}
+
+std::optional<double> RecordValue::number() const {
+  if (const auto* number = std::get_if<double>(&value_)) return *number;
+  const std::string& text = std::get<std::string>(value_);
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::string formatRecord(const Record& record) {
+  std::string out;
+  for (const auto& [key, list] : record) {
+    out += writable(key, true);
+    out += '\n';
+    // An empty list has no value line: the next key line (or the end) gives it back empty.
+    if (list.empty()) continue;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i > 0) out += ',';
+      out += writable(list[i].text(), false);
+    }
+    // A value line needs a comma, or it would come back as a key and leave this list empty:
+    // a single value is written with a trailing comma and comes back first of two.
+    if (list.size() == 1) out += ',';
+    out += '\n';
+  }
+  return out;
+}
+
+Record parseRecord(std::string_view contents) {
+  Record record;
+  RecordList* current = nullptr;
+  std::string currentKey;
+  bool listHasValues = false;
+  int lineNumber = 0;
+  while (!contents.empty()) {
+    std::size_t end = contents.find('\n');
+    std::string_view line = contents.substr(0, end);
+    contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
+    ++lineNumber;
+    // A file that went through a Windows editor still has its keys.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kLongestLine) {
+      std::cout << "fileMan: line " << lineNumber << " is " << line.size() << " bytes long, skipped\n";
+      continue;
+    }
+    if (line.find(',') == std::string_view::npos) {
+      currentKey = std::string(line);
+      current = &(record[currentKey] = {});
+      listHasValues = false;
+      continue;
+    }
+    if (!current) {
+      std::cout << "fileMan: line " << lineNumber << " holds values before any key, skipped\n";
+      continue;
+    }
+    if (listHasValues)
+      std::cout << "fileMan: line " << lineNumber << " is a second value line of \"" << currentKey
+                << "\", its values are added to the list\n";
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t comma = line.find(',', start);
+      current->emplace_back(std::string(line.substr(start, comma - start)));
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    listHasValues = true;
+  }
+  return record;
+}
+
+void fillMissing(Record& loaded, const Record& defaults) {
+  for (const auto& [key, fallback] : defaults) {
+    auto found = loaded.find(key);
+    if (found == loaded.end()) {
+      std::cout << "fileMan: \"" << key << "\" is missing, its defaults are used\n";
+      loaded.emplace(key, fallback);
+    } else if (found->second.size() < fallback.size()) {
+      std::cout << "fileMan: \"" << key << "\" holds " << found->second.size() << " of "
+                << fallback.size() << " values, the rest are defaults\n";
+      found->second.insert(found->second.end(), fallback.begin() + static_cast<long>(found->second.size()),
+                           fallback.end());
+    }
+  }
+}
+
+std::string sanitizeName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == ',' || byte < 0x20 || byte == 0x7f) continue;
+    out += c;
+  }
+  return out;
+}
+
+void FileMan::fileInit(std::string_view fileName, const Record& defaults) {
+  fs::path path = documents_.pathFor(fileName);
+  if (path.empty()) return;
+  std::cout << fileName << "\n";
+  std::error_code error;
+  bool exists = fs::exists(path, error);
+  if (error) {
+    // Unknown is not missing: writing now could replace a record that is there.
+    std::cout << "fileMan: cannot tell whether " << fileName << " exists (" << error.message()
+              << "), nothing written\n";
+    return;
+  }
+  if (exists) {
+    std::cout << "File Found\n";
+    return;
+  }
+  std::cout << "No File Found\n" << "writing...\n";
+  platform::writeTextFileAtomically(path, formatRecord(defaults));
+}
+
+bool FileMan::fileSave(std::string_view fileName, const Record& record) {
+  fs::path path = documents_.pathFor(fileName);
+  if (path.empty()) return false;
+  std::cout << fileName << "\n";
+  std::error_code error;
+  if (!fs::exists(path, error)) {
+    std::cout << "No file found\n";
+    return false;
+  }
+  std::cout << "File Found\n" << "writing...\n";
+  return platform::writeTextFileAtomically(path, formatRecord(record));
+}
+
+Record FileMan::fileLoad(std::string_view fileName) {
+  std::cout << "load ---------------------\n";
+  Record record;
+  if (auto contents = platform::readTextFile(documents_.pathFor(fileName))) record = parseRecord(*contents);
+  for (const auto& entry : record) std::cout << entry.first << "\n";
+  std::cout << "--------------------- loaded\n";
+  return record;
+}
+
+}  // namespace hexlume

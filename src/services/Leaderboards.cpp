@@ -1,0 +1,106 @@
+#include "services/Leaderboards.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <iostream>
+
+#include "app/App.h"
+
+namespace hexlume {
+
+Edition editionFor(const std::string& theDevice) {
+  if (theDevice == "iPhone" || theDevice == "iPhoneTall") return {"lum", "hexlume"};
+  return {"lumHD", "hexlumeHD"};
+}
+
+GameCenter::GameCenter(App& app) : GameCenter(app.state, app.platform(), app.files) {}
+
+GameCenter::GameCenter(AppState& state, platform::Platform& platform, FileMan& files)
+    : state_(state), platform_(platform), files_(files) {}
+
+bool GameCenter::loggedIn() const {
+  return state_.loggedIntoGC.value_or(false) && platform_.gameService().isLoggedIn();
+}
+
+void GameCenter::achiNow(const std::string& id, double percent) {
+  std::string full = edition().prefix + "." + id;
+  std::cout << "Gamecenter: achievement " << full << " " << percent << "%" << std::endl;
+  platform_.gameService().reportAchievement(full, percent, false);
+}
+
+void GameCenter::unlockAchi(const std::string& id) {
+  std::cout << "Gamecenter: unlocked " << id << std::endl;
+  pending_.push_back(id);
+}
+
+void GameCenter::allAchisToGC() {
+  if (pending_.empty()) return;
+  if (!loggedIn()) {
+    // The same achievement twice is worth one report, so the kept list stays short however
+    // long nobody logs in.
+    std::vector<std::string> kept;
+    for (const std::string& id : pending_)
+      if (std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
+    pending_ = std::move(kept);
+    std::cout << "Gamecenter: not logged in, " << pending_.size() << " achievements kept for later" << std::endl;
+    return;
+  }
+  std::vector<std::string> sending = std::exchange(pending_, {});
+  for (const std::string& id : sending) achiNow(id);
+}
+
+void GameCenter::GCsubmitScore(long long value, const std::string& board) {
+  std::string category = "com.korvani." + board;
+  std::cout << "Gamecenter: score " << value << " to " << category << std::endl;
+  platform_.gameService().reportScore(category, value);
+}
+
+void GameCenter::GCshowBoards() {
+  if (!state_.loggedIntoGC.value_or(false)) {
+    platform_.native().showAlert("Game Center",
+                                 "You must be logged in to Game Center to view leaderboards and achievements.",
+                                 {"OK"}, nullptr);
+    return;
+  }
+  if (*viewerOpen_) return;
+  *viewerOpen_ = true;
+  std::weak_ptr<bool> open = viewerOpen_;
+  platform_.gameService().showLeaderboards(platform::LeaderboardScope::week, [open] {
+    if (auto flag = open.lock()) *flag = false;
+  });
+}
+
+void GameCenter::loginAnswered(bool loggedIn) {
+  if (loggedIn) allAchisToGC();
+}
+
+long long GameCenter::addTilesAtGameOver(long long tiles) {
+  if (tiles < 0) {
+    std::cout << "Gamecenter: " << tiles << " tiles collected is no count, 0 added" << std::endl;
+    tiles = 0;
+  }
+  RecordList& vars = state_.game["vars"];
+  if (vars.empty()) vars.emplace_back("tilesTotal");
+  if (vars.size() < 2) vars.emplace_back(0);
+  std::optional<double> stored = vars[1].number();
+  // A damaged file must not end the count: anything but a plausible count starts again at 0.
+  if (!stored || !std::isfinite(*stored) || *stored < 0 || *stored > 1e15) {
+    std::cout << "Gamecenter: tilesTotal \"" << vars[1].text() << "\" is no count, counted from 0" << std::endl;
+    stored = 0;
+  }
+  long long total = std::llround(*stored) + tiles;
+  vars[1] = total;
+  files_.fileSave(state_.saveGameName, state_.game);
+  std::cout << "tilesTotal: " << total << std::endl;
+
+  if (total >= 250) achiNow("gamma", 100);
+  else achiNow("gamma", static_cast<double>(total) * 100 / 250);
+  if (total >= 500) unlockAchi("prisma");
+  else achiNow("prisma", static_cast<double>(total) * 100 / 500);
+  if (total >= 1000) unlockAchi("chroma");
+  else achiNow("chroma", static_cast<double>(total) * 100 / 1000);
+  return total;
+}
+
+}  // namespace hexlume

@@ -1,0 +1,67 @@
+#pragma once
+// Leaderboards and achievements on the platform's game service (Game Center on iOS). The game
+// only sends; the one answer it reads is whether a player is logged in.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "records/RecordFile.h"
+#include "platform/Platform.h"
+
+namespace hexlume {
+
+class App;
+
+// Phones and tablets are separate editions on the service, with boards and achievements of
+// their own.
+struct Edition {
+  std::string word{};    // leaderboards: "com.korvani." + word + suffix
+  std::string prefix{};  // achievements: prefix + "." + short id
+};
+Edition editionFor(const std::string& theDevice);
+
+class GameCenter {
+ public:
+  explicit GameCenter(App& app);
+  GameCenter(AppState& state, platform::Platform& platform, FileMan& files);
+
+  // From the device class, which start-up fixes once.
+  Edition edition() const { return editionFor(state_.theDevice); }
+
+  // Reports at once: prefix + "." + id at the given percent, without the service's banner.
+  void achiNow(const std::string& id, double percent = 100);
+  // Queues an achievement for the next flush.
+  void unlockAchi(const std::string& id = "default");
+  // Sends every queued achievement in order. Without a logged-in player the queue is kept
+  // (each id once) for the flush that follows the login: a report sent then would be lost.
+  void allAchisToGC();
+  // Reports value on the board "com.korvani." + board.
+  void GCsubmitScore(long long value, const std::string& board);
+  // The week's leaderboards, or an alert asking the player to log in.
+  void GCshowBoards();
+
+  // The login answer (start-up's handler calls this): a player who has just logged in gets
+  // what was queued while nobody was.
+  void loginAnswered(bool loggedIn);
+
+  // A game is over: adds the tiles collected since the mode's last game over to the stored
+  // total, saves the record and reports the three collecting achievements. The caller then
+  // resets its own count. Returns the new total.
+  long long addTilesAtGameOver(long long tiles);
+
+  const std::vector<std::string>& pending() const { return pending_; }
+  bool viewerOpen() const { return *viewerOpen_; }
+
+ private:
+  bool loggedIn() const;
+
+  AppState& state_;
+  platform::Platform& platform_;
+  FileMan& files_;
+  std::vector<std::string> pending_;
+  // Shared with the viewer's dismissal, which may come after this object is gone.
+  std::shared_ptr<bool> viewerOpen_ = std::make_shared<bool>(false);
+};
+
+}  // namespace hexlume

@@ -1,0 +1,104 @@
+#include "services/SoundPlayer.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace hexlume {
+
+namespace {
+const std::pair<const char*, const char*> kCatalogue[] = {
+    {"defaultSound", "powerup_timebonus03"}, {"newColor", "touchcube02a"},
+    {"aufbauOst", "steinaufbau02"},          {"clearBoard", "clearboard02"},
+    {"gameOver", "gameover_02a"},            {"menuChange", "menuchange03a"},
+    {"tone1", "lumton_01"},                  {"tone2", "lumton_02"},
+    {"tone3", "lumton_03"},                  {"tone4", "lumton_04"},
+    {"tone5", "lumton_05"},                  {"tone6", "lumton_06"},
+    {"tone7", "lumton_07"},                  {"tone8", "lumton_08"},
+    {"mal1", "malhit06"},                    {"mal2", "malhit06a"},
+    {"versusWin", "versus_win03"},           {"pupBomb", "pupBomb"},
+    {"pupDouble", "pupDouble"},              {"pupSlow", "pupSlow"},
+    {"pupTime", "pupTime"},                  {"pupOneup", "pupOneup"},
+    {"voiceTap", "femVoiceTAP"},             {"scoreBing", "powerup_doublebonus20d"},
+    {"pupFXBomb", "powerup_bomb01a"},        {"pupFXSlow", "powerup_slowdown01"},
+    {"pupFXSlowR", "powerup_slowdown01r"},   {"pupFXTime", "powerup_timebonus01a"},
+    {"pupFXOneup", "powerup_1up01b"},
+};
+}  // namespace
+
+SoundFamily soundFamilyFor(const std::string& theDevice) {
+  bool ios = theDevice == "iPhone" || theDevice == "iPhoneTall" || theDevice == "iPad" || theDevice == "newiPad";
+  std::string folder = ios ? "snd/" : "aSnd/", ext = ios ? ".caf" : ".wav";
+  SoundFamily f;
+  for (const auto& [key, base] : kCatalogue) f.files[key] = folder + base + ext;
+  f.musicFile = folder + "FILE01111.mp3";
+  f.menuMusicFile = folder + "atmoloop01" + ext;
+  return f;
+}
+
+void SoundPlayer::playSnd(const std::string& key, int channel, bool loop) {
+  platform::Audio& audio = platform_.audio();
+  if (channel > 0) audio.stop(channel);
+  if (state_.soundMode != "on") return;
+  auto it = catalogue_.find(key);
+  if (it == catalogue_.end() || !it->second) return;
+  platform::PlayOptions options;
+  options.channel = channel;
+  options.fromChannel = kFirstFreeChannel;
+  options.loops = loop ? -1 : 0;
+  audio.play(it->second, options);
+}
+
+void SoundPlayer::playTapTone() { playSnd("tone" + std::to_string(platform_.random(8))); }
+
+void SoundPlayer::loadBGM(const std::string& gameMusic, const std::string& menuMusic) {
+  std::cout << "---- (re)loading BGM channels ----" << std::endl;
+  gameMusic_ = gameMusic.empty() ? nullptr : platform_.audio().loadStream(platform_.resources().pathOf(gameMusic));
+  menuMusic_ = menuMusic.empty() ? nullptr : platform_.audio().loadStream(platform_.resources().pathOf(menuMusic));
+}
+
+void SoundPlayer::startMusic(int channel, const platform::SoundHandle& stream, const char* line) {
+  slide_.cancel();
+  if (state_.bgmMode != "on" || state_.ipodMode != "off") return;
+  std::cout << line << std::endl;
+  platform::Audio& audio = platform_.audio();
+  platform::PlayOptions options;
+  options.channel = channel;
+  options.loops = -1;
+  audio.play(stream, options);
+  audio.setVolume(channel, 0);
+  audio.fadeTo(channel, 0.9, 1000);
+}
+
+void SoundPlayer::playBGM() { startMusic(kGameMusicChannel, gameMusic_, "\u00b1\u00b1\u00b1\u00b1 play BGM! \u00b1\u00b1\u00b1\u00b1"); }
+
+void SoundPlayer::playMMBGM() {
+  startMusic(kMenuMusicChannel, menuMusic_, "\u00b1\u00b1\u00b1\u00b1 play main menu BGM! \u00b1\u00b1\u00b1\u00b1");
+}
+
+void SoundPlayer::stopBGM() {
+  platform::Audio& audio = platform_.audio();
+  audio.fadeTo(kGameMusicChannel, 0, 500);
+  audio.fadeTo(kMenuMusicChannel, 0, 500);
+  // The streams keep running silently; they are wound back once the fade is over.
+  platform_.timer().performWithDelay(510, [this] {
+    platform_.audio().seek(kGameMusicChannel, 1);
+    platform_.audio().seek(kMenuMusicChannel, 1);
+  });
+}
+
+void SoundPlayer::pitchBGM(double pitch) {
+  if (platform_.audio().isChannelActive(kGameMusicChannel)) platform_.audio().setPitch(kGameMusicChannel, pitch);
+}
+
+void SoundPlayer::pitchSlideDown(double startPitch, double intervalMs) {
+  slide_.cancel();
+  pitchBGM(startPitch);
+  // Counted in whole steps, so that the hundredth step lands on 0 exactly and is not applied.
+  auto steps = std::make_shared<int>(0);
+  slide_ = platform_.timer().performWithDelay(intervalMs, [this, steps, startPitch] {
+    double pitch = std::round((startPitch - 0.01 * ++*steps) * 1e9) / 1e9;
+    if (pitch > 0) pitchBGM(pitch);
+  }, 100);
+}
+
+}  // namespace hexlume

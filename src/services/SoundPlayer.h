@@ -1,0 +1,55 @@
+#pragma once
+// Every sound the game makes: effects by key on free channels, and the two music streams on
+// channels of their own, gated by the player's switches and by other apps' music.
+#include <map>
+#include <string>
+
+#include "app/AppState.h"
+#include "platform/Platform.h"
+
+namespace hexlume {
+
+using SoundCatalogue = std::map<std::string, platform::SoundHandle>;
+
+// The file of every sound key for a device class ("snd/NAME.caf" or "aSnd/NAME.wav"), and the
+// two music files. The desktop ("default") plays the WAV family.
+struct SoundFamily {
+  std::map<std::string, std::string> files;
+  std::string musicFile, menuMusicFile;
+};
+SoundFamily soundFamilyFor(const std::string& theDevice);
+
+class SoundPlayer {
+ public:
+  static constexpr int kGameMusicChannel = 1;
+  static constexpr int kMenuMusicChannel = 2;
+  static constexpr int kFirstFreeChannel = 6;
+
+  SoundPlayer(platform::Platform& platform, AppState& state) : platform_(platform), state_(state) {}
+
+  void initSounds(SoundCatalogue catalogue) { catalogue_ = std::move(catalogue); }
+  // channel 0: the lowest free channel from 6. A named channel is stopped even when effects
+  // are switched off, so a sound that cuts off its own previous instance always does.
+  void playSnd(const std::string& key, int channel = 0, bool loop = false);
+  // One of "tone1" to "tone8", at random.
+  void playTapTone();
+  void loadBGM(const std::string& gameMusic, const std::string& menuMusic);
+  void playBGM();
+  void playMMBGM();
+  void stopBGM();
+  void pitchBGM(double pitch);
+  void pitchSlideDown(double startPitch, double intervalMs);
+
+  const SoundCatalogue& catalogue() const { return catalogue_; }
+
+ private:
+  void startMusic(int channel, const platform::SoundHandle& stream, const char* line);
+
+  platform::Platform& platform_;
+  AppState& state_;
+  SoundCatalogue catalogue_;
+  platform::SoundHandle gameMusic_, menuMusic_;
+  platform::Timer slide_;
+};
+
+}  // namespace hexlume

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameFixture.h"
+#include "services/DeviceClass.h"
+#include "services/SoundPlayer.h"
+
+using namespace hexlume;
+
+TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
+  struct Case {
+    const char* device;
+    const char* cls;
+    double ratioH, ratioW;
+    const char* ratioLine;
+  } cases[] = {
+      {"ipad", "iPad", 4, 3, " ScreenRatio: 3:4"},
+      {"ipad-retina", "newiPad", 4, 3, " ScreenRatio: 3:4"},
+      {"iphone", "iPhone", 3, 2, " ScreenRatio: 2:3"},
+      {"iphone-tall", "iPhoneTall", 1363, 768, " ScreenRatio: 768:1363"},
+      {"android", "android", 5, 3, " ScreenRatio: 3:5"},
+      {"nexus4", "android", 5, 3, " ScreenRatio: 3:5"},
+      {"simulator", "iPad", 4, 3, " ScreenRatio: 3:4"},
+      {"desktop", "default", 4, 3, " ScreenRatio: 3:4"},
+  };
+  for (const auto& c : cases) {
+    Game g(c.device);
+    EXPECT_EQ(g.state().theDevice, c.cls) << c.device;
+    EXPECT_DOUBLE_EQ(g.state().ratioH, c.ratioH) << c.device;
+    EXPECT_DOUBLE_EQ(g.state().ratioW, c.ratioW) << c.device;
+    EXPECT_NE(g.console.find(std::string("=-----------=\n Platform: ") + g.p().device().platformName +
+                             "\n Model Info: " + g.p().device().model + "\n Device: " + c.cls + "\n" + c.ratioLine +
+                             "\n=-----------=\n"),
+              std::string::npos)
+        << c.device << g.console;
+    EXPECT_TRUE(g.shown("mmScreen") && g.shown("logo")) << c.device;
+    g.app.advanceTo(2000);
+    EXPECT_EQ(g.p().composer().currentName(), "mainmenu") << c.device;
+  }
+}
+
+TEST(Startup, UnusualDevicesKeepTheirRules) {
+  auto metrics = [](double visibleWidth, double ppu) {
+    return platform::ScreenMetrics::forProfile({"x", "", "", visibleWidth, 768, ppu});
+  };
+  struct Case {
+    const char* platformName;
+    const char* model;
+    double visibleWidth, ppu;
+    const char* cls;
+  } cases[] = {
+      {"iPhone OS", "Kindle Fire", 1024, 1, "android"},  // the model list wins over the screen
+      {"iPhone OS", "iPad", 1024, 3, "iPad"},             // three pixels per unit is no "newiPad"
+      {"iPhone OS", "iPhone", 1280, 1, "default"},        // a screen shape iOS never had
+      {"Linux", "Nexus 4", 1280, 1, "default"},           // "Nexus 4" is not in the list
+      {"Mac OS X", "iPhone", 1152, 1, "iPhone"},
+      {"Linux", "KFTT", 1024, 1, "android"},
+  };
+  testing::internal::CaptureStdout();
+  for (const auto& c : cases)
+    EXPECT_EQ(checkDevicePro(c.platformName, c.model, metrics(c.visibleWidth, c.ppu)).theDevice, c.cls) << c.model;
+  testing::internal::GetCapturedStdout();
+  EXPECT_DOUBLE_EQ(realGcd(1152, 768), 384);
+  EXPECT_DOUBLE_EQ(realGcd(1363, 768), 1);
+}
+
+TEST(Startup, SoundFamilyFollowsTheDeviceAndEveryFileExists) {
+  struct Case {
+    const char* device;
+    const char* tone1;
+    const char* music;
+    const char* menu;
+  } cases[] = {
+      {"iPad", "snd/lumton_01.caf", "snd/FILE01111.mp3", "snd/atmoloop01.caf"},
+      {"iPhoneTall", "snd/lumton_01.caf", "snd/FILE01111.mp3", "snd/atmoloop01.caf"},
+      {"android", "aSnd/lumton_01.wav", "aSnd/FILE01111.mp3", "aSnd/atmoloop01.wav"},
+      {"default", "aSnd/lumton_01.wav", "aSnd/FILE01111.mp3", "aSnd/atmoloop01.wav"},
+  };
+  for (const auto& c : cases) {
+    SoundFamily f = soundFamilyFor(c.device);
+    EXPECT_EQ(f.files.size(), 29u);
+    EXPECT_EQ(f.files["tone1"], c.tone1);
+    EXPECT_EQ(f.files["scoreBing"].find("powerup_doublebonus20d"), f.files["scoreBing"].find('/') + 1);
+    EXPECT_EQ(f.musicFile, c.music);
+    EXPECT_EQ(f.menuMusicFile, c.menu);
+    for (const auto& [key, file] : f.files)
+      EXPECT_TRUE(std::filesystem::exists(std::string(HEXLUME_ASSET_DIR) + "/" + file)) << key << " " << file;
+  }
+  Game g("ipad");
+  EXPECT_EQ(g.state().theMusicFile, "snd/FILE01111.mp3");
+  // every catalogue entry decoded
+  for (const auto& [key, sound] : g.game->sound.catalogue()) EXPECT_TRUE(sound) << key;
+}
+
+TEST(Startup, MenuArrivesAtTwoSecondsAndTheLogoLeavesAtThreePointEight) {
+  Game g("ipad");
+  EXPECT_TRUE(g.shown("logo"));
+  EXPECT_TRUE(g.shown("mmScreen"));
+  g.app.advanceTo(1990);
+  EXPECT_EQ(g.p().composer().currentName(), "");
+  g.app.advanceTo(2000);
+  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  g.app.advanceTo(3790);
+  EXPECT_TRUE(g.shown("logo"));
+  EXPECT_EQ(g.plays("menuchange03a.caf"), 0);
+  g.app.advanceTo(3800);
+  EXPECT_FALSE(g.shown("logo"));
+  EXPECT_EQ(g.plays("menuchange03a.caf"), 1);
+}
+
+TEST(Startup, BackgroundFillsTheVisibleAreaOfWideScreens) {
+  Game g("iphone-tall");
+  platform::Bounds b = g.app.find("bgColor")->contentBounds();
+  EXPECT_DOUBLE_EQ(b.xMin, -169.5);
+  EXPECT_DOUBLE_EQ(b.xMax, 1193.5);
+  EXPECT_DOUBLE_EQ(g.app.find("mmScreen")->contentBounds().xMin, -169.5);
+  EXPECT_DOUBLE_EQ(g.p().composer().slideDistance(), 1363);
+}
+
+TEST(Startup, GameServiceLoginSetsTheAliasExceptOnAndroid) {
+  Game in("ipad", std::string("Zoe"));
+  EXPECT_EQ(in.state().loggedIntoGC, true);
+  EXPECT_EQ(in.state().GCAlias, "Zoe");
+  EXPECT_NE(in.console.find("Gamecenter callback\n"), std::string::npos);
+  EXPECT_NE(in.console.find("Player ID: G:Zoe\nPlayer alias: Zoe\n"), std::string::npos);
+
+  Game out("ipad");
+  EXPECT_EQ(out.state().loggedIntoGC, false);
+  EXPECT_EQ(out.state().GCAlias, "PLAYER");
+
+  Game android("android", std::string("Zoe"));
+  android.app.suspend();
+  android.app.resume();
+  EXPECT_FALSE(android.state().loggedIntoGC.has_value());
+  EXPECT_EQ(android.state().GCAlias, "PLAYER");
+  EXPECT_TRUE(android.app.gameService().callsOf("init").empty());
+
+  in.app.resume();  // the second login has no handler: what is known stays
+  EXPECT_EQ(in.app.gameService().callsOf("init").size(), 2u);
+  EXPECT_FALSE(in.app.gameService().callsOf("init")[1].flag);
+  EXPECT_EQ(in.state().GCAlias, "Zoe");
+}
+
+TEST(Startup, SuspendPausesEveryChannelAndResumeLetsThemGo) {
+  Game g("ipad");
+  g.app.advanceTo(2600);
+  ASSERT_TRUE(g.p().audio().isPlaying(2));  // the menu music
+  g.app.suspend();
+  EXPECT_TRUE(g.state().appIsSuspended);
+  EXPECT_FALSE(g.p().audio().isPlaying(2));
+  EXPECT_TRUE(g.p().audio().isChannelActive(2));
+  g.app.resume();
+  EXPECT_FALSE(g.state().appIsSuspended);
+  EXPECT_TRUE(g.p().audio().isPlaying(2));
+}
+
+TEST(Startup, OtherAppsMusicSilencesOursButNotTheEffects) {
+  Game g("ipad", {}, true);
+  EXPECT_EQ(g.state().ipodMode, "on");
+  EXPECT_NE(g.console.find("Audio == ipodMode\n"), std::string::npos);
+  g.app.advanceTo(4000);
+  EXPECT_FALSE(g.p().audio().isChannelActive(2));
+  EXPECT_EQ(g.plays("menuchange03a.caf"), 1);
+  Game plain("ipad");
+  EXPECT_EQ(plain.state().ipodMode, "off");
+  EXPECT_NE(plain.console.find("Audio != ipodMode\n"), std::string::npos);
+}

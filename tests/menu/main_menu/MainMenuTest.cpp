@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/GameFixture.h"
+#include "menu/MainMenu.h"
+
+using namespace hexlume;
+
+namespace {
+// The menu scene is created when start-up changes to it at 2000 ms: its own clock starts there.
+constexpr double kCreated = 2000;
+}  // namespace
+
+struct MenuTest : ::testing::Test {
+  Game g{"ipad"};
+  MainMenu& menu() { return *static_cast<MainMenu*>(g.p().composer().find("mainmenu")); }
+  int shownCount(const std::string& name) {
+    int n = 0;
+    for (auto& o : g.app.findAll(name)) n += platform::headless::HeadlessPlatform::isShown(*o);
+    return n;
+  }
+  void ready() { g.app.advanceTo(kCreated + 5200); }
+};
+
+TEST_F(MenuTest, TitleSequenceGrowsBlocksRevealsButtonsAndKeepsEight) {
+  g.app.advanceTo(kCreated + 2600);  // the last column has grown by 2100 + 500 ms
+  auto blocks = g.app.findAll("titleBlock");
+  ASSERT_EQ(blocks.size(), 45u);
+  for (auto& b : blocks) EXPECT_DOUBLE_EQ(b->xScale, 1);
+  EXPECT_NEAR(g.app.find("titleLettering")->alpha, 1, 1e-9);
+  EXPECT_FALSE(g.shown("playButton"));
+  EXPECT_FALSE(menu().menuReady());
+  g.app.advanceTo(kCreated + 3500);
+  EXPECT_TRUE(menu().menuReady());
+  EXPECT_TRUE(g.shown("playButton") || g.app.find("playButton")->isVisible);
+  g.app.advanceTo(kCreated + 5100);
+  EXPECT_DOUBLE_EQ(g.app.find("titleLettering")->alpha, 0);
+  EXPECT_DOUBLE_EQ(g.app.find("playButton")->alpha, 1);
+  // only the blocks that frame the buttons stay: (0,6) under PLAY, the middle five, (2,4), (2,8)
+  std::set<std::pair<double, double>> centres;
+  for (auto& b : g.app.findAll("titleBlock")) {
+    platform::Bounds box = b->contentBounds();
+    centres.insert({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
+    EXPECT_NEAR(b->alpha, 0.6, 1e-9);
+  }
+  std::set<std::pair<double, double>> expected = {{512.5, 268.5}, {312.5, 384}, {412.5, 384}, {512.5, 384},
+                                                  {612.5, 384},   {712.5, 384}, {312.5, 499.5}, {712.5, 499.5}};
+  EXPECT_EQ(centres, expected);
+}
+
+TEST_F(MenuTest, TouchesBeforeTheRevealDoNothing) {
+  g.app.advanceTo(kCreated + 3000);
+  g.app.touch(512, 268.5);
+  EXPECT_FALSE(menu().modeListOpen());
+}
+
+TEST_F(MenuTest, PlayTwiceQuicklyThenClosesOnceTheFlowerIsReady) {
+  ready();
+  g.app.touch(512, 268.5);
+  EXPECT_TRUE(menu().modeListOpen());
+  EXPECT_TRUE(menu().menuLocked());
+  g.app.touch(512, 268.5 + 404);  // the button moved down with the menu; the lock holds
+  EXPECT_TRUE(menu().modeListOpen());
+  g.app.advance(650);
+  EXPECT_TRUE(menu().flowerReady());
+  EXPECT_FALSE(menu().menuLocked());
+  g.app.touch(512, 268.5 + 404);
+  EXPECT_FALSE(menu().modeListOpen());
+  g.app.advance(500);
+  EXPECT_DOUBLE_EQ(menu().menuGroup()->y, 0);
+  EXPECT_EQ(shownCount("flowerCube"), 0);
+}
+
+TEST_F(MenuTest, ModeButtonsWaitForTheFlowerAndLeaveNothingBehind) {
+  ready();
+  g.app.touch(512, 268.5);
+  g.app.advance(400);  // the list is up, the flower not yet ready
+  auto classic = g.app.find("classicButtonZone");
+  ASSERT_TRUE(classic->isVisible);
+  g.app.touch(512, -150 + 404);
+  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  g.app.advance(400);
+  g.app.touch(512, 268.5 + 404);  // close the list
+  g.app.advance(500);
+  g.app.touch(512, 30);  // where "V E R S U S" lay
+  g.app.advance(1000);
+  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_FALSE(menu().modeListOpen());
+}
+
+TEST_F(MenuTest, ArcadeAndBackFindsTheMenuRevealedWithTheListClosed) {
+  ready();
+  g.app.touch(512, 268.5);
+  g.app.advance(1800);
+  g.app.touch(512, -60 + 404);
+  EXPECT_TRUE(g.p().composer().isChanging());
+  g.app.advance(600);
+  EXPECT_EQ(g.p().composer().currentName(), "arcadeGame");
+  EXPECT_FALSE(g.p().audio().isChannelActive(2));  // the menu music stopped on the way out
+  g.app.key(platform::Key::back);
+  g.app.advance(600);
+  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_TRUE(menu().menuReady());
+  EXPECT_FALSE(menu().modeListOpen());
+  EXPECT_TRUE(g.shown("playButton"));
+  EXPECT_EQ(g.app.findAll("titleBlock").size(), 8u);  // the title sequence ran once
+  EXPECT_TRUE(g.p().audio().isPlaying(2));
+}
+
+TEST_F(MenuTest, VersusChangesHalfASecondAfterTheTouch) {
+  ready();
+  g.app.touch(512, 268.5);
+  g.app.advance(1800);
+  g.app.touch(512, 30 + 404);
+  g.app.advance(450);
+  EXPECT_FALSE(g.p().composer().isChanging());
+  g.app.advance(600);
+  EXPECT_EQ(g.p().composer().currentName(), "mpGame");
+}
+
+TEST_F(MenuTest, ScoresSlidesTheMenuAsideUntilTheOverlayCloses) {
+  ready();
+  g.app.touch(317, 441.75);
+  EXPECT_TRUE(g.state().overlayIsActive);
+  g.app.advance(600);
+  EXPECT_EQ(g.p().composer().overlayName(), "popScores");
+  EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().maxVisibleX);
+  g.app.touch(874, 459);  // "B A C K" closes the overlay
+  EXPECT_FALSE(g.state().overlayIsActive);
+  g.app.advance(600);
+  EXPECT_DOUBLE_EQ(menu().menuGroup()->x, 0);
+  g.app.touch(707, 441.75);
+  g.app.advance(600);
+  EXPECT_EQ(g.p().composer().overlayName(), "popSettings");
+  EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().minVisibleX - 1.2 * g.p().screen().maxVisibleX);
+}
+
+TEST_F(MenuTest, QuitDialogNoLeavesEverythingAndYesEndsTheApp) {
+  ready();
+  g.app.key(platform::Key::back);
+  ASSERT_TRUE(g.p().native().alertOpen());
+  EXPECT_EQ(g.p().native().alertTitle(), "Quit Hexlume");
+  EXPECT_EQ(g.p().native().alertButtons(), (std::vector<std::string>{"YES", "NO"}));
+  g.p().native().pressAlertButton(2);
+  EXPECT_FALSE(g.p().exitRequested());
+  EXPECT_FALSE(g.p().native().alertOpen());
+  EXPECT_DOUBLE_EQ(menu().menuGroup()->y, 0);
+  g.app.touch(512, 268.5);
+  EXPECT_TRUE(menu().modeListOpen());  // the menu still answers
+  g.app.key(platform::Key::back);
+  g.p().native().pressAlertButton(1);
+  EXPECT_TRUE(g.p().exitRequested());
+}
+
+TEST(MenuRecord, FirstLoadCreatesTheRecordAndTakesTheAliasAsName) {
+  Game g("ipad", std::string("abcdefghijklmnop"));
+  g.app.advanceTo(2000);
+  EXPECT_EQ(g.state().saveGameName, "game19.dat");
+  auto path = std::filesystem::path(g.p().documentsDir()) / "game19.dat";
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  // Keys may come in any order; each key line is followed by its values.
+  std::map<std::string, std::string> lines;
+  std::istringstream file(text);
+  for (std::string key, values; std::getline(file, key) && std::getline(file, values);) lines[key] = values;
+  const std::string scores = "EMPTY,1000,EMPTY,900,EMPTY,800,EMPTY,700,EMPTY,600,EMPTY,500,EMPTY,400,EMPTY,300,EMPTY,200,EMPTY,100";
+  EXPECT_EQ(lines, (std::map<std::string, std::string>{{"playerName", "ABCDEFGHIJKL,PLAYER"},
+                                                       {"highscores", scores},
+                                                       {"highscores2", scores},
+                                                       {"achies", "Achi 1,Achi 2,Achi 3,Achi 4,Achi 5,Achi 6,Achi 7,Achi 8"},
+                                                       {"vars", "tilesTotal,0"}}));
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(g.state().game["playerName"][0].text(), "ABCDEFGHIJKL");
+}
+
+TEST(MenuRecord, AnExistingRecordIsKeptAndNotRenamedWithoutALogin) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "hexlume-menu-record";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "game19.dat") << "playerName\nANNA,PLAYER\nvars\ntilesTotal,420\n";
+  Game g("ipad", {}, false, dir.string());
+  g.app.advanceTo(2000);
+  EXPECT_EQ(g.state().game["playerName"][0].text(), "ANNA");
+  EXPECT_EQ(g.state().game["vars"][1].text(), "420");
+  EXPECT_EQ(g.state().game["highscores"].size(), 20u);  // missing tables fall back to the defaults
+}

@@ -1,0 +1,259 @@
+#include "menu/settings_overlay/SettingsFixture.h"
+#include "app/Links.h"
+
+namespace {
+
+struct Step {
+  double dx, ms;  // the finger moves by dx after ms
+};
+
+// One finger on the help strip: down at (x, y), the steps, and up where it is.
+void drag(Options& o, double x, double y, const std::vector<Step>& steps, double dy = 0) {
+  o.g.app.press(x, y);
+  o.g.app.frame();
+  for (const Step& s : steps) {
+    o.g.app.advance(s.ms);
+    x += s.dx;
+    o.g.app.move(x, y + dy);
+    o.g.app.frame();
+  }
+  o.g.app.release(x, y + dy);
+  o.g.app.frame();
+}
+
+void expectRestsOn(Options& o, int index) {
+  auto& slides = o.app().help.slides();
+  EXPECT_EQ(slides.slideIndex(), index);
+  EXPECT_DOUBLE_EQ(slides.stripOffset(), index);
+  for (int k = 0; k <= slides.lastIndex(); ++k) {
+    EXPECT_DOUBLE_EQ(o.g.app.find("helpSlide" + std::to_string(k))->alpha, k == index ? 1 : 0) << k;
+    EXPECT_DOUBLE_EQ(o.g.app.findAll("slideDot")[k]->alpha, k == index ? 1 : 0.3) << k;
+  }
+}
+
+}  // namespace
+
+TEST(HelpTest, DragsFlicksAndPullsTurnTheSlidesAsAPlayerExpects) {
+  struct Case {
+    const char* name;
+    const char* device;
+    int from;
+    std::vector<Step> steps;
+    int to;
+    double startX = 600;
+  };
+  const std::vector<Case> cases = {
+      {"a quick flick of 120 to the left", "ipad", 0, {{-60, 50}, {-60, 50}}, 1},
+      {"a slow drag of 120 to the left snaps back", "ipad", 0, {{-40, 200}, {-40, 200}, {-40, 200}}, 0},
+      {"a slow drag of 310 to the right", "ipad", 3, {{0, 100}, {100, 100}, {100, 100}, {110, 200}}, 2, 400},
+      {"a slow drag that runs off the window's right edge short of half a slide", "ipad", 3,
+       {{0, 100}, {100, 100}, {100, 100}, {110, 200}}, 3},
+      {"a slow pull to the right from slide 3 short of half a slide", "ipad", 3, {{100, 200}, {100, 200}, {80, 200}}, 3},
+      {"a flick on the first slide that ends leftwards", "ipad", 0, {{150, 50}, {-10, 30}}, 0},
+      {"a flick to the right on the last slide", "ipad", 5, {{150, 50}}, 4},
+      {"a flick to the left on the last slide", "ipad", 5, {{-150, 50}}, 5},
+      {"a quick flick of 120 on a phone", "iphone-tall", 0, {{-60, 50}, {-60, 50}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options o(c.device);
+    o.openHelp();
+    auto& slides = o.app().help.slides();
+    slides.gotoSlide(c.from);
+    o.g.app.advance(600);
+    drag(o, c.startX, 355, c.steps);
+    EXPECT_FALSE(slides.dragging());
+    o.g.app.advance(600);
+    expectRestsOn(o, c.to);
+  }
+}
+
+TEST(HelpTest, PullingPastTheFirstSlideMovesTheStripAtAThirdOfTheFinger) {
+  Options o;
+  o.openHelp();
+  auto& slides = o.app().help.slides();
+  o.g.app.press(600, 355);
+  o.g.app.frame();
+  o.g.app.move(700, 355);
+  o.g.app.frame();
+  EXPECT_NEAR(slides.stripOffset(), -0.3 * 100 / 600, 1e-9);
+  EXPECT_TRUE(slides.dragging());
+  o.g.app.advance(400);
+  o.g.app.release(700, 355);
+  o.g.app.advance(600);
+  expectRestsOn(o, 0);
+}
+
+TEST(HelpTest, AFingerThatSlipsOffTheWindowEndsTheDragThere) {
+  Options o;
+  o.openHelp();
+  auto& slides = o.app().help.slides();
+  o.g.app.press(600, 355);
+  o.g.app.frame();
+  o.g.app.move(480, 355);
+  o.g.app.frame();
+  o.g.app.move(470, 200);  // above the window
+  o.g.app.frame();
+  EXPECT_FALSE(slides.dragging());
+  o.g.app.move(300, 600);  // further moves of that finger do nothing
+  o.g.app.frame();
+  o.g.app.release(300, 600);
+  o.g.app.advance(600);
+  expectRestsOn(o, 1);
+  EXPECT_TRUE(o.app().help.isOpen()) << "the drag's end is no touch on the panel";
+}
+
+TEST(HelpTest, ArrowsStepRoundTheEndsAndSayWhereTheyAre) {
+  struct Case {
+    int from;
+    const char* arrow;
+    int to;
+    const char* line;
+  };
+  for (const Case& c : {Case{5, "helpNextButtonZone", 0, "gotoNext. slideIndex = 0"},
+                        Case{0, "helpPrevButtonZone", 5, "gotoPrev. slideIndex = 5"},
+                        Case{2, "helpNextButtonZone", 3, "gotoNext. slideIndex = 3"},
+                        Case{2, "helpPrevButtonZone", 1, "gotoPrev. slideIndex = 1"}}) {
+    SCOPED_TRACE(c.line);
+    for (const char* device : {"ipad", "iphone-tall"}) {
+      SCOPED_TRACE(device);
+      Options o(device);
+      o.openHelp();
+      o.app().help.slides().gotoSlide(c.from);
+      o.g.app.advance(600);
+      std::string console = o.consoleOf([&] { o.touch(c.arrow); });
+      EXPECT_NE(console.find(c.line), std::string::npos) << console;
+      o.g.app.advance(600);
+      expectRestsOn(o, c.to);
+      EXPECT_TRUE(o.app().help.isOpen());
+    }
+  }
+}
+
+TEST(HelpTest, ATouchLeftOfTheCloseLineClosesThePanelAndAnyTouchIsTaken) {
+  struct Case {
+    const char* device;
+    double x;
+    bool closes;
+  };
+  for (const Case& c : {Case{"ipad", 150, true}, Case{"ipad", 250, false}, Case{"iphone-tall", 250, true},
+                        Case{"iphone-tall", 350, false}, Case{"android", 250, true}}) {
+    SCOPED_TRACE(std::string(c.device) + " x " + std::to_string(c.x));
+    Options o(c.device);
+    o.openHelp();
+    o.g.app.audio().clearCalls();
+    o.g.app.press(c.x, 740);
+    o.g.app.frame();
+    EXPECT_EQ(o.app().help.isOpen(), !c.closes);
+    EXPECT_EQ(o.tones(), c.closes ? 1 : 0);
+    o.g.app.release(c.x, 740);
+    o.g.app.advance(600);
+    auto panel = o.app().help.panel();
+    if (c.closes) {
+      EXPECT_DOUBLE_EQ(panel->x, o.g.p().screen().maxVisibleX + 175);
+      EXPECT_FALSE(shownOnScreen(o.g.app.find("helpTitle")));
+    } else {
+      EXPECT_DOUBLE_EQ(panel->x, 25);
+    }
+    EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "the options stay under the panel";
+    EXPECT_TRUE(o.g.state().overlayIsActive);
+  }
+}
+
+TEST(HelpTest, ReopenedThePanelKeepsItsSlide) {
+  Options o;
+  o.openHelp();
+  o.touch("helpNextButtonZone");
+  o.g.app.advance(600);
+  o.g.app.touch(100, 740);
+  o.g.app.advance(600);
+  o.touch("helpButton");
+  o.g.app.advance(600);
+  expectRestsOn(o, 1);
+}
+
+TEST(HelpTest, AndroidTipsShowOnlyTheComboLines) {
+  for (const char* device : {"ipad", "android"}) {
+    SCOPED_TRACE(device);
+    Options o(device);
+    o.openHelp();
+    std::vector<std::string> shown;
+    for (auto& tip : o.g.app.findAll("helpTip"))
+      if (platform::headless::HeadlessPlatform::isShown(*tip))
+        shown.push_back(std::static_pointer_cast<platform::Text>(tip)->text());
+    const bool android = std::string(device) == "android";
+    EXPECT_EQ(shown.size(), android ? 2u : 4u);
+    EXPECT_EQ(shown.front(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E");
+    EXPECT_EQ(shownOnScreen(o.g.app.find("helpTips")), !android);
+  }
+}
+
+TEST(AboutTest, ALinkAsksFirstAndOpensItsPageOnlyOnYes) {
+  for (const char* device : {"ipad", "android"}) {
+    SCOPED_TRACE(device);
+    Options o(device);
+    o.openAbout();
+    const auto links = hexlume::PopAbout::links();
+    auto zones = o.g.app.findAll("aboutLink");
+    ASSERT_EQ(zones.size(), links.size());
+    const std::string browser = std::string(device) == "android" ? "the web browser" : "Safari";
+    for (std::size_t k = 0; k < links.size(); ++k) {
+      SCOPED_TRACE(links[k].label);
+      ASSERT_TRUE(o.g.app.findText(links[k].display)) << "the row writes its address";
+      for (int button : {1, 2}) {
+        o.trace.clear();
+        platform::Point at = centreOf(*zones[k]);
+        o.g.app.touch(at.x, at.y);
+        o.g.app.advance(50);
+        auto& native = o.g.p().native();
+        ASSERT_TRUE(native.alertOpen());
+        EXPECT_EQ(native.alertTitle(), "More Korvani");
+        EXPECT_EQ(native.alertButtons(), (std::vector<std::string>{"NO", "YES"}));
+        const std::string message = "Do you want to open " + browser + " (" + links[k].shortAddress + ") ?";
+        bool said = false;
+        for (const auto& line : o.trace) said |= line.find(message) != std::string::npos;
+        EXPECT_TRUE(said) << message;
+        const std::size_t before = o.g.app.openedURLs.size();
+        ASSERT_TRUE(native.pressAlertButton(button));
+        o.g.app.advance(50);
+        if (button == 2) {
+          ASSERT_EQ(o.g.app.openedURLs.size(), before + 1);
+          EXPECT_EQ(o.g.app.openedURLs.back(), "https://www." + links[k].shortAddress);
+        } else {
+          EXPECT_EQ(o.g.app.openedURLs.size(), before);
+        }
+        EXPECT_TRUE(o.app().about.isOpen());
+        EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings");
+      }
+    }
+  }
+}
+
+TEST(AboutTest, EveryTouchFlashesBackAndOnlyTheLeftSideCloses) {
+  struct Case {
+    const char* device;
+    double x;
+    bool closes;
+  };
+  for (const Case& c : {Case{"ipad", 600, false}, Case{"ipad", 120, true}, Case{"iphone-tall", 250, true},
+                        Case{"ipad", 250, false}}) {
+    SCOPED_TRACE(std::string(c.device) + " x " + std::to_string(c.x));
+    Options o(c.device);
+    o.openAbout();
+    o.g.app.audio().clearCalls();
+    o.g.app.press(c.x, 740);
+    o.g.app.frame();
+    EXPECT_LT(o.g.app.find("aboutBackStrip")->alpha, 0.4) << "the strip flashes";
+    EXPECT_EQ(o.app().about.isOpen(), !c.closes);
+    EXPECT_EQ(o.tones(), c.closes ? 1 : 0);
+    o.g.app.release(c.x, 740);
+    o.g.app.advance(1300);
+    EXPECT_DOUBLE_EQ(o.g.app.find("aboutBackStrip")->alpha, 1);
+    EXPECT_DOUBLE_EQ(o.app().about.panel()->x, c.closes ? o.g.p().screen().maxVisibleX + 175 : 25);
+  }
+}
+
+TEST(AboutTest, AddressesAreWrittenInSpacedCapitals) {
+  EXPECT_EQ(hexlume::PopAbout::spacedCapitals("korvani.com/support"), "K O R V A N I . C O M / S U P P O R T");
+  EXPECT_EQ(hexlume::PopAbout::links()[1].display, "@ " + hexlume::PopAbout::spacedCapitals(hexlume::links::kAboutTwitterHandle));
+}

@@ -1,0 +1,164 @@
+#include <algorithm>
+
+#include "menu/settings_overlay/SettingsFixture.h"
+
+using hexlume::SoundPlayer;
+
+namespace {
+
+std::string sequenceOf(Options& o, const std::string& name) {
+  auto s = std::dynamic_pointer_cast<platform::Sprite>(o.g.app.find(name));
+  return s ? s->sequence() : "";
+}
+
+bool onScreen(Options& o, const platform::DisplayObject& object) {
+  const auto& s = o.g.p().screen();
+  platform::Bounds b = object.contentBounds();
+  return b.xMin >= s.minVisibleX && b.xMax <= s.maxVisibleX && b.yMin >= s.minVisibleY && b.yMax <= s.maxVisibleY;
+}
+
+}  // namespace
+
+TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
+  for (const char* device : {"ipad", "iphone-tall", "android"}) {
+    SCOPED_TRACE(device);
+    Options o(device);
+    o.g.app.advanceTo(Options::kMenuReady);
+    const double menuRest = o.menu().menuGroup()->x;
+    o.open();
+    EXPECT_TRUE(o.g.state().overlayIsActive);
+    for (const char* name : {"settingsBackTab", "settingsMusicSwitch", "settingsSoundSwitch", "settingsMusicLabel",
+                             "settingsSoundLabel", "helpLabel", "aboutLabel"}) {
+      auto object = o.g.shown(name);
+      ASSERT_TRUE(object) << name;
+      EXPECT_TRUE(onScreen(o, *object)) << name;
+    }
+    // the back zone lies on its text
+    platform::Point back = o.at("settingsBackTab");
+    EXPECT_TRUE(o.g.app.find("settingsBackButton")->hits(back));
+
+    o.g.app.audio().clearCalls();
+    o.touch("settingsBackButton");
+    EXPECT_FALSE(o.g.state().overlayIsActive);
+    EXPECT_LT(o.g.app.find("settingsBackTab")->alpha, 0.6) << "the tab flashes";
+    EXPECT_EQ(o.tones(), 1);
+    o.g.app.advance(Options::PopSettingsSlide + 50);
+    EXPECT_EQ(o.g.p().composer().overlayName(), "");
+    o.g.app.advance(600);
+    EXPECT_DOUBLE_EQ(o.menu().menuGroup()->x, menuRest);
+    EXPECT_FALSE(o.menu().menuLocked());
+    o.g.app.advance(200);
+    EXPECT_DOUBLE_EQ(o.g.app.find("settingsBackTab")->alpha, 1);
+  }
+}
+
+TEST(SettingsTest, SwitchesShowTheModesAndChangeThemWithTheMenuMusic) {
+  struct Case {
+    const char* name;
+    bool music;
+    const char* before;
+    const char* after;
+  };
+  for (const Case& c : {Case{"music off", true, "on", "off"}, Case{"music on", true, "off", "on"},
+                        Case{"sound off", false, "on", "off"}, Case{"sound on", false, "off", "on"}}) {
+    SCOPED_TRACE(c.name);
+    Options o;
+    std::string& mode = c.music ? o.g.state().bgmMode : o.g.state().soundMode;
+    mode = c.before;
+    const std::string sw = c.music ? "settingsMusicSwitch" : "settingsSoundSwitch";
+    o.open();
+    EXPECT_EQ(sequenceOf(o, sw), c.before);
+    auto& audio = o.g.app.audio();
+    audio.clearCalls();
+    o.touch(c.music ? "settingsMusicZone" : "settingsSoundZone");
+    EXPECT_EQ(mode, c.after);
+    EXPECT_EQ(sequenceOf(o, sw), c.after);
+    // the tap tone sounds both ways, also the last time before sound goes off
+    EXPECT_EQ(o.tones(), 1);
+    o.g.app.advance(1100);
+    if (c.music && std::string(c.after) == "on") {
+      EXPECT_TRUE(audio.isChannelActive(SoundPlayer::kMenuMusicChannel)) << "over the menu, the menu's music";
+      EXPECT_NEAR(audio.getVolume(SoundPlayer::kMenuMusicChannel), 0.9, 1e-9);
+      EXPECT_FALSE(audio.isChannelActive(SoundPlayer::kGameMusicChannel));
+    } else if (c.music) {
+      EXPECT_DOUBLE_EQ(audio.getVolume(SoundPlayer::kMenuMusicChannel), 0);
+    }
+    EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "a switch does not close the overlay";
+  }
+}
+
+TEST(SettingsTest, WithOtherMusicPlayingTheMusicSwitchTurnsOnButPlaysNothing) {
+  Options o("ipad", true);
+  ASSERT_EQ(o.g.state().ipodMode, "on");
+  o.open();
+  o.touch("settingsMusicZone");
+  o.touch("settingsMusicZone");
+  EXPECT_EQ(o.g.state().bgmMode, "on");
+  EXPECT_EQ(sequenceOf(o, "settingsMusicSwitch"), "on");
+  for (const auto& call : o.g.app.audio().callsOf("play"))
+    EXPECT_NE(call.channel, SoundPlayer::kMenuMusicChannel) << "no music of the game's own";
+}
+
+TEST(SettingsTest, ReopenedItShowsModesChangedElsewhere) {
+  Options o;
+  o.open();
+  o.touch("settingsBackButton");
+  o.g.app.advance(1200);
+  // the pause menu switches the same fields
+  o.g.state().bgmMode = "off";
+  o.g.state().soundMode = "off";
+  o.touch("optionsZone");
+  o.g.app.advance(500);
+  EXPECT_EQ(sequenceOf(o, "settingsMusicSwitch"), "off");
+  EXPECT_EQ(sequenceOf(o, "settingsSoundSwitch"), "off");
+}
+
+TEST(SettingsTest, PaletteEntryOpensThePanelSilentlyAndAndroidHasNone) {
+  Options tablet;
+  tablet.open();
+  ASSERT_TRUE(tablet.g.shown("paletteLabel"));
+  tablet.g.app.audio().clearCalls();
+  tablet.touch("paletteButton");
+  EXPECT_TRUE(tablet.app().palette.isShown());
+  EXPECT_EQ(tablet.tones(), 0);
+
+  Options android("android");
+  android.open();
+  EXPECT_FALSE(android.g.shown("paletteLabel"));
+  EXPECT_FALSE(android.g.shown("paletteButton"));
+  auto separators = android.g.app.findAll("settingsSeparator");
+  EXPECT_EQ(std::count_if(separators.begin(), separators.end(),
+                          [](const auto& s) { return platform::headless::HeadlessPlatform::isShown(*s); }),
+            1);
+  // what remains sits lower, in the room the palette leaves
+  EXPECT_NEAR(android.at("helpLabel").y - tablet.at("helpLabel").y, 120, 1e-6);
+  EXPECT_NEAR(android.at("settingsMusicSwitch").y - tablet.at("settingsMusicSwitch").y, 120, 1e-6);
+}
+
+TEST(SettingsTest, HelpAndAboutEntriesFlashAndSlideTheirPanelsIn) {
+  struct Case {
+    const char* entry;
+    const char* panel;
+  };
+  for (const Case& c : {Case{"help", "helpPanel"}, Case{"about", "aboutPanel"}}) {
+    SCOPED_TRACE(c.entry);
+    Options o;
+    o.open();
+    auto panel = o.g.app.find(c.panel);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible) << "built hidden when the menu was created";
+    o.g.app.audio().clearCalls();
+    o.touch(std::string(c.entry) + "Button");
+    EXPECT_LT(o.g.app.find(std::string(c.entry) + "Label")->alpha, 0.4) << "the entry flashes";
+    EXPECT_EQ(o.tones(), 1);
+    EXPECT_TRUE(panel->isVisible);
+    EXPECT_GT(panel->x, 25);
+    o.g.app.advance(600);
+    EXPECT_DOUBLE_EQ(panel->x, 25);
+    // the open panel takes the touches on it: the other entry beneath does not answer
+    o.g.app.audio().clearCalls();
+    o.touch(std::string(c.entry) == "help" ? "aboutButton" : "helpButton");
+    EXPECT_FALSE(std::string(c.entry) == "help" ? o.app().about.isOpen() : o.app().help.isOpen());
+    EXPECT_EQ(o.tones(), 0);
+  }
+}

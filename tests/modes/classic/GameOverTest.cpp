@@ -1,0 +1,259 @@
+// How a Classic game ends, pauses and leaves, played as a player would.
+#include <fstream>
+
+#include "modes/classic/ClassicFixture.h"
+
+using namespace hexlume;
+
+namespace {
+
+// Plays until the clock runs out: the level starts, one tile is taken, then time is short.
+void playToGameOver(Classic& g) {
+  g.startLevel();
+  ASSERT_TRUE(g.waitForTargets(1));
+  g.tap(*g.tilesShowing(g.target()).front());
+  g.state().timeCounter = 1;
+  g.waitForSecondTick();
+  ASSERT_TRUE(g.state().gameOver);
+}
+
+std::string fileText(Classic& g) {
+  std::ifstream in(std::string(g.p().documentsDir()) + "/game19.dat");
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+}  // namespace
+
+TEST(ClassicGameOver, RankBestAndShareFollowAndTheScoresGoOutInOrder) {
+  Classic g;
+  playToGameOver(g);
+  long long score = g.state().score;
+  EXPECT_TRUE(g.shown("namePanel"));
+  EXPECT_FALSE(g.shown("rankText"));
+  g.app.advance(800);
+  EXPECT_TRUE(g.shown("rankText"));
+  // 10 points beat none of the stored scores (1000 down to 100): the last place
+  EXPECT_EQ(g.text("rankText"), "L A S T");
+  EXPECT_EQ(g.text("bestText"), "1000");
+  EXPECT_TRUE(g.shown("shareButton"));
+  auto scores = g.app.gameService().callsOf("reportScore");
+  ASSERT_EQ(scores.size(), 2u);
+  EXPECT_EQ(scores[0].id, "com.korvani.lumHD");
+  EXPECT_EQ(scores[0].value, score);
+  EXPECT_EQ(scores[1].id, "com.korvani.lumHDLevel");
+  EXPECT_EQ(scores[1].value, 1);
+  // the game's tiles went into the stored counter at once
+  EXPECT_EQ(g.game->state.game["vars"][1].text(), "1");
+}
+
+TEST(ClassicGameOver, ABestScoreShowsBeforeTheTableHasIt) {
+  Classic g;
+  playToGameOver(g);
+  g.state().score = 5000;
+  g.app.advance(800);
+  EXPECT_EQ(g.text("rankText"), "R A N K  # 1");
+  EXPECT_EQ(g.text("bestText"), "5000");
+  EXPECT_EQ(g.table()[1].text(), "1000");
+}
+
+TEST(ClassicGameOver, TapToContinueWaitsTwoSecondsThenEntersTheScore) {
+  Classic g;
+  playToGameOver(g);
+  g.state().score = 950;
+  g.app.advance(1000);
+  g.app.touch(512, 464);
+  EXPECT_TRUE(g.state().gameOver);
+  g.app.advance(1100);
+  g.app.touch(512, 464);
+  EXPECT_FALSE(g.state().gameOver);
+  EXPECT_EQ(g.state().levelNumber, 1);
+  EXPECT_EQ(g.state().timeCounter, 30);
+  EXPECT_EQ(g.state().score, 0);
+  EXPECT_EQ(g.table()[0].text(), "EMPTY");
+  EXPECT_EQ(g.table()[2].text(), "PLAYER");  // place 2, right under the 1000
+  EXPECT_EQ(g.table()[3].text(), "950");
+  EXPECT_NE(fileText(g).find("EMPTY,1000,PLAYER,950,EMPTY,900"), std::string::npos);
+  EXPECT_FALSE(g.shown("rankText"));
+  EXPECT_FALSE(g.shown("namePanel"));
+}
+
+TEST(ClassicPause, PauseMenuAnswersContinueRetryAndMenu) {
+  struct Case {
+    const char* button;
+    const char* expectedScene;
+    bool scoreEntered;
+  } cases[] = {{"continueButton", "game", false}, {"retryButton", "game", false}, {"menuButton", "mainmenu", true}};
+  for (const auto& c : cases) {
+    Classic g;
+    g.startLevel();
+    ASSERT_TRUE(g.waitForTargets(1));
+    g.tap(*g.tilesShowing(g.target()).front());
+    g.state().score = 920;
+    ASSERT_TRUE(g.tapNamed("pauseZone"));
+    EXPECT_TRUE(g.state().paused) << c.button;
+    EXPECT_TRUE(g.game->popMenu.isOpen());
+    g.app.advance(600);
+    int second = g.state().levelSeconds;
+    g.app.advance(2000);
+    EXPECT_EQ(g.state().levelSeconds, second) << "the clock stands while paused";
+    ASSERT_TRUE(g.tapNamed(c.button)) << c.button;
+    g.app.advance(1000);
+    EXPECT_FALSE(g.state().paused) << c.button;
+    EXPECT_EQ(g.p().composer().currentName(), c.expectedScene) << c.button;
+    bool entered = g.table()[3].text() == "920";
+    EXPECT_EQ(entered, c.scoreEntered) << c.button;
+    if (std::string(c.button) == "continueButton") {
+      EXPECT_EQ(g.state().score, 920);
+      g.app.advance(1100);
+      EXPECT_GT(g.state().levelSeconds, second) << "the clock runs again";
+    }
+    if (std::string(c.button) == "retryButton") {
+      EXPECT_EQ(g.state().score, 0);
+    }
+  }
+}
+
+TEST(ClassicPause, RetryDropsThePointsStillCountingIn) {
+  // Four fingers under double points: the last one's 8 steps of 80 points take 800 ms, longer
+  // than opening the pause menu and choosing retry. The new game starts at 0 all the same.
+  Classic g;
+  g.startLevel();
+  g.scene->startPowerup(4, 3);
+  ASSERT_TRUE(g.waitForTargets(4));
+  auto targets = g.tilesShowing(g.target());
+  std::vector<platform::Point> fingers;
+  for (int i = 0; i < 4; ++i) fingers.push_back(Classic::centre(*targets[i]));
+  double tapped = g.app.now();
+  g.app.touches(fingers);
+  ASSERT_TRUE(g.tapNamed("pauseZone"));
+  g.app.advance(600);  // the pause menu has slid in
+  ASSERT_TRUE(g.tapNamed("retryButton"));
+  ASSERT_TRUE(g.waitFor([&] { return !g.state().paused; }, 500));
+  ASSERT_EQ(g.state().hits, 0) << "the new game has begun";
+  ASSERT_LT(g.app.now() - tapped, 750) << "before the last points came in";
+  g.app.advance(1000);
+  EXPECT_EQ(g.text("scoreText"), "0");
+  EXPECT_EQ(g.state().score, 0);
+}
+
+TEST(ClassicPause, PausingIsRefusedWhileALevelStarts) {
+  Classic g;
+  g.app.touch(512, 464);  // the board builds; its timers start 500 ms later
+  ASSERT_TRUE(g.state().levelStartLock);
+  g.tapNamed("pauseZone");
+  EXPECT_FALSE(g.state().paused);
+  EXPECT_FALSE(g.game->popMenu.isOpen());
+}
+
+TEST(ClassicPause, SuspendPausesAndResumeLeavesThePauseMenuOpen) {
+  Classic g;
+  g.startLevel();
+  g.app.suspend();
+  EXPECT_TRUE(g.state().paused);
+  EXPECT_TRUE(g.game->popMenu.isOpen());
+  g.app.suspend();  // already paused: only the sound pauses again
+  g.app.resume();
+  g.app.advance(500);
+  EXPECT_TRUE(g.state().paused);
+  EXPECT_TRUE(g.game->popMenu.isOpen());
+}
+
+TEST(ClassicPause, SuspendAtGameOverThenRetryDropsTheFinishedScore) {
+  Classic g;
+  playToGameOver(g);
+  g.state().score = 990;
+  g.app.suspend();
+  g.app.resume();
+  g.app.advance(600);  // the pause menu has slid in
+  ASSERT_TRUE(g.state().paused);
+  auto pause = std::dynamic_pointer_cast<platform::Sprite>(g.app.find("pauseButton"));
+  EXPECT_EQ(pause->sequence(), "menu");
+  ASSERT_TRUE(g.tapNamed("retryButton"));
+  g.app.advance(600);
+  EXPECT_FALSE(g.state().gameOver);
+  EXPECT_EQ(g.table()[3].text(), "900");
+}
+
+TEST(ClassicLeave, BackKeyDuringALevelStartLeavesNoTimerRunning) {
+  Classic g;
+  g.app.touch(512, 464);
+  g.state().score = 0;
+  g.app.key(platform::Key::back);
+  g.app.advance(700);
+  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.table()[18].text(), "PLAYER") << "a score of 0 still enters the table, last";
+  EXPECT_EQ(g.table()[19].text(), "0");
+  int seconds = g.state().levelSeconds, level = g.state().levelNumber;
+  g.app.advance(5000);
+  EXPECT_EQ(g.state().levelSeconds, seconds);
+  EXPECT_EQ(g.state().levelNumber, level);
+  EXPECT_FALSE(g.state().boardActive);
+}
+
+TEST(ClassicLeave, TheMenuButtonAfterGameOverLeavesWithTheScore) {
+  Classic g;
+  playToGameOver(g);
+  g.state().score = 930;
+  g.app.advance(900);
+  ASSERT_TRUE(g.tapNamed("pauseZone"));
+  g.app.advance(700);
+  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.table()[3].text(), "930");
+  EXPECT_FALSE(g.p().audio().isChannelActive(1) && g.p().audio().getVolume(1) > 0.5);
+}
+
+TEST(ClassicLeave, ComingBackAfterLeavingAtGameOverShowsNoOldRank) {
+  Classic g;
+  playToGameOver(g);
+  g.app.advance(900);
+  ASSERT_TRUE(g.shown("rankText"));
+  ASSERT_TRUE(g.tapNamed("pauseZone"));
+  g.app.advance(1000);
+  ASSERT_EQ(g.p().composer().currentName(), "mainmenu");
+  g.p().composer().gotoScene("game", platform::SceneEffect::slideDown);
+  g.app.frame();  // sliding in
+  for (const char* name : {"rankText", "bestText", "bestLabel", "gameOverText", "slowOverlay1"})
+    EXPECT_FALSE(g.shown(name)) << name;
+}
+
+TEST(ClassicShare, ShareMenuAtGameOverKeepsTheMenuButton) {
+  Classic g;
+  playToGameOver(g);
+  g.app.advance(800);
+  ASSERT_TRUE(g.tapNamed("shareZone"));
+  EXPECT_TRUE(g.game->popShare.isOpen());
+  auto share = std::dynamic_pointer_cast<platform::Sprite>(g.app.find("shareButton"));
+  EXPECT_EQ(share->sequence(), "shareInv");
+  g.game->popShare.hideShareMenu();
+  g.app.advance(300);
+  auto pause = std::dynamic_pointer_cast<platform::Sprite>(g.app.find("pauseButton"));
+  EXPECT_EQ(pause->sequence(), "menu");
+  EXPECT_EQ(share->sequence(), "share");
+  EXPECT_TRUE(g.state().gameOver);
+}
+
+TEST(ClassicShare, NoShareButtonOnAndroid) {
+  Classic g("android");
+  playToGameOver(g);
+  g.app.advance(800);
+  EXPECT_TRUE(g.shown("rankText"));
+  EXPECT_FALSE(g.shown("shareButton"));
+}
+
+TEST(ClassicPalette, APaletteChosenMeanwhilePlaysFromTheNextGame) {
+  Classic g;
+  g.game->palette.choose(2);
+  g.startLevel();
+  auto inPalette = [&](int p) {
+    auto colours = g.game->palette.colorTable(p);
+    Color255 t = g.target();
+    return std::any_of(colours.begin(), colours.end(), [&](const Rgb& c) { return Color255{c[0], c[1], c[2]} == t; });
+  };
+  EXPECT_TRUE(inPalette(1)) << "the game in play keeps its colours";
+  g.state().timeCounter = 1;
+  g.waitForSecondTick();
+  g.app.advance(2100);
+  g.app.touch(512, 464);  // the next game
+  g.startLevel();
+  EXPECT_TRUE(inPalette(2));
+}

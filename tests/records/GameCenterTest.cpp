@@ -1,0 +1,218 @@
+// What the game sends to the game service: scores, achievements, the tile counter at game over,
+// the pending list, and the leaderboard viewer.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "records/ScoresFixture.h"
+
+using namespace hexlume;
+using platform::ServiceCall;
+
+namespace {
+
+// The reports only, in the order they were sent.
+std::vector<std::string> reports(Scores& s) {
+  std::vector<std::string> out;
+  for (const ServiceCall& c : s.app.gameService().calls()) {
+    if (c.op == "reportScore") out.push_back("score " + c.id + " " + std::to_string(static_cast<long long>(c.value)));
+    if (c.op == "reportAchievement") {
+      std::ostringstream line;
+      line << "achievement " << c.id << " " << c.value << (c.flag ? " banner" : "");
+      out.push_back(line.str());
+    }
+  }
+  return out;
+}
+
+TEST(GameCenter, EachDeviceClassReportsToItsEdition) {
+  struct Case {
+    const char* device;
+    const char* theDevice;
+    const char* score;
+    const char* level;
+    const char* arcade;
+    const char* achievement;
+  };
+  const Case cases[] = {
+      {"ipad", "iPad", "com.korvani.lumHD", "com.korvani.lumHDLevel", "com.korvani.lumHDArcade", "hexlumeHD.eos"},
+      {"ipad-retina", "newiPad", "com.korvani.lumHD", "com.korvani.lumHDLevel", "com.korvani.lumHDArcade",
+       "hexlumeHD.eos"},
+      {"iphone", "iPhone", "com.korvani.lum", "com.korvani.lumLevel", "com.korvani.lumArcade", "hexlume.eos"},
+      {"iphone-tall", "iPhoneTall", "com.korvani.lum", "com.korvani.lumLevel", "com.korvani.lumArcade",
+       "hexlume.eos"},
+      {"android", "android", "com.korvani.lumHD", "com.korvani.lumHDLevel", "com.korvani.lumHDArcade",
+       "hexlumeHD.eos"},
+      {"desktop", "default", "com.korvani.lumHD", "com.korvani.lumHDLevel", "com.korvani.lumHDArcade",
+       "hexlumeHD.eos"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    Scores s(c.device, "Ada");
+    ASSERT_EQ(s.state().theDevice, c.theDevice);
+    GameCenter& gc = *s.gameCenter;
+    gc.GCsubmitScore(4210, gc.edition().word);
+    gc.GCsubmitScore(7, gc.edition().word + "Level");
+    gc.GCsubmitScore(990, gc.edition().word + "Arcade");
+    gc.achiNow("eos");
+    std::vector<ServiceCall> scores = s.app.gameService().callsOf("reportScore");
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(scores[0].id, c.score);
+    EXPECT_EQ(scores[0].value, 4210);
+    EXPECT_EQ(scores[1].id, c.level);
+    EXPECT_EQ(scores[1].value, 7);
+    EXPECT_EQ(scores[2].id, c.arcade);
+    std::vector<ServiceCall> achievements = s.app.gameService().callsOf("reportAchievement");
+    ASSERT_EQ(achievements.size(), 1u);
+    EXPECT_EQ(achievements[0].id, c.achievement);
+    EXPECT_EQ(achievements[0].value, 100);
+    EXPECT_FALSE(achievements[0].flag) << "the service's own banner stays off";
+  }
+}
+
+TEST(GameCenter, AClassicGameOverReportsInOrder) {
+  Scores s("ipad", "Ada");
+  ASSERT_TRUE(s.state().loggedIntoGC.value_or(false));
+  GameCenter& gc = *s.gameCenter;
+  // During the game: two combos of two taps and a perfect level.
+  gc.unlockAchi("double");
+  gc.unlockAchi("precise");
+  gc.unlockAchi("double");
+  EXPECT_TRUE(reports(s).empty()) << "unlocking sends nothing";
+  // Game over with 249 tiles, then the final score display 800 ms later.
+  EXPECT_EQ(gc.addTilesAtGameOver(249), 249);
+  gc.GCsubmitScore(12480, "lumHD");
+  gc.GCsubmitScore(4, "lumHDLevel");
+  gc.allAchisToGC();
+  EXPECT_EQ(reports(s), (std::vector<std::string>{
+                            "achievement hexlumeHD.gamma 99.6",
+                            "achievement hexlumeHD.prisma 49.8",
+                            "achievement hexlumeHD.chroma 24.9",
+                            "score com.korvani.lumHD 12480",
+                            "score com.korvani.lumHDLevel 4",
+                            "achievement hexlumeHD.double 100",
+                            "achievement hexlumeHD.precise 100",
+                            "achievement hexlumeHD.double 100",
+                        }));
+  EXPECT_TRUE(gc.pending().empty());
+  gc.allAchisToGC();
+  EXPECT_EQ(reports(s).size(), 8u) << "an empty list sends nothing";
+}
+
+TEST(GameCenter, TheTileCounterAddsUpInTheRecordFileAndDrivesTheCollectingAchievements) {
+  struct Step {
+    long long tiles;
+    long long total;
+    std::vector<std::string> sentAtOnce;
+    std::vector<std::string> queued;
+  };
+  const Step steps[] = {
+      {249, 249, {"gamma 99.6", "prisma 49.8", "chroma 24.9"}, {}},
+      {1, 250, {"gamma 100", "prisma 50", "chroma 25"}, {}},
+      {250, 500, {"gamma 100", "chroma 50"}, {"prisma"}},
+      {500, 1000, {"gamma 100"}, {"prisma", "prisma", "chroma"}},
+      {0, 1000, {"gamma 100"}, {"prisma", "prisma", "chroma", "prisma", "chroma"}},
+  };
+  Scores s("ipad", "Ada");
+  GameCenter& gc = *s.gameCenter;
+  std::size_t seen = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.total);
+    EXPECT_EQ(gc.addTilesAtGameOver(step.tiles), step.total);
+    Record saved = s.saved();
+    ASSERT_EQ(saved.at("vars").size(), 2u);
+    EXPECT_EQ(saved.at("vars")[0].text(), "tilesTotal");
+    EXPECT_EQ(saved.at("vars")[1].text(), std::to_string(step.total));
+    std::vector<std::string> sent;
+    for (std::size_t i = seen; i < reports(s).size(); ++i) sent.push_back(reports(s)[i].substr(22));
+    seen = reports(s).size();
+    EXPECT_EQ(sent, step.sentAtOnce);
+    EXPECT_EQ(gc.pending(), step.queued);
+  }
+  gc.allAchisToGC();
+  EXPECT_EQ(reports(s).size(), seen + 5) << "each flush sends what was queued again";
+}
+
+TEST(GameCenter, ADamagedCounterStartsAgainInsteadOfStoppingTheGame) {
+  const std::pair<RecordList, long long> cases[] = {
+      {{"tilesTotal", "lots"}, 10}, {{"tilesTotal"}, 10}, {{}, 10}, {{"tilesTotal", "-5"}, 10},
+      {{"tilesTotal", "1e300"}, 10}, {{"tilesTotal", "12"}, 22}};
+  for (const auto& [vars, total] : cases) {
+    Scores s;
+    testing::internal::CaptureStdout();
+    s.state().game["vars"] = vars;
+    EXPECT_EQ(s.gameCenter->addTilesAtGameOver(10), total);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.saved().at("vars")[1].text(), std::to_string(total));
+    EXPECT_EQ(s.saved().at("vars").size(), 2u);
+  }
+}
+
+TEST(GameCenter, UnlockWithoutAnIdQueuesDefault) {
+  Scores s("iphone-tall", "Ada");
+  s.gameCenter->unlockAchi();
+  s.gameCenter->allAchisToGC();
+  EXPECT_EQ(reports(s), (std::vector<std::string>{"achievement hexlume.default 100"}));
+}
+
+TEST(GameCenter, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
+  Scores s("ipad");  // the service answers: not logged in
+  GameCenter& gc = *s.gameCenter;
+  gc.unlockAchi("double");
+  gc.unlockAchi("electric");
+  gc.unlockAchi("double");
+  gc.allAchisToGC();
+  EXPECT_TRUE(s.app.gameService().callsOf("reportAchievement").empty()) << "nobody to send them to";
+  EXPECT_EQ(gc.pending(), (std::vector<std::string>{"double", "electric"})) << "kept, each once";
+  gc.unlockAchi("double");
+  gc.allAchisToGC();
+  EXPECT_EQ(gc.pending(), (std::vector<std::string>{"double", "electric"}));
+
+  // The player logs in; start-up hears the answer and hands it on.
+  s.app.gameService().scriptLogin(platform::LocalPlayer{"G:1", "Ada"});
+  s.p().queueSystem(platform::SystemEvent::applicationStart);
+  s.app.frame();
+  ASSERT_TRUE(s.state().loggedIntoGC.value_or(false));
+  gc.loginAnswered(true);
+  EXPECT_EQ(reports(s), (std::vector<std::string>{"achievement hexlumeHD.double 100",
+                                                  "achievement hexlumeHD.electric 100"}));
+  EXPECT_TRUE(gc.pending().empty());
+
+  // A failed login sends nothing and keeps what waits.
+  Scores out("ipad");
+  out.gameCenter->unlockAchi("eos");
+  out.gameCenter->loginAnswered(false);
+  EXPECT_TRUE(out.app.gameService().callsOf("reportAchievement").empty());
+  EXPECT_EQ(out.gameCenter->pending(), (std::vector<std::string>{"eos"}));
+}
+
+TEST(GameCenter, LeaderboardsNeedALoginAndOpenOnce) {
+  Scores out("ipad");
+  out.gameCenter->GCshowBoards();
+  auto& native = out.p().native();
+  ASSERT_TRUE(native.alertOpen());
+  EXPECT_EQ(native.alertTitle(), "Game Center");
+  EXPECT_EQ(native.alertButtons(), (std::vector<std::string>{"OK"}));
+  EXPECT_TRUE(out.app.findText("You must be logged in to Game Center to view leaderboards and achievements."));
+  EXPECT_TRUE(out.app.gameService().callsOf("showLeaderboards").empty());
+  EXPECT_TRUE(native.pressAlertButton(1));
+  EXPECT_FALSE(native.alertOpen());
+
+  Scores in("ipad", "Ada");
+  GameCenter& gc = *in.gameCenter;
+  gc.GCshowBoards();
+  EXPECT_TRUE(in.app.gameService().leaderboardsOpen());
+  EXPECT_TRUE(gc.viewerOpen());
+  gc.GCshowBoards();
+  std::vector<ServiceCall> shown = in.app.gameService().callsOf("showLeaderboards");
+  ASSERT_EQ(shown.size(), 1u) << "a second request while the viewer is open does nothing";
+  EXPECT_EQ(shown[0].id, platform::leaderboardScopeName(platform::LeaderboardScope::week));
+  EXPECT_FALSE(in.p().native().alertOpen());
+
+  in.app.gameService().dismissLeaderboards();
+  EXPECT_FALSE(gc.viewerOpen());
+  gc.GCshowBoards();
+  EXPECT_EQ(in.app.gameService().callsOf("showLeaderboards").size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The name entry: the field over a dimmer, what is stored when it closes, and the name panel of
+// the game-over screens.
+#include <gtest/gtest.h>
+
+#include "records/ScoresFixture.h"
+
+using namespace hexlume;
+using platform::headless::HeadlessPlatform;
+
+namespace {
+
+// Clears the field as a player would, then types and presses return.
+void retype(Scores& s, const std::string& text) {
+  auto field = std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"));
+  ASSERT_TRUE(field);
+  for (std::size_t i = 0; i < field->text().size(); ++i) s.p().queueKey(platform::Key::backspace);
+  s.type(text);
+}
+
+struct TypedName {
+  const char* typed;
+  const char* stored;
+};
+
+const TypedName kNames[] = {
+    {"abcdefghijklmnop", "ABCDEFGHIJKL"},  // sixteen letters: the first twelve
+    {"Ada Lovelace", "ADA LOVELACE"},
+    {"josé", "JOSÉ"},
+    {"ééééééé", "ÉÉÉÉÉÉ"},                  // 14 bytes: six whole characters
+    {"abcdefghijké", "ABCDEFGHIJK"},       // the 12th byte would split the é: it goes whole
+    {"日本語の名前", "日本語の"},           // three bytes each
+    {"ab日本語の", "AB日本語"},             // 14 bytes: the last character does not fit
+    {"😀abcdefghijk", "😀ABCDEFGH"},        // four bytes and eight letters
+    {"straße", "STRAßE"},
+    {"łódź", "ŁÓDŹ"},
+    {"мария", "МАРИЯ"},
+    {"ελένη", "ΕΛΈΝΗ"},
+    {"r2-d2!", "R2-D2!"},
+    {"a,b", "AB"},                          // the record file's separator
+    {"", ""},                               // an empty name is accepted
+};
+
+TEST(NameEntry, TheTypedNameIsStoredInCapitalsCutToTwelveBytesOfWholeCharacters) {
+  for (const TypedName& n : kNames) {
+    SCOPED_TRACE(n.typed);
+    Scores s;
+    s.highscores->enterName(512, 384, s.highscores->playerName());
+    retype(s, n.typed);
+    EXPECT_FALSE(s.highscores->eNameOpen());
+    EXPECT_EQ(s.highscores->playerName(), n.stored);
+    EXPECT_LE(s.highscores->playerName().size(), 12u);
+    Record saved = s.saved();
+    ASSERT_EQ(saved.at("playerName").size(), 2u);
+    EXPECT_EQ(saved.at("playerName")[0].text(), n.stored);
+    EXPECT_EQ(saved.at("playerName")[1].text(), "PLAYER");
+    EXPECT_EQ(saved.at("highscores").size(), 20u);
+  }
+}
+
+TEST(NameEntry, OpensOverADimmerWithTheStartingTextAndTheKeyboard) {
+  Scores s;
+  s.highscores->enterName(512, 384, "PLAYER");
+  EXPECT_TRUE(s.highscores->eNameOpen());
+  auto field = std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), "PLAYER");
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_TRUE(s.p().native().wantsTextInput());
+
+  auto dimmer = s.app.find("nameDimmer");
+  ASSERT_TRUE(dimmer);
+  EXPECT_EQ(dimmer->fill, platform::Color::rgb255(0, 0, 0, 180));
+  platform::Bounds area = dimmer->contentBounds();
+  EXPECT_DOUBLE_EQ(area.xMin, s.p().screen().minVisibleX);
+  EXPECT_DOUBLE_EQ(area.xMax, s.p().screen().maxVisibleX);
+  EXPECT_DOUBLE_EQ(area.yMin, s.p().screen().minVisibleY);
+  EXPECT_DOUBLE_EQ(area.yMax, s.p().screen().maxVisibleY);
+  EXPECT_EQ(s.app.find("nameEntry")->parent(), s.p().topLayer());
+}
+
+TEST(NameEntry, TheFieldSitsWhereEachDeviceClassPutsIt) {
+  struct Case {
+    const char* device;
+    platform::Bounds box;
+  };
+  const Case cases[] = {
+      {"ipad", {267, 304, 767, 404, false}},
+      // 750 x 130 about (522, 199), enlarged 1.5 about the centre and moved 50 down.
+      {"iphone-tall", {-35.5, 59, 1089.5, 254, false}},
+      {"iphone", {-35.5, 59, 1089.5, 254, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    Scores s(c.device);
+    s.highscores->enterName(512, 384, "");
+    platform::Bounds box = s.app.find("textFieldBox")->contentBounds();
+    EXPECT_NEAR(box.xMin, c.box.xMin, 1e-9);
+    EXPECT_NEAR(box.yMin, c.box.yMin, 1e-9);
+    EXPECT_NEAR(box.xMax, c.box.xMax, 1e-9);
+    EXPECT_NEAR(box.yMax, c.box.yMax, 1e-9);
+  }
+}
+
+TEST(NameEntry, ClosesOnceWhateverEndsIt) {
+  Scores s;
+  s.highscores->enterName(512, 384, "old");
+  testing::internal::CaptureStdout();
+  // Another field taking the keyboard ends the editing; return then goes to that field.
+  auto other = s.p().native().newTextField(100, 100, 50, 20);
+  s.p().native().setKeyboardFocus(other);
+  EXPECT_TRUE(other->hasFocus()) << "the entry does not take the keyboard from the field that has it";
+  s.p().queueKey(platform::Key::enter);
+  s.app.frame();
+  s.p().native().setKeyboardFocus(nullptr);
+  std::string console = testing::internal::GetCapturedStdout();
+
+  EXPECT_FALSE(s.highscores->eNameOpen());
+  EXPECT_EQ(s.highscores->playerName(), "OLD");
+  EXPECT_FALSE(s.app.find("nameEntry"));
+  EXPECT_FALSE(s.app.find("nameField"));
+  std::size_t stored = 0;
+  for (std::size_t at = console.find("playerName: "); at != std::string::npos; at = console.find("playerName: ", at + 1))
+    ++stored;
+  EXPECT_EQ(stored, 1u) << console;
+}
+
+TEST(NameEntry, NothingBeneathTheDimmerReactsAndASecondEntryDoesNotOpen) {
+  Scores s;
+  int beneath = 0;
+  auto button = s.p().display().newRect(s.p().topLayer().get(), 100, 700, 200, 60);
+  button->addTouchListener([&](const platform::TouchEvent& e) {
+    beneath += e.phase == platform::TouchPhase::began;
+    return true;
+  });
+
+  platform::TouchEvent began{.phase = platform::TouchPhase::began, .x = 100, .y = 700};
+  EXPECT_TRUE(s.highscores->showEnterName(began));
+  EXPECT_EQ(std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"))->text(), "PLAYER");
+  s.app.touch(100, 700);
+  s.app.frame();
+  EXPECT_EQ(beneath, 0);
+
+  EXPECT_TRUE(s.highscores->showEnterName(began));
+  s.highscores->enterName(512, 384, "x");
+  EXPECT_EQ(s.app.findAll("nameField").size(), 1u);
+  EXPECT_EQ(s.app.findAll("nameEntry").size(), 1u);
+
+  s.type("z");
+  s.app.touch(100, 700);
+  s.app.frame();
+  EXPECT_EQ(beneath, 1) << "the dimmer left with the entry";
+  EXPECT_EQ(s.highscores->playerName(), "PLAYERZ");
+
+  // Only a touch that begins opens it.
+  platform::TouchEvent ended{.phase = platform::TouchPhase::ended, .x = 100, .y = 700};
+  s.highscores->showEnterName(ended);
+  EXPECT_FALSE(s.highscores->eNameOpen());
+}
+
+TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
+  for (const char* device : {"ipad", "iphone-tall"}) {
+    SCOPED_TRACE(device);
+    Scores s(device);
+    s.state().game["playerName"][0] = "bob";
+    auto scene = s.p().display().newGroup(s.p().sceneLayer().get());
+    NamePanel panel(s.p(), *s.highscores, scene.get());
+    EXPECT_FALSE(s.shown("namePanel")) << "hidden during play";
+    panel.show();
+    s.app.frame();
+    ASSERT_TRUE(s.shown("nameButton"));
+
+    const platform::ScreenMetrics& screen = s.p().screen();
+    const double axis = screen.maxVisibleX - 200, top = screen.minVisibleY + 32.5;
+    platform::Bounds button = s.app.find("nameButton")->contentBounds();
+    EXPECT_DOUBLE_EQ(button.xMin, axis - 150);
+    EXPECT_DOUBLE_EQ(button.xMax, axis + 150);
+    EXPECT_DOUBLE_EQ(button.yMin, top + 10);
+    EXPECT_DOUBLE_EQ(button.yMax, top + 70);
+    auto name = std::dynamic_pointer_cast<platform::Text>(s.app.find("nameText"));
+    EXPECT_EQ(name->text(), "BOB");
+    EXPECT_DOUBLE_EQ(name->x, axis);
+    EXPECT_DOUBLE_EQ(name->y, top + 45);
+    auto caption = std::dynamic_pointer_cast<platform::Text>(s.app.find("nameCaption"));
+    EXPECT_EQ(caption->text(), "E N T E R  Y O U R  N A M E");
+    EXPECT_DOUBLE_EQ(caption->y, top + 85);
+
+    s.tap("nameButton");
+    ASSERT_TRUE(s.highscores->eNameOpen());
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"))->text(), "bob");
+    retype(s, "zoë");
+    s.app.frame();
+    EXPECT_EQ(name->text(), "ZOË");
+    EXPECT_EQ(s.saved().at("playerName")[0].text(), "ZOË");
+
+    panel.hide();
+    EXPECT_FALSE(s.shown("namePanel"));
+    s.tap("nameButton");
+    EXPECT_FALSE(s.highscores->eNameOpen()) << "a hidden panel does not react";
+  }
+}
+
+}  // namespace
