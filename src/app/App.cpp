@@ -17,19 +17,19 @@ App::App(platform::Platform& platform)
     : platform_(platform),
       sound(platform, state),
       files(platform.documentsDir()),
-      preloader(platform, sprites::loadSheet(platform)),
+      waitingOverlay(platform, sprites::loadSheet(platform)),
       palette(*this),
-      popShare(*this),
-      popMenu(*this),
+      shareMenu(*this),
+      pauseMenu(*this),
       help(*this),
       about(*this),
-      gameCenter(*this),
+      leaderboards(*this),
       highscores(*this) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
 
-  DeviceProfile device = checkDevicePro(platform_);
+  DeviceProfile device = classifyDevice(platform_);
   state.theDevice = device.theDevice;
   state.ratioH = device.ratioH;
   state.ratioW = device.ratioW;
@@ -72,17 +72,17 @@ void App::buildBackground() {
   const platform::ScreenMetrics& s = platform_.screen();
   platform::Display& d = platform_.display();
   auto* back = platform_.backLayer().get();
-  bgColor = d.newRect(back, s.minVisibleX, s.minVisibleY, s.visibleWidth(), s.visibleHeight());
-  bgColor->anchorX = bgColor->anchorY = 0;
-  bgColor->setFillColor(240, 240, 230);
-  bgColor->name = "bgColor";
-  mmScreen = d.newImageRect(back, "img/bg.jpg", 1364, 768);
-  mmScreen->anchorX = mmScreen->anchorY = 0;
-  mmScreen->x = s.minVisibleX;
-  mmScreen->y = s.minVisibleY;
-  mmScreen->name = "mmScreen";
-  mmScreen->toBack();
-  bgColor->toBack();
+  backgroundColour = d.newRect(back, s.minVisibleX, s.minVisibleY, s.visibleWidth(), s.visibleHeight());
+  backgroundColour->anchorX = backgroundColour->anchorY = 0;
+  backgroundColour->setFillColor(240, 240, 230);
+  backgroundColour->name = "bgColor";
+  menuBackground = d.newImageRect(back, "img/bg.jpg", 1364, 768);
+  menuBackground->anchorX = menuBackground->anchorY = 0;
+  menuBackground->x = s.minVisibleX;
+  menuBackground->y = s.minVisibleY;
+  menuBackground->name = "mmScreen";
+  menuBackground->toBack();
+  backgroundColour->toBack();
   // The logo lies in front of the scenes: it stays over the first moments of the main menu.
   logo = d.newImageRect(platform_.topLayer().get(), "img/korvaniType.png", 450, 140);
   logo->x = 512;
@@ -98,8 +98,8 @@ void App::registerScenes() {
   composer.registerScene("game", [this] { return std::make_unique<ClassicGame>(*this); });
   composer.registerScene("arcadeGame", [this] { return std::make_unique<ArcadeGame>(*this); });
   composer.registerScene("mpGame", [this] { return std::make_unique<VersusGame>(*this); });
-  composer.registerScene("popScores", [this] { return std::make_unique<PopScores>(*this); });
-  composer.registerScene("popSettings", [this] { return std::make_unique<PopSettings>(*this); });
+  composer.registerScene("popScores", [this] { return std::make_unique<ScoresOverlay>(*this); });
+  composer.registerScene("popSettings", [this] { return std::make_unique<SettingsOverlay>(*this); });
 }
 
 void App::checkAudioSession() {
@@ -115,7 +115,7 @@ void App::checkAudioSession() {
 void App::loginAnswered(bool loggedIn) {
   std::cout << "Gamecenter callback" << std::endl;
   state.loggedIntoGC = loggedIn;
-  gameCenter.loginAnswered(loggedIn);
+  leaderboards.loginAnswered(loggedIn);
   if (!loggedIn) return;
   platform_.gameService().requestLocalPlayer([this](const platform::LocalPlayer& player) {
     state.GCAlias = player.alias;

@@ -31,19 +31,19 @@ class App {
   platform::Platform& platform() { return platform_; }
   AppState state;
   SoundPlayer sound;
-  FileMan files;
-  Preloader preloader;  // the waiting overlay, above whichever scene is current
-  PopPalette palette;
-  PopShare popShare;
-  PopMenu popMenu;
-  PopHelp help;
-  PopAbout about;
-  GameCenter gameCenter;
+  RecordFile files;
+  WaitingOverlay waitingOverlay;  // the waiting overlay, above whichever scene is current
+  PaletteChooser palette;
+  ShareMenu shareMenu;
+  PauseMenu pauseMenu;
+  HelpPanel help;
+  AboutPanel about;
+  Leaderboards leaderboards;
   Highscores highscores;
 
   // Behind every scene for the whole run; a scene may swap the image (Versus does).
-  std::shared_ptr<platform::Rect> bgColor;
-  std::shared_ptr<platform::Image> mmScreen;
+  std::shared_ptr<platform::Rect> backgroundColour;
+  std::shared_ptr<platform::Image> menuBackground;
   std::shared_ptr<platform::Image> logo;
 
   // Installed by each game scene when it is first loaded; each refuses by itself when it cannot

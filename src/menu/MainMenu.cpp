@@ -64,7 +64,7 @@ MainMenu::MainMenu(App& app) : app_(app), p_(app.platform()) { firstLoad(); }
 
 void MainMenu::firstLoad() {
   app_.palette.load();
-  app_.popShare.createShareMenu();
+  app_.shareMenu.createShareMenu();
   AppState& s = app_.state;
   s.saveGameName = "game19.dat";
   Record defaults = defaultGameRecord();
@@ -113,7 +113,7 @@ void MainMenu::create() {
     menu_->x = restX();
     menu_->y = restY();
   }
-  app_.popMenu.preload();
+  app_.pauseMenu.preload();
   app_.help.preload();
   app_.about.preload();
   buildTitle();
@@ -129,7 +129,7 @@ void MainMenu::create() {
     flower_.push_back(img);
   }
   buildButtons();
-  app_.preloader.initialize();
+  app_.waitingOverlay.initialize();
   p_.timer().performWithDelay(3500, [this] { revealMenu(); });
 }
 
@@ -336,7 +336,7 @@ void MainMenu::modePressed(const std::string& scene) {
   } else if (scene == "arcadeGame") {
     composer.gotoScene("arcadeGame", platform::SceneEffect::slideRight);
   } else {
-    if (app_.state.theDevice == "newiPad") app_.preloader.show();
+    if (app_.state.theDevice == "newiPad") app_.waitingOverlay.show();
     p_.timer().performWithDelay(500, [this] { p_.composer().gotoScene("mpGame", platform::SceneEffect::slideLeft); });
   }
 }
@@ -364,7 +364,7 @@ void MainMenu::didEnter() {
   app_.sound.stopBGM();
   app_.sound.playMMBGM();
   active_ = true;
-  app_.preloader.hide();
+  app_.waitingOverlay.hide();
 }
 
 void MainMenu::willExit() {

@@ -84,9 +84,9 @@ Layout layoutFor(const std::string& device, const platform::ScreenMetrics& scree
 
 }  // namespace
 
-PopScores::PopScores(App& app) : app_(app), p_(app.platform()) {}
+ScoresOverlay::ScoresOverlay(App& app) : app_(app), p_(app.platform()) {}
 
-void PopScores::willEnter() {
+void ScoresOverlay::willEnter() {
   // Shown again before it had quite left: the old pieces go first.
   stopRefresh();
   if (content_) content_->removeSelf();
@@ -94,11 +94,11 @@ void PopScores::willEnter() {
   build();
 }
 
-void PopScores::didEnter() {
+void ScoresOverlay::didEnter() {
   if (!refresh_) refresh_ = p_.addEnterFrame([this](double) { refreshName(); });
 }
 
-void PopScores::didExit() {
+void ScoresOverlay::didExit() {
   stopRefresh();
   if (content_) content_->removeSelf();
   content_.reset();
@@ -106,12 +106,12 @@ void PopScores::didExit() {
   nameText_.reset();
 }
 
-void PopScores::stopRefresh() {
+void ScoresOverlay::stopRefresh() {
   if (refresh_) p_.removeEnterFrame(refresh_);
   refresh_ = 0;
 }
 
-void PopScores::build() {
+void ScoresOverlay::build() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
   const Layout at = layoutFor(app_.state.theDevice, screen);
@@ -179,7 +179,7 @@ void PopScores::build() {
   buildButtons();
 }
 
-void PopScores::buildButtons() {
+void ScoresOverlay::buildButtons() {
   platform::Display& d = p_.display();
   const Layout at = layoutFor(app_.state.theDevice, p_.screen());
   const double top = kContentBottom - 100;
@@ -201,14 +201,14 @@ void PopScores::buildButtons() {
 
   auto [boards, boardsText] = button(kCentreX - 45, "G A M E  C E N T E R", "leaderboardButton");
   boards->addTouchListener([this](const TouchEvent& e) {
-    if (e.phase == TouchPhase::began && !closing_) app_.gameCenter.GCshowBoards();
+    if (e.phase == TouchPhase::began && !closing_) app_.leaderboards.GCshowBoards();
     return true;
   });
   // Android has no Game Center: the button is neither shown nor touched.
   if (app_.state.theDevice == "android") boards->isVisible = boardsText->isVisible = false;
 }
 
-void PopScores::backTouched(const TouchEvent& event) {
+void ScoresOverlay::backTouched(const TouchEvent& event) {
   // One close per showing: a second finger on the way out would slide nothing and only beep.
   if (event.phase != TouchPhase::began || closing_) return;
   closing_ = true;
@@ -219,7 +219,7 @@ void PopScores::backTouched(const TouchEvent& event) {
   p_.composer().hideOverlay(platform::SceneEffect::slideLeft, kSlideMs);
 }
 
-void PopScores::refreshName() {
+void ScoresOverlay::refreshName() {
   if (nameText_) nameText_->setText(nameCapitals(app_.highscores.playerName()));
 }
 

@@ -10,9 +10,9 @@
 
 namespace hexlume {
 
-class PopScores : public platform::Scene {
+class ScoresOverlay : public platform::Scene {
  public:
-  explicit PopScores(App& app);
+  explicit ScoresOverlay(App& app);
   // Built afresh on every showing, so the tables are those of the moment it opens.
   void willEnter() override;
   void didEnter() override;

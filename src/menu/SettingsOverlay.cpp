@@ -21,9 +21,9 @@ constexpr double kAndroidDrop = 120;
 
 }  // namespace
 
-PopSettings::PopSettings(App& app) : app_(app), p_(app.platform()) {}
+SettingsOverlay::SettingsOverlay(App& app) : app_(app), p_(app.platform()) {}
 
-std::shared_ptr<platform::Text> PopSettings::text(platform::Group* parent, const std::string& s, double x, double y,
+std::shared_ptr<platform::Text> SettingsOverlay::text(platform::Group* parent, const std::string& s, double x, double y,
                                                   double size, const std::string& name) {
   auto t = p_.display().newText(parent, s, x, y, kFont, size);
   t->anchorX = t->anchorY = 0;
@@ -34,8 +34,8 @@ std::shared_ptr<platform::Text> PopSettings::text(platform::Group* parent, const
   return t;
 }
 
-std::shared_ptr<platform::Image> PopSettings::zone(platform::Group* parent, double x, double y, const std::string& name,
-                                                   bool (PopSettings::*pressed)(const TouchEvent&)) {
+std::shared_ptr<platform::Image> SettingsOverlay::zone(platform::Group* parent, double x, double y, const std::string& name,
+                                                   bool (SettingsOverlay::*pressed)(const TouchEvent&)) {
   auto z = sprites::frameImage(p_, parent, sheet_, "btnHitzone", 300, 100);
   z->name = name;
   z->x = x;
@@ -44,15 +44,15 @@ std::shared_ptr<platform::Image> PopSettings::zone(platform::Group* parent, doub
   return z;
 }
 
-std::shared_ptr<platform::Text> PopSettings::entry(const std::string& s, double top, const std::string& name,
-                                                   bool (PopSettings::*pressed)(const TouchEvent&)) {
+std::shared_ptr<platform::Text> SettingsOverlay::entry(const std::string& s, double top, const std::string& name,
+                                                   bool (SettingsOverlay::*pressed)(const TouchEvent&)) {
   auto label = text(content_.get(), s, kCx, top, 60, name + "Label");
   label->anchorX = 0.5;
   zone(content_.get(), kCx, top + label->height() / 2, name + "Button", pressed);
   return label;
 }
 
-std::shared_ptr<platform::Sprite> PopSettings::toggle(double x, double y, const std::string& name) {
+std::shared_ptr<platform::Sprite> SettingsOverlay::toggle(double x, double y, const std::string& name) {
   auto on = sprites::getFrameIndex("on"), off = sprites::getFrameIndex("off");
   auto sprite = p_.display().newSprite(content_.get(), sheet_,
                                        {sprites::sequence("on", on.value_or(1)), sprites::sequence("off", off.value_or(1))});
@@ -63,7 +63,7 @@ std::shared_ptr<platform::Sprite> PopSettings::toggle(double x, double y, const 
   return sprite;
 }
 
-void PopSettings::create() {
+void SettingsOverlay::create() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
@@ -98,13 +98,13 @@ void PopSettings::create() {
   const double captionLift = android ? 7 : 0;
   musicSwitch_ = toggle(kCx - 100, kCy + 230, "settingsMusicSwitch");
   text(content_.get(), "M U S I C", kCx - 260, kCy + 220 - captionLift, 25, "settingsMusicLabel");
-  zone(content_.get(), kCx - 100 - 70, kCy + 230, "settingsMusicZone", &PopSettings::musicPressed);
+  zone(content_.get(), kCx - 100 - 70, kCy + 230, "settingsMusicZone", &SettingsOverlay::musicPressed);
   soundSwitch_ = toggle(kCx + 200, kCy + 230, "settingsSoundSwitch");
   text(content_.get(), "S O U N D", kCx + 30, kCy + 220 - captionLift, 25, "settingsSoundLabel");
-  zone(content_.get(), kCx + 200 - 50, kCy + 230, "settingsSoundZone", &PopSettings::soundPressed);
+  zone(content_.get(), kCx + 200 - 50, kCy + 230, "settingsSoundZone", &SettingsOverlay::soundPressed);
 
-  help_ = entry("H E L P", kCy - 250, "help", &PopSettings::helpPressed);
-  about_ = entry("A B O U T", kCy - 100, "about", &PopSettings::aboutPressed);
+  help_ = entry("H E L P", kCy - 250, "help", &SettingsOverlay::helpPressed);
+  about_ = entry("A B O U T", kCy - 100, "about", &SettingsOverlay::aboutPressed);
   auto separator = [&](double y) {
     auto line = d.newLine(content_.get(), {kCx - 50, y}, {kCx + 50, y});
     line->name = "settingsSeparator";
@@ -113,31 +113,31 @@ void PopSettings::create() {
   };
   separator(kCy - 145 + (android ? 10 : 0));
   if (!android) {
-    entry("P A L E T T E", kCy + 50, "palette", &PopSettings::palettePressed);
+    entry("P A L E T T E", kCy + 50, "palette", &SettingsOverlay::palettePressed);
     separator(kCy + 5);
   }
 
   app_.palette.initPop();
 }
 
-void PopSettings::willEnter() {
+void SettingsOverlay::willEnter() {
   // The pause menu switches the same modes: show them as they are now.
   musicSwitch_->setSequence(app_.state.bgmMode == "on" ? "on" : "off");
   soundSwitch_->setSequence(app_.state.soundMode == "on" ? "on" : "off");
 }
 
-void PopSettings::didEnter() { active_ = true; }
+void SettingsOverlay::didEnter() { active_ = true; }
 
-void PopSettings::didExit() { active_ = false; }
+void SettingsOverlay::didExit() { active_ = false; }
 
-void PopSettings::flash(platform::Text& label, double from) {
+void SettingsOverlay::flash(platform::Text& label, double from) {
   auto target = std::static_pointer_cast<platform::DisplayObject>(label.shared_from_this());
   p_.transition().cancel(target);
   label.alpha = from;
   p_.transition().to(target, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
 }
 
-bool PopSettings::backPressedOnTab(const TouchEvent& e) {
+bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
   // Only the overlay on screen closes: a touch during its slide-out finds nothing to close.
   if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !app_.state.overlayIsActive)
     return true;
@@ -148,7 +148,7 @@ bool PopSettings::backPressedOnTab(const TouchEvent& e) {
   return true;
 }
 
-bool PopSettings::musicPressed(const TouchEvent& e) {
+bool SettingsOverlay::musicPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
   if (app_.state.bgmMode == "off") {
     musicSwitch_->setSequence("on");
@@ -166,7 +166,7 @@ bool PopSettings::musicPressed(const TouchEvent& e) {
   return true;
 }
 
-bool PopSettings::soundPressed(const TouchEvent& e) {
+bool SettingsOverlay::soundPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
   // The tap tone sounds both ways: after switching on, and once more before switching off.
   if (app_.state.soundMode == "off") {
@@ -181,7 +181,7 @@ bool PopSettings::soundPressed(const TouchEvent& e) {
   return true;
 }
 
-bool PopSettings::helpPressed(const TouchEvent& e) {
+bool SettingsOverlay::helpPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
   flash(*help_, 0.2);
   app_.sound.playTapTone();
@@ -189,7 +189,7 @@ bool PopSettings::helpPressed(const TouchEvent& e) {
   return true;
 }
 
-bool PopSettings::aboutPressed(const TouchEvent& e) {
+bool SettingsOverlay::aboutPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
   flash(*about_, 0.2);
   app_.sound.playTapTone();
@@ -197,7 +197,7 @@ bool PopSettings::aboutPressed(const TouchEvent& e) {
   return true;
 }
 
-bool PopSettings::palettePressed(const TouchEvent&) {
+bool SettingsOverlay::palettePressed(const TouchEvent&) {
   if (!app_.palette.isShown()) app_.palette.showPop();
   return true;
 }

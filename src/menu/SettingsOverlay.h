@@ -12,11 +12,11 @@ namespace hexlume {
 
 class App;
 
-class PopSettings : public platform::Scene {
+class SettingsOverlay : public platform::Scene {
  public:
   static constexpr double kSlideMs = 400;
 
-  explicit PopSettings(App& app);
+  explicit SettingsOverlay(App& app);
   void create() override;
   void willEnter() override;
   void didEnter() override;
@@ -26,9 +26,9 @@ class PopSettings : public platform::Scene {
   std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
                                        double size, const std::string& name);
   std::shared_ptr<platform::Image> zone(platform::Group* parent, double x, double y, const std::string& name,
-                                        bool (PopSettings::*pressed)(const platform::TouchEvent&));
+                                        bool (SettingsOverlay::*pressed)(const platform::TouchEvent&));
   std::shared_ptr<platform::Text> entry(const std::string& s, double top, const std::string& name,
-                                        bool (PopSettings::*pressed)(const platform::TouchEvent&));
+                                        bool (SettingsOverlay::*pressed)(const platform::TouchEvent&));
   std::shared_ptr<platform::Sprite> toggle(double x, double y, const std::string& name);
   void flash(platform::Text& label, double from);
   bool backPressedOnTab(const platform::TouchEvent& event);

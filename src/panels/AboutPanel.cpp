@@ -34,7 +34,7 @@ constexpr Credit kCredits[] = {
 
 }  // namespace
 
-std::string PopAbout::spacedCapitals(const std::string& text) {
+std::string AboutPanel::spacedCapitals(const std::string& text) {
   std::string out;
   for (char c : text) {
     if (!out.empty()) out += ' ';
@@ -43,7 +43,7 @@ std::string PopAbout::spacedCapitals(const std::string& text) {
   return out;
 }
 
-std::vector<PopAbout::Link> PopAbout::links() {
+std::vector<AboutPanel::Link> AboutPanel::links() {
   using namespace links;
   return {
       {"W E B S I T E", spacedCapitals(kAboutWebsite), kAboutWebsite},
@@ -54,11 +54,11 @@ std::vector<PopAbout::Link> PopAbout::links() {
   };
 }
 
-PopAbout::PopAbout(App& app) : app_(app), p_(app.platform()) {}
+AboutPanel::AboutPanel(App& app) : app_(app), p_(app.platform()) {}
 
-double PopAbout::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
+double AboutPanel::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
 
-std::shared_ptr<platform::Text> PopAbout::text(const std::string& s, double x, double y, double size, int grey,
+std::shared_ptr<platform::Text> AboutPanel::text(const std::string& s, double x, double y, double size, int grey,
                                                const std::string& name) {
   auto t = p_.display().newText(panel_.get(), s, x, y, kFont, size);
   t->anchorX = t->anchorY = 0;
@@ -69,7 +69,7 @@ std::shared_ptr<platform::Text> PopAbout::text(const std::string& s, double x, d
   return t;
 }
 
-void PopAbout::preload() {
+void AboutPanel::preload() {
   if (panel_) return;
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
@@ -121,7 +121,7 @@ void PopAbout::preload() {
   back_->x = phone ? screen.minVisibleX + 100 : kCx - 430 + back_->height() / 2;  // its left side on the line
 }
 
-void PopAbout::linkPressed(const std::string& shortAddress) {
+void AboutPanel::linkPressed(const std::string& shortAddress) {
   const std::string browser = app_.state.theDevice == "android" ? "the web browser" : "Safari";
   const std::string message = "Do you want to open " + browser + " (" + shortAddress + ") ?";
   p_.native().showAlert("More Korvani", message, {"NO", "YES"}, [this, shortAddress](int button) {
@@ -129,7 +129,7 @@ void PopAbout::linkPressed(const std::string& shortAddress) {
   });
 }
 
-void PopAbout::show() {
+void AboutPanel::show() {
   if (!panel_) {
     std::cout << "popAbout: show before preload, building the panel now" << std::endl;
     preload();
@@ -138,7 +138,7 @@ void PopAbout::show() {
   open_ = true;
 }
 
-bool PopAbout::hide(const TouchEvent& event) {
+bool AboutPanel::hide(const TouchEvent& event) {
   if (!open_) return false;
   if (event.phase != TouchPhase::began) return true;
   p_.transition().cancel(back_);

@@ -12,7 +12,7 @@ namespace hexlume {
 
 class App;
 
-class PopAbout {
+class AboutPanel {
  public:
   static constexpr double kSlideMs = 500;
 
@@ -26,9 +26,9 @@ class PopAbout {
   // "korvani.com" gives "K O R V A N I . C O M".
   static std::string spacedCapitals(const std::string& text);
 
-  explicit PopAbout(App& app);
-  PopAbout(const PopAbout&) = delete;
-  PopAbout& operator=(const PopAbout&) = delete;
+  explicit AboutPanel(App& app);
+  AboutPanel(const AboutPanel&) = delete;
+  AboutPanel& operator=(const AboutPanel&) = delete;
 
   // Builds the panel once, hidden beyond the right edge; later calls keep it.
   void preload();

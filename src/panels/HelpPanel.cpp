@@ -44,11 +44,11 @@ constexpr Slide kSlides[] = {
 
 }  // namespace
 
-PopHelp::PopHelp(App& app) : app_(app), p_(app.platform()), slides_(app.platform()) {}
+HelpPanel::HelpPanel(App& app) : app_(app), p_(app.platform()), slides_(app.platform()) {}
 
-double PopHelp::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
+double HelpPanel::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
 
-std::shared_ptr<platform::Text> PopHelp::text(platform::Group* parent, const std::string& s, double x, double y,
+std::shared_ptr<platform::Text> HelpPanel::text(platform::Group* parent, const std::string& s, double x, double y,
                                               double size, int grey, const std::string& name) {
   auto t = p_.display().newText(parent, s, x, y, kFont, size);
   t->anchorX = t->anchorY = 0;
@@ -59,7 +59,7 @@ std::shared_ptr<platform::Text> PopHelp::text(platform::Group* parent, const std
   return t;
 }
 
-void PopHelp::preload() {
+void HelpPanel::preload() {
   if (panel_) return;
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
@@ -132,7 +132,7 @@ void PopHelp::preload() {
 
 // The platform wraps at any space, which in spaced capitals splits words between letters; the
 // lines break here between words (two spaces) instead.
-std::vector<std::string> PopHelp::wrapWords(const std::string& s, double width, double size) {
+std::vector<std::string> HelpPanel::wrapWords(const std::string& s, double width, double size) {
   std::vector<std::string> lines;
   std::string line;
   std::size_t from = 0;
@@ -155,7 +155,7 @@ std::vector<std::string> PopHelp::wrapWords(const std::string& s, double width, 
   return lines;
 }
 
-void PopHelp::buildSlides(platform::Group& content, bool phone) {
+void HelpPanel::buildSlides(platform::Group& content, bool phone) {
   platform::Display& d = p_.display();
   const double iconX = phone ? 80 : 70, textX = phone ? 170 : 150;
   for (int k = 0; k < static_cast<int>(std::size(kSlides)); ++k) {
@@ -180,7 +180,7 @@ void PopHelp::buildSlides(platform::Group& content, bool phone) {
   }
 }
 
-void PopHelp::buildTips(bool android) {
+void HelpPanel::buildTips(bool android) {
   // Android has no multitasking gestures to switch off; its combo tip moves into their place.
   const double comboDrop = android ? 25 : 0;
   auto tips = text(panel_.get(), "T I P S", 280, 570, 20, 255, "helpTips");
@@ -191,7 +191,7 @@ void PopHelp::buildTips(bool android) {
   if (android) tips->isVisible = gestures->isVisible = where->isVisible = false;
 }
 
-void PopHelp::show() {
+void HelpPanel::show() {
   if (!panel_) {
     std::cout << "popHelp: show before preload, building the panel now" << std::endl;
     preload();
@@ -200,7 +200,7 @@ void PopHelp::show() {
   open_ = true;
 }
 
-bool PopHelp::hide(const TouchEvent& event) {
+bool HelpPanel::hide(const TouchEvent& event) {
   if (!open_) return false;
   if (event.phase != TouchPhase::began || event.x >= closeThreshold()) return true;
   open_ = false;

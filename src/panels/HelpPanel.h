@@ -13,13 +13,13 @@ namespace hexlume {
 
 class App;
 
-class PopHelp {
+class HelpPanel {
  public:
   static constexpr double kSlideMs = 500;
 
-  explicit PopHelp(App& app);
-  PopHelp(const PopHelp&) = delete;
-  PopHelp& operator=(const PopHelp&) = delete;
+  explicit HelpPanel(App& app);
+  HelpPanel(const HelpPanel&) = delete;
+  HelpPanel& operator=(const HelpPanel&) = delete;
 
   // Builds the panel once, hidden beyond the right edge; later calls keep it.
   void preload();
@@ -33,7 +33,7 @@ class PopHelp {
   // Left of this x (content units) a touch on the panel closes it.
   double closeThreshold() const;
   const std::shared_ptr<platform::Group>& panel() const { return panel_; }
-  SSlide& slides() { return slides_; }
+  SlideViewer& slides() { return slides_; }
 
  private:
   void buildSlides(platform::Group& content, bool phone);
@@ -47,7 +47,7 @@ class PopHelp {
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_;
   std::shared_ptr<platform::Text> back_;
-  SSlide slides_;
+  SlideViewer slides_;
   bool open_ = false;
 };
 

@@ -17,7 +17,7 @@ constexpr double kFirstSwatchX = -160;  // from the centre; the others follow ev
 // A row's touch area and its mark enclose its six swatches with a little room around them.
 constexpr double kRowCentreX = kCentreX - 10, kRowWidth = 380, kRowHeight = 56;
 
-const char* const kTableKeys[PopPalette::kPaletteCount] = {"colorTable1", "colorTable2", "colorTable3"};
+const char* const kTableKeys[PaletteChooser::kPaletteCount] = {"colorTable1", "colorTable2", "colorTable3"};
 
 double rowY(int p) { return kCentreY + kRowPitch * (p - 2); }
 
@@ -35,11 +35,11 @@ std::optional<Rgb> colourAt(const RecordList& values, std::size_t first) {
 
 }  // namespace
 
-PopPalette::PopPalette(App& app) : app_(app) {
+PaletteChooser::PaletteChooser(App& app) : app_(app) {
   for (int p = 1; p <= kPaletteCount; ++p) tables_[p - 1] = defaultColors(p);
 }
 
-std::vector<Rgb> PopPalette::defaultColors(int p) {
+std::vector<Rgb> PaletteChooser::defaultColors(int p) {
   switch (p) {
     case 2:
       return {{94, 197, 255}, {230, 159, 0}, {240, 228, 66}, {0, 158, 129}, {213, 94, 0}, {50, 50, 50}};
@@ -50,7 +50,7 @@ std::vector<Rgb> PopPalette::defaultColors(int p) {
   }
 }
 
-Record PopPalette::defaults() {
+Record PaletteChooser::defaults() {
   Record r;
   for (int p = 1; p <= kPaletteCount; ++p) {
     RecordList list;
@@ -62,7 +62,7 @@ Record PopPalette::defaults() {
   return r;
 }
 
-void PopPalette::load() {
+void PaletteChooser::load() {
   if (loaded_) return;
   loaded_ = true;
   AppState& s = app_.state;
@@ -114,14 +114,14 @@ void PopPalette::load() {
   markChosenRow();
 }
 
-const std::vector<Rgb>& PopPalette::colorTable(int p) const {
+const std::vector<Rgb>& PaletteChooser::colorTable(int p) const {
   if (p < 1 || p > kPaletteCount) p = 1;
   return tables_[p - 1];
 }
 
-std::vector<Rgb> PopPalette::chosenColors() const { return colorTable(chosen_); }
+std::vector<Rgb> PaletteChooser::chosenColors() const { return colorTable(chosen_); }
 
-void PopPalette::choose(int p) {
+void PaletteChooser::choose(int p) {
   if (p < 1 || p > kPaletteCount) {
     std::cout << "popPalette: there is no palette " << p << ", the choice stays " << chosen_ << std::endl;
     return;
@@ -137,12 +137,12 @@ void PopPalette::choose(int p) {
   app_.files.fileSave(kFileName, app_.state.colors);
 }
 
-void PopPalette::markChosenRow() {
+void PaletteChooser::markChosenRow() {
   for (int p = 1; p <= kPaletteCount; ++p)
     if (rowMarks_[p - 1]) rowMarks_[p - 1]->isVisible = p == chosen_;
 }
 
-void PopPalette::paintSwatches() {
+void PaletteChooser::paintSwatches() {
   for (int p = 0; p < kPaletteCount; ++p)
     for (int c = 0; c < kColorCount; ++c)
       if (const auto& square = swatches_[p][c]) {
@@ -151,7 +151,7 @@ void PopPalette::paintSwatches() {
       }
 }
 
-void PopPalette::initPop() {
+void PaletteChooser::initPop() {
   if (panel_) return;
   platform::Platform& pf = app_.platform();
   platform::Display& d = pf.display();
@@ -216,7 +216,7 @@ void PopPalette::initPop() {
   panel_->isVisible = false;
 }
 
-void PopPalette::showPop() {
+void PaletteChooser::showPop() {
   if (!panel_) {
     std::cout << "popPalette: showPop before initPop, building the panel now" << std::endl;
     initPop();
@@ -225,11 +225,11 @@ void PopPalette::showPop() {
   panel_->isVisible = true;
 }
 
-void PopPalette::hidePop() {
+void PaletteChooser::hidePop() {
   if (panel_) panel_->isVisible = false;
 }
 
-void PopPalette::destroyPop() {
+void PaletteChooser::destroyPop() {
   if (!panel_) return;
   panel_->removeSelf();
   panel_.reset();

@@ -14,16 +14,16 @@ namespace hexlume {
 
 class App;
 
-class PopPalette {
+class PaletteChooser {
  public:
   static constexpr const char* kFileName = "colorKey16";
   static constexpr int kPaletteCount = 3;
   static constexpr int kColorCount = 6;
 
   // Until load() the palettes are the defaults and palette 1 is in use.
-  explicit PopPalette(App& app);
-  PopPalette(const PopPalette&) = delete;
-  PopPalette& operator=(const PopPalette&) = delete;
+  explicit PaletteChooser(App& app);
+  PaletteChooser(const PaletteChooser&) = delete;
+  PaletteChooser& operator=(const PaletteChooser&) = delete;
 
   // What a new "colorKey16" holds: each colour one value "r,g,b", which loads back as three.
   static Record defaults();

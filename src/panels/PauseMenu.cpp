@@ -23,11 +23,11 @@ constexpr double kPhoneButtonsScale = 1.2, kPhoneButtonsX = 502;
 
 }  // namespace
 
-PopMenu::PopMenu(App& app) : app_(app), p_(app.platform()) { app_.state.overlayAction = "none"; }
+PauseMenu::PauseMenu(App& app) : app_(app), p_(app.platform()) { app_.state.overlayAction = "none"; }
 
-bool PopMenu::inVersus() const { return p_.composer().currentName() == "mpGame"; }
+bool PauseMenu::inVersus() const { return p_.composer().currentName() == "mpGame"; }
 
-void PopMenu::preload() {
+void PauseMenu::preload() {
   if (panel_) return;
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
@@ -71,7 +71,7 @@ void PopMenu::preload() {
   const double lift = phone ? 5 : 0;
   musicToggle_ = toggle(kMusicX, kToggleY - lift, "musicSwitch");
   soundToggle_ = toggle(kSoundX, kToggleY - lift, "soundSwitch");
-  auto switchZone = [&](double x, const std::string& name, void (PopMenu::*pressed)()) {
+  auto switchZone = [&](double x, const std::string& name, void (PauseMenu::*pressed)()) {
     auto zone = sprites::frameImage(p_, buttons_.get(), sheet_, "btnHitzone", 300, 100);
     zone->name = name;
     zone->x = x;
@@ -82,8 +82,8 @@ void PopMenu::preload() {
       return true;
     });
   };
-  switchZone(kMusicX - 70, "musicSwitchZone", &PopMenu::musicPressed);
-  switchZone(kSoundX - 50, "soundSwitchZone", &PopMenu::soundPressed);
+  switchZone(kMusicX - 70, "musicSwitchZone", &PauseMenu::musicPressed);
+  switchZone(kSoundX - 50, "soundSwitchZone", &PauseMenu::soundPressed);
   auto caption = [&](const std::string& text, double x, const std::string& name) {
     auto t = d.newText(buttons_.get(), text, x, 604 - lift, "Futura-Light", 25);
     t->name = name;
@@ -111,7 +111,7 @@ void PopMenu::preload() {
   placeButtons(phone ? buttonsBox_.yMin : 0);
 }
 
-std::shared_ptr<platform::Text> PopMenu::choice(const std::string& text, double top, const std::string& name,
+std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, double top, const std::string& name,
                                                 const char* action) {
   platform::Display& d = p_.display();
   auto label = d.newText(buttons_.get(), text, kCentreX, top, "Futura-Light", 50);
@@ -137,7 +137,7 @@ std::shared_ptr<platform::Text> PopMenu::choice(const std::string& text, double 
   return label;
 }
 
-std::shared_ptr<platform::Sprite> PopMenu::toggle(double x, double y, const std::string& name) {
+std::shared_ptr<platform::Sprite> PauseMenu::toggle(double x, double y, const std::string& name) {
   auto on = sprites::getFrameIndex("on"), off = sprites::getFrameIndex("off");
   auto sprite = p_.display().newSprite(buttons_.get(), sheet_,
                                        {sprites::sequence("on", on.value_or(1)), sprites::sequence("off", off.value_or(1))});
@@ -150,7 +150,7 @@ std::shared_ptr<platform::Sprite> PopMenu::toggle(double x, double y, const std:
 
 // On phones the block is scaled about its top centre and y places that top; elsewhere y is
 // the block's plain offset.
-void PopMenu::placeButtons(double y) {
+void PauseMenu::placeButtons(double y) {
   if (!app_.state.isPhoneClass()) {
     buttons_->xScale = buttons_->yScale = 1;
     buttons_->x = 0;
@@ -163,11 +163,11 @@ void PopMenu::placeButtons(double y) {
   buttons_->y = y - kPhoneButtonsScale * buttonsBox_.yMin;
 }
 
-void PopMenu::showMode(platform::Sprite& toggle, const std::string& mode) {
+void PauseMenu::showMode(platform::Sprite& toggle, const std::string& mode) {
   toggle.setSequence(mode == "on" ? "on" : "off");
 }
 
-void PopMenu::show(int side) {
+void PauseMenu::show(int side) {
   if (!panel_) {
     std::cout << "popMenu: show before preload, building the menu now" << std::endl;
     preload();
@@ -219,7 +219,7 @@ void PopMenu::show(int side) {
   panel_->toFront();
 }
 
-bool PopMenu::hide() {
+bool PauseMenu::hide() {
   if (!open_) return false;
   open_ = false;
   app_.state.overlayIsActive = false;
@@ -241,7 +241,7 @@ bool PopMenu::hide() {
   return true;
 }
 
-void PopMenu::musicPressed() {
+void PauseMenu::musicPressed() {
   if (app_.state.bgmMode == "off") {
     showMode(*musicToggle_, "on");
     app_.state.bgmMode = "on";
@@ -255,7 +255,7 @@ void PopMenu::musicPressed() {
   }
 }
 
-void PopMenu::soundPressed() {
+void PauseMenu::soundPressed() {
   // The tap tone sounds both ways: after switching on, and once more before switching off.
   if (app_.state.soundMode == "off") {
     showMode(*soundToggle_, "on");

@@ -7,7 +7,7 @@
 // A game scene pauses with:
 //   app.state.overlayAction = "none";
 //   app.state.overlayIsActive = true;
-//   popMenu.show();            // Versus passes the side of the player who paused: show(2)
+//   pauseMenu.show();            // Versus passes the side of the player who paused: show(2)
 // and, on the first frame the flag is false again, acts on app.state.overlayAction.
 #include <array>
 #include <memory>
@@ -19,11 +19,11 @@ namespace hexlume {
 
 class App;
 
-class PopMenu {
+class PauseMenu {
  public:
-  explicit PopMenu(App& app);
-  PopMenu(const PopMenu&) = delete;
-  PopMenu& operator=(const PopMenu&) = delete;
+  explicit PauseMenu(App& app);
+  PauseMenu(const PauseMenu&) = delete;
+  PauseMenu& operator=(const PauseMenu&) = delete;
 
   // Builds the panel once, hidden; later calls keep it.
   void preload();

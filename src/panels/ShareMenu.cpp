@@ -40,18 +40,18 @@ std::string htmlEscaped(const std::string& text) {
 
 }  // namespace
 
-PopShare::PopShare(App& app) : app_(app), p_(app.platform()) {}
+ShareMenu::ShareMenu(App& app) : app_(app), p_(app.platform()) {}
 
-std::string PopShare::facebookMessage(long long score, const std::string& modeWord) {
+std::string ShareMenu::facebookMessage(long long score, const std::string& modeWord) {
   return "I just scored " + std::to_string(score) + " points playing Hexlume by Korvani  in " + modeWord +
          " mode - Try to beat that!";
 }
 
-std::string PopShare::twitterMessage(long long score, const std::string& modeWord, const std::string& storePage) {
+std::string ShareMenu::twitterMessage(long long score, const std::string& modeWord, const std::string& storePage) {
   return "I scored " + std::to_string(score) + " pts in #Hexlume " + modeWord + " mode by @Korvani! " + storePage;
 }
 
-std::string PopShare::mailBody(long long score) {
+std::string ShareMenu::mailBody(long long score) {
   static const char* const kLetterColours[7] = {"#ff0000", "#cc33cc", "#6600cc", "#3333ff",
                                                 "#00cccc", "#33ff33", "#ffcc00"};
   const std::string site = htmlEscaped(links::kMakerSite);
@@ -71,7 +71,7 @@ std::string PopShare::mailBody(long long score) {
   return body;
 }
 
-void PopShare::createShareMenu() {
+void ShareMenu::createShareMenu() {
   if (group_) return;
   editionStorePage_ = links::editionStorePage(app_.state.theDevice);
   auto sheet = sprites::loadSheet(p_);
@@ -118,9 +118,9 @@ void PopShare::createShareMenu() {
     return true;
   });
 
-  entry("F A C E B O O K", kCentreY + kContentShift - kEntryPitch, "facebook", &PopShare::shareFacebook);
-  entry("T W I T T E R", kCentreY + kContentShift, "twitter", &PopShare::shareTwitter);
-  entry("M A I L", kCentreY + kContentShift + kEntryPitch, "mail", &PopShare::shareMail);
+  entry("F A C E B O O K", kCentreY + kContentShift - kEntryPitch, "facebook", &ShareMenu::shareFacebook);
+  entry("T W I T T E R", kCentreY + kContentShift, "twitter", &ShareMenu::shareTwitter);
+  entry("M A I L", kCentreY + kContentShift + kEntryPitch, "mail", &ShareMenu::shareMail);
   for (double y : {kCentreY + kContentShift - kEntryPitch / 2, kCentreY + kContentShift + kEntryPitch / 2}) {
     auto rule = d.newLine(group_.get(), {kCentreX - 40, y}, {kCentreX + 40, y});
     rule->name = "shareSeparator";
@@ -129,8 +129,8 @@ void PopShare::createShareMenu() {
   }
 }
 
-std::shared_ptr<platform::Text> PopShare::entry(const std::string& text, double y, const std::string& name,
-                                                void (PopShare::*action)()) {
+std::shared_ptr<platform::Text> ShareMenu::entry(const std::string& text, double y, const std::string& name,
+                                                void (ShareMenu::*action)()) {
   auto sheet = sprites::loadSheet(p_);
   auto label = p_.display().newText(group_.get(), text, kCentreX, y, "Futura-Light", 40);
   label->name = name + "Label";
@@ -150,22 +150,22 @@ std::shared_ptr<platform::Text> PopShare::entry(const std::string& text, double 
   return label;
 }
 
-void PopShare::flash(const std::shared_ptr<platform::Text>& label) {
+void ShareMenu::flash(const std::shared_ptr<platform::Text>& label) {
   label->alpha = 0.2;
   p_.transition().to(label, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
 }
 
-void PopShare::shareFacebook() {
+void ShareMenu::shareFacebook() {
   postFacebook(p_, facebookMessage(score_, modeWord_));
   hideShareMenu();
 }
 
-void PopShare::shareTwitter() {
+void ShareMenu::shareTwitter() {
   postTwitter(p_, twitterMessage(score_, modeWord_, editionStorePage_));
   hideShareMenu();
 }
 
-void PopShare::shareMail() {
+void ShareMenu::shareMail() {
   std::cout << "SEND BY MAIL" << std::endl;
   platform::MailMessage mail;
   mail.subject = kMailSubject;
@@ -175,7 +175,7 @@ void PopShare::shareMail() {
   hideShareMenu();
 }
 
-void PopShare::showShareMenu(long long score, const std::string& modeWord) {
+void ShareMenu::showShareMenu(long long score, const std::string& modeWord) {
   if (!group_) {
     std::cout << "popShare: showShareMenu before createShareMenu, building the menu now" << std::endl;
     createShareMenu();
@@ -192,7 +192,7 @@ void PopShare::showShareMenu(long long score, const std::string& modeWord) {
   app_.state.overlayIsActive = true;
 }
 
-void PopShare::hideShareMenu() {
+void ShareMenu::hideShareMenu() {
   // The callers hide the menu before they open the pause menu, whether it is open or not: the
   // flag is theirs to set again. A menu that is not open has nothing to fade.
   app_.state.overlayIsActive = false;

@@ -12,11 +12,11 @@ namespace hexlume {
 
 class App;
 
-class PopShare {
+class ShareMenu {
  public:
-  explicit PopShare(App& app);
-  PopShare(const PopShare&) = delete;
-  PopShare& operator=(const PopShare&) = delete;
+  explicit ShareMenu(App& app);
+  ShareMenu(const ShareMenu&) = delete;
+  ShareMenu& operator=(const ShareMenu&) = delete;
 
   // Builds the menu once, hidden, in the panel layer above every scene.
   void createShareMenu();
@@ -37,7 +37,7 @@ class PopShare {
 
  private:
   std::shared_ptr<platform::Text> entry(const std::string& text, double y, const std::string& name,
-                                        void (PopShare::*action)());
+                                        void (ShareMenu::*action)());
   void flash(const std::shared_ptr<platform::Text>& label);
   void shareFacebook();
   void shareTwitter();

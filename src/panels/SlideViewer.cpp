@@ -18,7 +18,7 @@ constexpr double kDotDimmed = 0.3;
 
 }  // namespace
 
-std::shared_ptr<platform::Group> SSlide::initialize(platform::Group* parent, Viewport viewport,
+std::shared_ptr<platform::Group> SlideViewer::initialize(platform::Group* parent, Viewport viewport,
                                                     std::shared_ptr<platform::Group> content) {
   if (viewer_) return viewer_;
   platform::Display& d = p_.display();
@@ -75,16 +75,16 @@ std::shared_ptr<platform::Group> SSlide::initialize(platform::Group* parent, Vie
   return viewer_;
 }
 
-double SSlide::stripOffset() const { return strip_ ? (viewport_.x - strip_->x) / viewport_.width : 0; }
+double SlideViewer::stripOffset() const { return strip_ ? (viewport_.x - strip_->x) / viewport_.width : 0; }
 
-double SSlide::localX(const TouchEvent& event) const { return viewer_->contentToLocal({event.x, event.y}).x; }
+double SlideViewer::localX(const TouchEvent& event) const { return viewer_->contentToLocal({event.x, event.y}).x; }
 
-bool SSlide::leftTheViewport(const TouchEvent& event) const {
+bool SlideViewer::leftTheViewport(const TouchEvent& event) const {
   return std::any_of(edges_.begin(), edges_.end(), [&](const auto& edge) { return edge->hits({event.x, event.y}); });
 }
 
 // The strip, and how much of each slide the window shows.
-void SSlide::placeStrip(double x) {
+void SlideViewer::placeStrip(double x) {
   strip_->x = x;
   const double left = viewport_.x, right = viewport_.x + viewport_.width;
   for (std::size_t k = 0; k < content_->numChildren(); ++k) {
@@ -94,11 +94,11 @@ void SSlide::placeStrip(double x) {
   }
 }
 
-void SSlide::showDots() {
+void SlideViewer::showDots() {
   for (std::size_t k = 0; k < dots_.size(); ++k) dots_[k]->alpha = static_cast<int>(k) == index_ ? 1 : kDotDimmed;
 }
 
-bool SSlide::dragTouched(const TouchEvent& e) {
+bool SlideViewer::dragTouched(const TouchEvent& e) {
   switch (e.phase) {
     case TouchPhase::began:
       if (dragging_) return true;  // one finger drags; a second one is held off
@@ -132,7 +132,7 @@ bool SSlide::dragTouched(const TouchEvent& e) {
   return true;
 }
 
-void SSlide::endDrag(double contentX) {
+void SlideViewer::endDrag(double contentX) {
   dragging_ = false;
   finger_ = -1;
   const double duration = p_.getTimer() - startTime_;
@@ -147,7 +147,7 @@ void SSlide::endDrag(double contentX) {
   gotoSlide(index_);
 }
 
-void SSlide::gotoSlide(int index) {
+void SlideViewer::gotoSlide(int index) {
   if (!viewer_) return;
   if (index < 0 || index > last_) {
     std::cout << "sslide: there is no slide " << index << ", the strip stays on " << index_ << std::endl;
@@ -160,7 +160,7 @@ void SSlide::gotoSlide(int index) {
                                    .onComplete = [this] { showDots(); }});
 }
 
-bool SSlide::gotoNext(const TouchEvent& event) {
+bool SlideViewer::gotoNext(const TouchEvent& event) {
   if (event.phase != TouchPhase::began) return true;
   const int next = index_ == last_ ? 0 : index_ + 1;
   std::cout << "gotoNext. slideIndex = " << next << std::endl;
@@ -168,7 +168,7 @@ bool SSlide::gotoNext(const TouchEvent& event) {
   return true;
 }
 
-bool SSlide::gotoPrev(const TouchEvent& event) {
+bool SlideViewer::gotoPrev(const TouchEvent& event) {
   if (event.phase != TouchPhase::began) return true;
   const int prev = index_ == 0 ? last_ : index_ - 1;
   std::cout << "gotoPrev. slideIndex = " << prev << std::endl;

@@ -18,7 +18,7 @@ struct Viewport {
   double x = 0, y = 0, width = 0, height = 0;  // left, top and size in the viewer's units
 };
 
-class SSlide {
+class SlideViewer {
  public:
   // A quick flick counts when it lasts at most this long and covers a tenth of the canvas.
   static constexpr double kFlickMs = 300;
@@ -26,9 +26,9 @@ class SSlide {
   static constexpr double kEndResistance = 0.3;
   static constexpr double kSettleMs = 500;
 
-  explicit SSlide(platform::Platform& platform) : p_(platform) {}
-  SSlide(const SSlide&) = delete;
-  SSlide& operator=(const SSlide&) = delete;
+  explicit SlideViewer(platform::Platform& platform) : p_(platform) {}
+  SlideViewer(const SlideViewer&) = delete;
+  SlideViewer& operator=(const SlideViewer&) = delete;
 
   // Builds the viewer in parent at slide 0; the members of content are the slides, laid out
   // one slide width apart from x = 0. Returns the viewer's group. Built once.

@@ -10,7 +10,7 @@ constexpr double kCentreX = 512, kCentreY = 384;
 
 }  // namespace
 
-void Preloader::initialize() {
+void WaitingOverlay::initialize() {
   if (group_) return;
   auto& display = platform_.display();
   group_ = display.newGroup(platform_.topLayer().get());
@@ -40,7 +40,7 @@ void Preloader::initialize() {
   clock->play(platform_.getTimer());
 }
 
-void Preloader::show() {
+void WaitingOverlay::show() {
   if (!group_) {
     std::cout << "preloader: show before initialize, building the waiting overlay now\n";
     initialize();
@@ -49,7 +49,7 @@ void Preloader::show() {
   group_->isVisible = true;
 }
 
-void Preloader::hide() {
+void WaitingOverlay::hide() {
   if (group_) group_->isVisible = false;
 }
 

@@ -7,10 +7,10 @@
 
 namespace hexlume {
 
-class Preloader {
+class WaitingOverlay {
  public:
   // The sheet is the game's sprite sheet, which holds the clock frames.
-  Preloader(platform::Platform& platform, std::shared_ptr<const platform::ImageSheet> sheet)
+  WaitingOverlay(platform::Platform& platform, std::shared_ptr<const platform::ImageSheet> sheet)
       : platform_(platform), sheet_(std::move(sheet)) {}
 
   // Builds the overlay, hidden; later calls keep the one already built.

@@ -119,7 +119,7 @@ std::string playerNameFrom(std::string_view typed) {
 
 Highscores::Highscores(App& app) : Highscores(app.state, app.platform(), app.files) {}
 
-Highscores::Highscores(AppState& state, platform::Platform& platform, FileMan& files)
+Highscores::Highscores(AppState& state, platform::Platform& platform, RecordFile& files)
     : state_(state), platform_(platform), files_(files) {}
 
 Highscores::~Highscores() { dropEntry(); }

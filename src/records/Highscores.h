@@ -39,7 +39,7 @@ std::string nameCapitals(std::string_view text);
 class Highscores {
  public:
   explicit Highscores(App& app);
-  Highscores(AppState& state, platform::Platform& platform, FileMan& files);
+  Highscores(AppState& state, platform::Platform& platform, RecordFile& files);
   ~Highscores();
   Highscores(const Highscores&) = delete;
   Highscores& operator=(const Highscores&) = delete;
@@ -71,7 +71,7 @@ class Highscores {
 
   AppState& state_;
   platform::Platform& platform_;
-  FileMan& files_;
+  RecordFile& files_;
   std::unique_ptr<Entry> entry_;
 };
 

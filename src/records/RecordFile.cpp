@@ -139,7 +139,7 @@ std::string sanitizeName(std::string_view name) {
   return out;
 }
 
-void FileMan::fileInit(std::string_view fileName, const Record& defaults) {
+void RecordFile::fileInit(std::string_view fileName, const Record& defaults) {
   fs::path path = documents_.pathFor(fileName);
   if (path.empty()) return;
   std::cout << fileName << "\n";
@@ -159,7 +159,7 @@ void FileMan::fileInit(std::string_view fileName, const Record& defaults) {
   platform::writeTextFileAtomically(path, formatRecord(defaults));
 }
 
-bool FileMan::fileSave(std::string_view fileName, const Record& record) {
+bool RecordFile::fileSave(std::string_view fileName, const Record& record) {
   fs::path path = documents_.pathFor(fileName);
   if (path.empty()) return false;
   std::cout << fileName << "\n";
@@ -172,7 +172,7 @@ bool FileMan::fileSave(std::string_view fileName, const Record& record) {
   return platform::writeTextFileAtomically(path, formatRecord(record));
 }
 
-Record FileMan::fileLoad(std::string_view fileName) {
+Record RecordFile::fileLoad(std::string_view fileName) {
   std::cout << "load ---------------------\n";
   Record record;
   if (auto contents = platform::readTextFile(documents_.pathFor(fileName))) record = parseRecord(*contents);

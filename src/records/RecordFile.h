@@ -52,9 +52,9 @@ void fillMissing(Record& loaded, const Record& defaults);
 // would split the name into extra values or lines and shift every name-score pair after it.
 std::string sanitizeName(std::string_view name);
 
-class FileMan {
+class RecordFile {
  public:
-  explicit FileMan(std::filesystem::path documentsFolder) : documents_(std::move(documentsFolder)) {}
+  explicit RecordFile(std::filesystem::path documentsFolder) : documents_(std::move(documentsFolder)) {}
 
   // Creates the file with the defaults when there is none; an existing file is left as it is.
   void fileInit(std::string_view fileName, const Record& defaults);

@@ -32,7 +32,7 @@ double realGcd(double a, double b) {
   return a;
 }
 
-DeviceProfile checkDevicePro(const std::string& platformName, const std::string& model,
+DeviceProfile classifyDevice(const std::string& platformName, const std::string& model,
                              const platform::ScreenMetrics& screen) {
   DeviceProfile d{"default", 0, 0, model};
   double width = screen.maxVisibleX - screen.minVisibleX;
@@ -63,8 +63,8 @@ DeviceProfile checkDevicePro(const std::string& platformName, const std::string&
   return d;
 }
 
-DeviceProfile checkDevicePro(const platform::Platform& platform) {
-  return checkDevicePro(platform.device().platformName, platform.device().model, platform.screen());
+DeviceProfile classifyDevice(const platform::Platform& platform) {
+  return classifyDevice(platform.device().platformName, platform.device().model, platform.screen());
 }
 
 }  // namespace hexlume

@@ -13,8 +13,8 @@ struct DeviceProfile {
 };
 
 // Classifies the device once at start-up and prints the console block that says so.
-DeviceProfile checkDevicePro(const platform::Platform& platform);
-DeviceProfile checkDevicePro(const std::string& platformName, const std::string& model,
+DeviceProfile classifyDevice(const platform::Platform& platform);
+DeviceProfile classifyDevice(const std::string& platformName, const std::string& model,
                              const platform::ScreenMetrics& screen);
 
 // The greatest common divisor by Euclid's algorithm on real numbers.

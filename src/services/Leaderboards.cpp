@@ -14,27 +14,27 @@ Edition editionFor(const std::string& theDevice) {
   return {"lumHD", "hexlumeHD"};
 }
 
-GameCenter::GameCenter(App& app) : GameCenter(app.state, app.platform(), app.files) {}
+Leaderboards::Leaderboards(App& app) : Leaderboards(app.state, app.platform(), app.files) {}
 
-GameCenter::GameCenter(AppState& state, platform::Platform& platform, FileMan& files)
+Leaderboards::Leaderboards(AppState& state, platform::Platform& platform, RecordFile& files)
     : state_(state), platform_(platform), files_(files) {}
 
-bool GameCenter::loggedIn() const {
+bool Leaderboards::loggedIn() const {
   return state_.loggedIntoGC.value_or(false) && platform_.gameService().isLoggedIn();
 }
 
-void GameCenter::achiNow(const std::string& id, double percent) {
+void Leaderboards::achiNow(const std::string& id, double percent) {
   std::string full = edition().prefix + "." + id;
   std::cout << "Gamecenter: achievement " << full << " " << percent << "%" << std::endl;
   platform_.gameService().reportAchievement(full, percent, false);
 }
 
-void GameCenter::unlockAchi(const std::string& id) {
+void Leaderboards::unlockAchi(const std::string& id) {
   std::cout << "Gamecenter: unlocked " << id << std::endl;
   pending_.push_back(id);
 }
 
-void GameCenter::allAchisToGC() {
+void Leaderboards::allAchisToGC() {
   if (pending_.empty()) return;
   if (!loggedIn()) {
     // The same achievement twice is worth one report, so the kept list stays short however
@@ -50,13 +50,13 @@ void GameCenter::allAchisToGC() {
   for (const std::string& id : sending) achiNow(id);
 }
 
-void GameCenter::GCsubmitScore(long long value, const std::string& board) {
+void Leaderboards::GCsubmitScore(long long value, const std::string& board) {
   std::string category = "com.korvani." + board;
   std::cout << "Gamecenter: score " << value << " to " << category << std::endl;
   platform_.gameService().reportScore(category, value);
 }
 
-void GameCenter::GCshowBoards() {
+void Leaderboards::GCshowBoards() {
   if (!state_.loggedIntoGC.value_or(false)) {
     platform_.native().showAlert("Game Center",
                                  "You must be logged in to Game Center to view leaderboards and achievements.",
@@ -71,11 +71,11 @@ void GameCenter::GCshowBoards() {
   });
 }
 
-void GameCenter::loginAnswered(bool loggedIn) {
+void Leaderboards::loginAnswered(bool loggedIn) {
   if (loggedIn) allAchisToGC();
 }
 
-long long GameCenter::addTilesAtGameOver(long long tiles) {
+long long Leaderboards::addTilesAtGameOver(long long tiles) {
   if (tiles < 0) {
     std::cout << "Gamecenter: " << tiles << " tiles collected is no count, 0 added" << std::endl;
     tiles = 0;

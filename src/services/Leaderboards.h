@@ -21,10 +21,10 @@ struct Edition {
 };
 Edition editionFor(const std::string& theDevice);
 
-class GameCenter {
+class Leaderboards {
  public:
-  explicit GameCenter(App& app);
-  GameCenter(AppState& state, platform::Platform& platform, FileMan& files);
+  explicit Leaderboards(App& app);
+  Leaderboards(AppState& state, platform::Platform& platform, RecordFile& files);
 
   // From the device class, which start-up fixes once.
   Edition edition() const { return editionFor(state_.theDevice); }
@@ -58,7 +58,7 @@ class GameCenter {
 
   AppState& state_;
   platform::Platform& platform_;
-  FileMan& files_;
+  RecordFile& files_;
   std::vector<std::string> pending_;
   // Shared with the viewer's dismissal, which may come after this object is gone.
   std::shared_ptr<bool> viewerOpen_ = std::make_shared<bool>(false);

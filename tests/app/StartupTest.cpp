@@ -59,7 +59,7 @@ TEST(Startup, UnusualDevicesKeepTheirRules) {
   };
   testing::internal::CaptureStdout();
   for (const auto& c : cases)
-    EXPECT_EQ(checkDevicePro(c.platformName, c.model, metrics(c.visibleWidth, c.ppu)).theDevice, c.cls) << c.model;
+    EXPECT_EQ(classifyDevice(c.platformName, c.model, metrics(c.visibleWidth, c.ppu)).theDevice, c.cls) << c.model;
   testing::internal::GetCapturedStdout();
   EXPECT_DOUBLE_EQ(realGcd(1152, 768), 384);
   EXPECT_DOUBLE_EQ(realGcd(1363, 768), 1);

@@ -21,18 +21,18 @@ std::shared_ptr<const platform::ImageSheet> spriteSheet(platform::Platform& p) {
 struct PreloaderTest : ::testing::Test {
   platform::headless::HeadlessPlatform app{{"iphone-tall", 1, "", HEXLUME_ASSET_DIR}};
   platform::Platform& p = app.platform();
-  Preloader preloader{p, spriteSheet(p)};
+  WaitingOverlay waitingOverlay{p, spriteSheet(p)};
 };
 
 TEST_F(PreloaderTest, InitializeBuildsTheOverlayOnceAndHidden) {
-  preloader.initialize();
-  auto group = preloader.group();
+  waitingOverlay.initialize();
+  auto group = waitingOverlay.group();
   ASSERT_TRUE(group);
-  preloader.initialize();
-  EXPECT_EQ(preloader.group(), group);
+  waitingOverlay.initialize();
+  EXPECT_EQ(waitingOverlay.group(), group);
   EXPECT_EQ(group->parent(), p.topLayer());
   EXPECT_EQ(p.topLayer()->numChildren(), 1u);
-  EXPECT_FALSE(preloader.isShown());
+  EXPECT_FALSE(waitingOverlay.isShown());
   EXPECT_EQ(app.find("preloader"), group);
 
   ASSERT_EQ(group->numChildren(), 3u);
@@ -56,7 +56,7 @@ TEST_F(PreloaderTest, InitializeBuildsTheOverlayOnceAndHidden) {
 }
 
 TEST_F(PreloaderTest, TheClockRunsThroughItsSevenFramesWithoutEnd) {
-  preloader.initialize();
+  waitingOverlay.initialize();
   auto& clock = dynamic_cast<platform::Sprite&>(*app.find("preloaderClock"));
   EXPECT_EQ(clock.sequence(), "normal");
   EXPECT_TRUE(clock.isPlaying());
@@ -70,7 +70,7 @@ TEST_F(PreloaderTest, TheClockRunsThroughItsSevenFramesWithoutEnd) {
 }
 
 TEST_F(PreloaderTest, WhileShownItCoversThePanelsAndTakesEveryTouch) {
-  preloader.initialize();
+  waitingOverlay.initialize();
   auto panel = p.display().newRect(p.topLayer().get(), 512, 384, 300, 300);
   panel->name = "pausePanel";
   int touches = 0;
@@ -79,15 +79,15 @@ TEST_F(PreloaderTest, WhileShownItCoversThePanelsAndTakesEveryTouch) {
     return true;
   });
 
-  preloader.show();
-  EXPECT_TRUE(preloader.isShown());
-  EXPECT_EQ(p.topLayer()->children().back(), preloader.group()) << "in front of the panel built after it";
+  waitingOverlay.show();
+  EXPECT_TRUE(waitingOverlay.isShown());
+  EXPECT_EQ(p.topLayer()->children().back(), waitingOverlay.group()) << "in front of the panel built after it";
   app.touch(512, 384);
   app.advance(100);
   EXPECT_EQ(touches, 0);
 
-  preloader.hide();
-  EXPECT_FALSE(preloader.isShown());
+  waitingOverlay.hide();
+  EXPECT_FALSE(waitingOverlay.isShown());
   app.touch(512, 384);
   app.advance(100);
   EXPECT_EQ(touches, 1);
@@ -95,17 +95,17 @@ TEST_F(PreloaderTest, WhileShownItCoversThePanelsAndTakesEveryTouch) {
 
 TEST_F(PreloaderTest, ShowBeforeInitializeStillShowsTheOverlay) {
   testing::internal::CaptureStdout();
-  preloader.show();
+  waitingOverlay.show();
   EXPECT_NE(testing::internal::GetCapturedStdout(), "");
-  EXPECT_TRUE(preloader.isShown());
-  preloader.hide();
-  Preloader never{p, spriteSheet(p)};
+  EXPECT_TRUE(waitingOverlay.isShown());
+  waitingOverlay.hide();
+  WaitingOverlay never{p, spriteSheet(p)};
   never.hide();  // nothing built, nothing to hide
   EXPECT_FALSE(never.isShown());
 }
 
 TEST_F(PreloaderTest, WithoutASheetTheOverlayShowsWithoutItsClock) {
-  Preloader plain{p, nullptr};
+  WaitingOverlay plain{p, nullptr};
   testing::internal::CaptureStdout();
   plain.initialize();
   EXPECT_NE(testing::internal::GetCapturedStdout(), "");
@@ -117,8 +117,8 @@ TEST_F(PreloaderTest, WithoutASheetTheOverlayShowsWithoutItsClock) {
 TEST_F(PreloaderTest, ScreenshotOverAScene) {
   auto scene = p.display().newRect(p.sceneLayer().get(), 512, 384, p.screen().visibleWidth(), 768);
   scene->setFillColor(240, 200, 40);
-  preloader.initialize();
-  preloader.show();
+  waitingOverlay.initialize();
+  waitingOverlay.show();
   app.advance(300);
   std::filesystem::path shot = std::filesystem::path(HEXLUME_BINARY_DIR) / "screenshots" / "preloader.png";
   std::filesystem::create_directories(shot.parent_path());

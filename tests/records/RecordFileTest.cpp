@@ -41,7 +41,7 @@ std::string defaultGameFile() {
 
 struct FileManTest : ::testing::Test {
   platform::TemporaryFolder folder;
-  FileMan files{folder.path()};
+  RecordFile files{folder.path()};
   fs::path game = folder.path() / "game19.dat";
 
   std::string bytes(const fs::path& path) { return platform::readTextFile(path).value_or("<no file>"); }
@@ -290,7 +290,7 @@ int saveInChildWithFileLimit(const fs::path& folder, const Record& record, rlim_
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     signal(SIGXFSZ, dies ? SIG_DFL : SIG_IGN);
-    FileMan files(folder);
+    RecordFile files(folder);
     rlimit size{limit, limit};
     setrlimit(RLIMIT_FSIZE, &size);
     bool saved = files.fileSave("game19.dat", record);

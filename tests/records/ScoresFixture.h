@@ -25,7 +25,7 @@ struct Scores {
   platform::headless::HeadlessPlatform app;
   std::unique_ptr<hexlume::App> game;
   std::unique_ptr<hexlume::Highscores> highscores;
-  std::unique_ptr<hexlume::GameCenter> gameCenter;
+  std::unique_ptr<hexlume::Leaderboards> leaderboards;
 
   explicit Scores(const std::string& device = "ipad", std::optional<std::string> login = {})
       : app(platform::headless::HeadlessOptions{device, 7, "", HEXLUME_ASSET_DIR, login}) {
@@ -36,7 +36,7 @@ struct Scores {
     game->files.fileInit(state().saveGameName, freshGameRecord());
     state().game = game->files.fileLoad(state().saveGameName);
     highscores = std::make_unique<hexlume::Highscores>(*game);
-    gameCenter = std::make_unique<hexlume::GameCenter>(*game);
+    leaderboards = std::make_unique<hexlume::Leaderboards>(*game);
   }
   platform::Platform& p() { return app.platform(); }
   hexlume::AppState& state() { return game->state; }

@@ -70,10 +70,10 @@ void ArcadeGame::aShowNewColor() {
   ui_.targetOutline->xScale = ui_.targetOutline->yScale = 1.3;
   ui_.targetOutline->alpha = 0;
   const int n = static_cast<int>(kArcadePalette.size());
-  int previous = s_.theColor;
+  int previous = s_.targetColour;
   int next = p_.random(n);
   if (next == previous) next = next % n + 1;
-  s_.theColor = next;
+  s_.targetColour = next;
 
   targetDisplayShowColour(p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame},
                           colour(previous), colour(next));
@@ -96,7 +96,7 @@ void ArcadeGame::aStartLevel() {
   ui_.hintText->isVisible = false;
 
   targetDisplayToPlay(
-      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.theColor));
+      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.targetColour));
 
   board_->buildBoard([this](Tile& tile, const platform::TouchEvent& e) { aTileTapped(tile, e); });
   timerStart_ = p_.timer().performWithDelay(500, [this] { aStartTimers(); });
@@ -131,13 +131,13 @@ void ArcadeGame::aCancelTimers() {
 void ArcadeGame::recolour(Tile& tile) {
   const int n = static_cast<int>(kArcadePalette.size());
   int c = p_.random(n);
-  if (c == tile.theColor) c = c % n + 1;
-  tile.theColor = c;
+  if (c == tile.targetColour) c = c % n + 1;
+  tile.targetColour = c;
   board_->tint(tile, colour(c));
 }
 
 void ArcadeGame::bringBack(Tile& tile) {
-  std::weak_ptr<Tile> weak = board_->tile(tile.cubeNum);
+  std::weak_ptr<Tile> weak = board_->tile(tile.tileNumber);
   p_.transition().to(tile.object, {.xScale = 0.75, .yScale = 0.75, .alpha = 1},
                      {.time = 100, .easing = Easing::outExpo, .onComplete = [this, weak] {
                         auto t = weak.lock();
@@ -186,8 +186,8 @@ void ArcadeGame::aMinuteChecker() {
   ++s_.seconds;
   const int taps = s_.hits + s_.misses;
   const bool perfect = taps > 0 && s_.misses == 0;
-  if (s_.seconds == 60 && perfect) app_.gameCenter.unlockAchi("solaris");
-  if (s_.seconds == 120 && perfect) app_.gameCenter.unlockAchi("orion");
+  if (s_.seconds == 60 && perfect) app_.leaderboards.unlockAchi("solaris");
+  if (s_.seconds == 120 && perfect) app_.leaderboards.unlockAchi("orion");
 }
 
 }  // namespace hexlume

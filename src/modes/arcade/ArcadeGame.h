@@ -25,7 +25,7 @@ BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetri
 // The state of a game in play.
 struct ArcadeState {
   long long score = 0;
-  int theColor = 1;  // the target colour; the next game's differs from it
+  int targetColour = 1;  // the target colour; the next game's differs from it
   double interval = 1200;  // ms between colour-change ticks
   int ticks = 0;
   int hits = 0;
@@ -75,7 +75,7 @@ class ArcadeGame : public platform::Scene {
   void aRemoveBGBlocks();
   void aTileTapped(Tile& tile, const platform::TouchEvent& e);
   void aCloseCombo();
-  void aStartPowerup(int kind, int cubeNum);
+  void aStartPowerup(int kind, int tileNumber);
   void aGameIsOver();
   void aShowFinalScore();
   // Opens the pause menu, unless play is starting or the game is paused already.

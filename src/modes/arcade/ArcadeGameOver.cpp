@@ -29,7 +29,7 @@ void ArcadeGame::aGameIsOver() {
   gameOverLockTimer_ = p_.timer().performWithDelay(2500, [this] { s_.gameOverLock = false; });
   aRemoveAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
-  app_.gameCenter.addTilesAtGameOver(s_.tilesCollected);
+  app_.leaderboards.addTilesAtGameOver(s_.tilesCollected);
   s_.tilesCollected = 0;
   s_.gameOver = true;
   s_.boardActive = false;
@@ -52,8 +52,8 @@ void ArcadeGame::aGameIsOver() {
       aShowFinalScore();
       return;
     }
-    app_.gameCenter.GCsubmitScore(score, app_.gameCenter.edition().word + "Arcade");
-    app_.gameCenter.allAchisToGC();
+    app_.leaderboards.GCsubmitScore(score, app_.leaderboards.edition().word + "Arcade");
+    app_.leaderboards.allAchisToGC();
   });
   popUpGameOver(p_, ui_.gameOverText);
   ui_.hintText->setText("T A P  T O  C O N T I N U E");
@@ -72,8 +72,8 @@ void ArcadeGame::aShowFinalScore() {
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
   showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
-  app_.gameCenter.GCsubmitScore(s_.score, app_.gameCenter.edition().word + "Arcade");
-  app_.gameCenter.allAchisToGC();
+  app_.leaderboards.GCsubmitScore(s_.score, app_.leaderboards.edition().word + "Arcade");
+  app_.leaderboards.allAchisToGC();
 }
 
 void ArcadeGame::continueAfterGameOver() {
@@ -83,7 +83,7 @@ void ArcadeGame::continueAfterGameOver() {
 
 void ArcadeGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  app_.popShare.showShareMenu(s_.score, "arcade");
+  app_.shareMenu.showShareMenu(s_.score, "arcade");
   app_.state.overlayIsActive = true;
   // The menu button must not leave under the share menu; and closing it is no pause menu's
   // answer, so an old "retry" cannot start a game over the unrecorded score.
@@ -97,10 +97,10 @@ void ArcadeGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha
 void ArcadeGame::pauseArcade() {
   if (s_.levelStartLock || s_.paused) return;
   aPauseTimers();
-  app_.popShare.hideShareMenu();
+  app_.shareMenu.hideShareMenu();
   app_.state.overlayAction = "none";
   app_.state.overlayIsActive = true;
-  app_.popMenu.show();
+  app_.pauseMenu.show();
   fadeBoard(0);
   s_.paused = true;
   // The button shows above the pause menu; its corner of the menu closes the menu.
@@ -157,8 +157,8 @@ void ArcadeGame::aExitToMenu() {
   // Leaving by the back key under an open menu: the menu goes too, and nothing answers it later.
   if (s_.paused) {
     stopWatching();
-    app_.popMenu.hide();
-    app_.popShare.hideShareMenu();
+    app_.pauseMenu.hide();
+    app_.shareMenu.hideShareMenu();
     s_.paused = false;
   }
   app_.sound.playTapTone();

@@ -15,15 +15,15 @@ void ArcadeGame::powerupAttempt(Tile& tile) {
   // A one-up only when a heart is lost, and then half the time; a bomb needs neighbours all
   // round, so never on the tiles at the ends of the rows.
   if (kind == 1 && (s_.misses <= 0 || p_.random(2) != 1)) return;
-  if (kind == 2 && !isInnerTile(tile.cubeNum)) return;
-  tile.theColor = 100 + kind;
-  board_->tint(tile, colour(s_.theColor));
+  if (kind == 2 && !isInnerTile(tile.tileNumber)) return;
+  tile.targetColour = 100 + kind;
+  board_->tint(tile, colour(s_.targetColour));
   // The one-up wears the fifth icon; the others the icon of their own number.
   auto icon = board_->addPowerupIcon(tile, kind == 1 ? 5 : kind);
   letIconPassTouch(icon);
 }
 
-void ArcadeGame::aStartPowerup(int kind, int cubeNum) {
+void ArcadeGame::aStartPowerup(int kind, int tileNumber) {
   switch (kind) {
     case 1:
       app_.sound.playSnd("pupOneup");
@@ -35,12 +35,12 @@ void ArcadeGame::aStartPowerup(int kind, int cubeNum) {
       app_.sound.playSnd("pupBomb");
       app_.sound.playSnd("pupFXBomb");
       caption("C O L O R  B O M B");
-      Rgb c = colour(s_.theColor);
-      for (int n : NEIGHBOURS[cubeNum]) {
+      Rgb c = colour(s_.targetColour);
+      for (int n : NEIGHBOURS[tileNumber]) {
         auto t = board_->tile(n);
         if (!t) continue;
         board_->tint(*t, c);
-        t->theColor = s_.theColor;
+        t->targetColour = s_.targetColour;
         t->isChanging = false;
         t->holdCounter = 5;
       }
@@ -86,7 +86,7 @@ void ArcadeGame::oneUpRing(const Tile& tile) {
   auto ring = sprites::frameImage(p_, board_->group().get(), sheet_, "wuerfel-outline", 150, 173);
   ring->name = "oneUpRing";
   ring->x = tile.object->x, ring->y = tile.object->y;
-  Rgb c = colour(s_.theColor);
+  Rgb c = colour(s_.targetColour);
   ring->setFillColor(c[0], c[1], c[2]);
   ring->blendMode = platform::BlendMode::multiply;
   std::weak_ptr<platform::Image> weak = ring;

@@ -13,7 +13,7 @@ void ArcadeGame::aTileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (e.phase != platform::TouchPhase::began || s_.gameOver || !s_.boardActive || tile.isCollected) return;
   if (!board_->tapTest(tile, e)) return;
 
-  if (tile.theColor != s_.theColor && tile.theColor <= 100) {
+  if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     app_.sound.playSnd("mal1");
     ++s_.misses;
     updateHearts();
@@ -26,9 +26,9 @@ void ArcadeGame::aTileTapped(Tile& tile, const platform::TouchEvent& e) {
     return;
   }
 
-  if (tile.theColor > 100) {
-    const int kind = tile.theColor - 100;
-    aStartPowerup(kind, tile.cubeNum);
+  if (tile.targetColour > 100) {
+    const int kind = tile.targetColour - 100;
+    aStartPowerup(kind, tile.tileNumber);
     if (kind == 1) oneUpRing(tile);
   }
   ++s_.hits;
@@ -70,8 +70,8 @@ void ArcadeGame::aCloseCombo() {
   if (k > 1) {
     comboText(k);
     ++s_.combos;
-    if (s_.combos == 5) app_.gameCenter.unlockAchi("aura");
-    if (s_.combos == 10) app_.gameCenter.unlockAchi("psyche");
+    if (s_.combos == 5) app_.leaderboards.unlockAchi("aura");
+    if (s_.combos == 10) app_.leaderboards.unlockAchi("psyche");
   }
   s_.combo = 0;
 }

@@ -73,10 +73,10 @@ void ClassicGame::showNewColor() {
   ui_.targetOutline->xScale = ui_.targetOutline->yScale = 1.3;
   ui_.targetOutline->alpha = 0;
   const int n = static_cast<int>(palette_.size());
-  int previous = s_.theColor;
+  int previous = s_.targetColour;
   int next = p_.random(n);
   if (next == previous) next = next % n + 1;
-  s_.theColor = next;
+  s_.targetColour = next;
 
   targetDisplayShowColour(p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame},
                           colour(previous), colour(next));
@@ -99,7 +99,7 @@ void ClassicGame::startLevel() {
   ui_.hintText->isVisible = ui_.levelText->isVisible = false;
 
   targetDisplayToPlay(
-      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.theColor));
+      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.targetColour));
 
   board_->buildBoard([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); });
   timerStart_ = p_.timer().performWithDelay(500, [this] { startTimers(); });
@@ -146,9 +146,9 @@ void ClassicGame::changeColor() {
       board_->setAnimation(*tile, "normal");
       if (powerupTest(*tile, powerupTaken)) continue;
       int next = p_.random(n);
-      if (next == tile->theColor) next = next % n + 1;
-      if (s_.collected >= 12 && s_.collected <= 15 && p_.random(10) > 6) next = s_.theColor;
-      tile->theColor = next;
+      if (next == tile->targetColour) next = next % n + 1;
+      if (s_.collected >= 12 && s_.collected <= 15 && p_.random(10) > 6) next = s_.targetColour;
+      tile->targetColour = next;
       board_->tint(*tile, colour(next));
     } else {
       --tile->holdCounter;
@@ -187,7 +187,7 @@ void ClassicGame::gameIsOver() {
   gameOverLockTimer_ = p_.timer().performWithDelay(2000, [this] { s_.gameOverLock = false; });
   removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
-  app_.gameCenter.addTilesAtGameOver(s_.tilesCollectedInGame);
+  app_.leaderboards.addTilesAtGameOver(s_.tilesCollectedInGame);
   s_.tilesCollectedInGame = 0;
   namePanel_->show();
   ui_.clockIcon->isVisible = ui_.timeText->isVisible = false;

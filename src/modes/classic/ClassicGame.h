@@ -22,7 +22,7 @@ struct ClassicState {
   long long score = 0;
   int timeCounter = 30;
   int levelNumber = 0;
-  int theColor = 1;  // the target colour; kept from game to game
+  int targetColour = 1;  // the target colour; kept from game to game
   int collected = 0;
   int interval = 1200;
   int difficulty = 3;
@@ -72,7 +72,7 @@ class ClassicGame : public platform::Scene {
   void removeAllBlocks(double ms = 500);
   void tileTapped(Tile& tile, const platform::TouchEvent& e);
   void closeCombo();
-  void startPowerup(int kind, int cubeNum);
+  void startPowerup(int kind, int tileNumber);
   // The clock ran out (or a wrong tap emptied it).
   void gameIsOver();
   void showFinalScore();

@@ -24,7 +24,7 @@ void ClassicGame::buildGameOverScreen() {
   namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
 }
 
-std::string ClassicGame::editionWord() const { return app_.gameCenter.edition().word; }
+std::string ClassicGame::editionWord() const { return app_.leaderboards.edition().word; }
 
 void ClassicGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
@@ -40,9 +40,9 @@ void ClassicGame::showFinalScore() {
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
   showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
-  app_.gameCenter.GCsubmitScore(s_.score, editionWord());
-  app_.gameCenter.GCsubmitScore(s_.levelNumber, editionWord() + "Level");
-  app_.gameCenter.allAchisToGC();
+  app_.leaderboards.GCsubmitScore(s_.score, editionWord());
+  app_.leaderboards.GCsubmitScore(s_.levelNumber, editionWord() + "Level");
+  app_.leaderboards.allAchisToGC();
 }
 
 void ClassicGame::continueAfterGameOver() {
@@ -52,7 +52,7 @@ void ClassicGame::continueAfterGameOver() {
 
 void ClassicGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  app_.popShare.showShareMenu(s_.score, "classic");
+  app_.shareMenu.showShareMenu(s_.score, "classic");
   app_.state.overlayIsActive = true;
   watchOverlay();
 }
@@ -63,10 +63,10 @@ void ClassicGame::pauseClassic() {
   if (s_.levelStartLock || s_.paused) return;
   app_.sound.playTapTone();
   pauseTimers();
-  app_.popShare.hideShareMenu();
+  app_.shareMenu.hideShareMenu();
   app_.state.overlayAction = "none";
   app_.state.overlayIsActive = true;
-  app_.popMenu.show();
+  app_.pauseMenu.show();
   fadeBoard(0);
   s_.paused = true;
   // The button shows above the pause menu; its corner of the menu closes the menu.

@@ -18,15 +18,15 @@ bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
   takenThisTick = true;
   const int kind = p_.random(4);
   // A bomb needs room to hold neighbours: inner tiles only, and only early in the level.
-  if (kind == 2 && (s_.collected > 6 || !isInnerTile(tile.cubeNum))) return true;
-  tile.theColor = 100 + kind;
-  board_->tint(tile, colour(s_.theColor));
+  if (kind == 2 && (s_.collected > 6 || !isInnerTile(tile.tileNumber))) return true;
+  tile.targetColour = 100 + kind;
+  board_->tint(tile, colour(s_.targetColour));
   auto icon = board_->addPowerupIcon(tile, kind);
   letIconPassTouch(icon);
   return true;
 }
 
-void ClassicGame::startPowerup(int kind, int cubeNum) {
+void ClassicGame::startPowerup(int kind, int tileNumber) {
   switch (kind) {
     case 1:
       app_.sound.playSnd("pupTime");
@@ -42,13 +42,13 @@ void ClassicGame::startPowerup(int kind, int cubeNum) {
       app_.sound.playSnd("pupBomb");
       app_.sound.playSnd("pupFXBomb");
       announce("C O L O R  B O M B");
-      Rgb c = colour(s_.theColor);
-      for (int n : NEIGHBOURS[cubeNum]) {
+      Rgb c = colour(s_.targetColour);
+      for (int n : NEIGHBOURS[tileNumber]) {
         auto t = board_->tile(n);
         if (!t) continue;
         board_->tint(*t, c);
         t->isChanging = false;
-        t->theColor = s_.theColor;
+        t->targetColour = s_.targetColour;
         t->holdCounter = 3;
       }
       break;

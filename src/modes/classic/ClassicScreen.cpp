@@ -108,7 +108,7 @@ void ClassicGame::didEnter() {
 }
 
 void ClassicGame::willExit() {
-  app_.gameCenter.allAchisToGC();
+  app_.leaderboards.allAchisToGC();
   ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = false;
   ui_.pauseZone->clearTouchListeners();
   ui_.centreZone->clearTouchListeners();

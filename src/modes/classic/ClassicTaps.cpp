@@ -14,7 +14,7 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 }  // namespace
 
 void ClassicGame::unlock(const std::string& shortId) {
-  app_.gameCenter.unlockAchi(shortId);
+  app_.leaderboards.unlockAchi(shortId);
 }
 
 void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
@@ -22,7 +22,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (!board_->tapTest(tile, e)) return;
   platform::Timers& timers = p_.timer();
 
-  if (tile.theColor != s_.theColor && tile.theColor <= 100) {
+  if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     ++s_.misses;
     app_.sound.playSnd("mal1");
     startCount(50, s_.difficulty, [this] {
@@ -40,7 +40,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     return;
   }
 
-  if (tile.theColor > 100) startPowerup(tile.theColor - 100, tile.cubeNum);
+  if (tile.targetColour > 100) startPowerup(tile.targetColour - 100, tile.tileNumber);
   ++s_.hits;
   ++s_.tilesCollectedInGame;
   // Input comes before the timers of a frame, so a tap can arrive after the combo window has

@@ -54,18 +54,18 @@ const std::array<std::vector<platform::Point>, 6> kSmallBlockPatterns{{
 
 }  // namespace
 
-platform::Point tileCentre(int cubeNum, platform::Point firstTile) {
-  int row = cubeNum <= 5 ? 0 : cubeNum <= 11 ? 1 : 2;
+platform::Point tileCentre(int tileNumber, platform::Point firstTile) {
+  int row = tileNumber <= 5 ? 0 : tileNumber <= 11 ? 1 : 2;
   int first = row == 0 ? 1 : row == 1 ? 6 : 12;
   double shift = row == 1 ? -75 : 0;
-  return {firstTile.x + shift + (cubeNum - first) * kTilePitch, firstTile.y + row * kTileRowPitch};
+  return {firstTile.x + shift + (tileNumber - first) * kTilePitch, firstTile.y + row * kTileRowPitch};
 }
 
 const std::vector<platform::Point>& smallBlockPattern(int pattern) {
   return kSmallBlockPatterns[std::clamp(pattern, 1, 6) - 1];
 }
 
-bool isInnerTile(int cubeNum) { return cubeNum >= 1 && cubeNum <= kTileCount && NEIGHBOURS[cubeNum].size() > 3; }
+bool isInnerTile(int tileNumber) { return tileNumber >= 1 && tileNumber <= kTileCount && NEIGHBOURS[tileNumber].size() > 3; }
 
 BoardConfig classicBoardConfig(const AppState& state) {
   BoardConfig c;
@@ -105,22 +105,22 @@ void Board::buildBoard(TapHandler onTap) {
   group_->toFront();
 }
 
-std::shared_ptr<Tile> Board::newTile(int cubeNum, const TapHandler& onTap) {
+std::shared_ptr<Tile> Board::newTile(int tileNumber, const TapHandler& onTap) {
   auto tile = std::make_shared<Tile>();
   tile->object = platform_.display().newSprite(
       group_.get(), sheet_,
       {sprites::sequence("normal", 44), sprites::sequence("fehlTAP", 14, 2, config_.fehlTapTime, 0)});
-  tile->object->name = config_.tileName + std::to_string(cubeNum);
+  tile->object->name = config_.tileName + std::to_string(tileNumber);
   tile->object->play(platform_.getTimer());
-  platform::Point c = tileCentre(cubeNum, config_.firstTile);
+  platform::Point c = tileCentre(tileNumber, config_.firstTile);
   tile->object->x = c.x;
   tile->object->y = c.y;
   tile->object->blendMode = platform::BlendMode::multiply;
   tile->holdCounter = 0;
   tile->isChanging = true;
   tile->isCollected = false;
-  tile->cubeNum = cubeNum;
-  tile->theColor = config_.tilesStartColoured ? platform_.random(config_.paletteSize) : 0;
+  tile->tileNumber = tileNumber;
+  tile->targetColour = config_.tilesStartColoured ? platform_.random(config_.paletteSize) : 0;
   tile->object->setFillColor(0, 0, 0, 30);
   tile->object->alpha = 0;
   tile->object->xScale = tile->object->yScale = config_.tilesGrow ? 0.001 : config_.tileScale;
@@ -256,9 +256,9 @@ std::shared_ptr<platform::Image> Board::addPowerupIcon(const Tile& tile, int kin
 
 void Board::removePowerupIcons() { cleanTable(icons_); }
 
-std::shared_ptr<Tile> Board::tile(int cubeNum) const {
-  if (cubeNum < 1 || cubeNum > kTileCount) return nullptr;
-  return current_[cubeNum].lock();
+std::shared_ptr<Tile> Board::tile(int tileNumber) const {
+  if (tileNumber < 1 || tileNumber > kTileCount) return nullptr;
+  return current_[tileNumber].lock();
 }
 
 }  // namespace hexlume

@@ -22,17 +22,17 @@ extern const std::array<std::vector<int>, kTileCount + 1> NEIGHBOURS;
 
 // The centre of tile n (1..16) in the board group's own units, for tile 1 at the given point:
 // rows of 5, 6 and 5, 150 apart within a row, 130 from row to row, the middle row 75 to the left.
-platform::Point tileCentre(int cubeNum, platform::Point firstTile = {212, 252.25});
+platform::Point tileCentre(int tileNumber, platform::Point firstTile = {212, 252.25});
 // Edge tiles (1, 5, 6, 11, 12, 16) have three neighbours; the others are inner tiles.
-bool isInnerTile(int cubeNum);
+bool isInnerTile(int tileNumber);
 
 struct Tile {
   std::shared_ptr<platform::Sprite> object;  // sequences "normal" and "fehlTAP"
-  int theColor = 0;  // 1..N: palette index; above 100: power-up of kind theColor - 100
+  int targetColour = 0;  // 1..N: palette index; above 100: power-up of kind targetColour - 100
   bool isChanging = true;
   bool isCollected = false;
   int holdCounter = 0;
-  int cubeNum = 0;
+  int tileNumber = 0;
   // Versus: a blocked tile matches no target and ignores taps until its counter has run out.
   bool isBlocked = false;
   int blockCounter = 0;
@@ -102,7 +102,7 @@ class Board {
   // Tiles in number order; tiles of an old board that are still shrinking come first.
   std::vector<std::shared_ptr<Tile>>& tiles() { return tiles_; }
   // The tiles of the board built last, by number (1..16); nullptr for an old board's tile.
-  std::shared_ptr<Tile> tile(int cubeNum) const;
+  std::shared_ptr<Tile> tile(int tileNumber) const;
   const std::shared_ptr<platform::Group>& group() const { return group_; }
   const std::vector<std::shared_ptr<platform::Image>>& backgroundBlocks() const { return bgBlocks_; }
   const std::vector<std::shared_ptr<platform::Image>>& powerupIcons() const { return icons_; }
@@ -112,7 +112,7 @@ class Board {
  private:
   void buildBackground();
   void scatterSmallBlocks(platform::Point centre);
-  std::shared_ptr<Tile> newTile(int cubeNum, const TapHandler& onTap);
+  std::shared_ptr<Tile> newTile(int tileNumber, const TapHandler& onTap);
 
   platform::Platform& platform_;
   SoundPlayer& sound_;

@@ -28,7 +28,7 @@ void VersusGame::buildBoard(int p) {
   for (int n = 1; n <= kTileCount; ++n) {
     auto tile = board.tile(n);
     if (!tile) continue;
-    tile->theColor = 0;  // no colour until the first beat of the level
+    tile->targetColour = 0;  // no colour until the first beat of the level
     tile->isBlocked = false;
     tile->blockCounter = 0;
     if (phone && hiddenOnPhone(n)) tile->object->isVisible = false;
@@ -64,7 +64,7 @@ void VersusGame::vChangeColor() {
     auto t1 = b1.tile(n), t2 = b2.tile(n);
     if (!t1 || !t2) continue;
     const int r = p_.random(100);
-    auto free = [](const Tile& t) { return t.theColor < 100 && t.isChanging && !t.isBlocked; };
+    auto free = [](const Tile& t) { return t.targetColour < 100 && t.isChanging && !t.isBlocked; };
     const bool bothPlaying = s_.collected[1] >= 1 && s_.collected[1] <= 15 && s_.collected[2] >= 1 &&
                              s_.collected[2] <= 15;
     if (bothPlaying && r > 80 && free(*t1) && free(*t2)) {
@@ -72,15 +72,15 @@ void VersusGame::vChangeColor() {
       placeCatapult(2, *t2);
       continue;
     }
-    int c = drawColour(t1->theColor);
+    int c = drawColour(t1->targetColour);
     const int chance = p_.random(10);
     // Close to the end of a level the target colour comes round more often.
-    if (left1 <= 6 || left2 <= 6) c = chance >= 8 ? s_.theColor : drawColour(t1->theColor);
-    if (left1 <= 3 || left2 <= 3) c = chance >= 5 ? s_.theColor : drawColour(t1->theColor);
-    if (left1 == 1 && left2 == 1) c = s_.theColor;
+    if (left1 <= 6 || left2 <= 6) c = chance >= 8 ? s_.targetColour : drawColour(t1->targetColour);
+    if (left1 <= 3 || left2 <= 3) c = chance >= 5 ? s_.targetColour : drawColour(t1->targetColour);
+    if (left1 == 1 && left2 == 1) c = s_.targetColour;
     for (Tile* t : {t1.get(), t2.get()}) {
       if (t->isChanging && t->blockCounter == 0) {
-        t->theColor = c;
+        t->targetColour = c;
         t->isBlocked = false;
         tintTile(*t, colour(c));
         t->object->xScale = t->object->yScale = kTileScale;
@@ -102,15 +102,15 @@ void VersusGame::placeCatapult(int p, Tile& tile) {
   icon->name = "p" + std::to_string(p) + "Catapult";
   icon->x = tile.object->x, icon->y = tile.object->y;
   icon->isVisible = tile.object->isVisible;
-  tile.theColor = kCatapult;
-  tintTile(tile, colour(s_.theColor));
+  tile.targetColour = kCatapult;
+  tintTile(tile, colour(s_.targetColour));
   icon->toFront();
-  catapults_.push_back({icon, tile.cubeNum, p});
+  catapults_.push_back({icon, tile.tileNumber, p});
 }
 
-void VersusGame::removeCatapult(int p, int cubeNum) {
+void VersusGame::removeCatapult(int p, int tileNumber) {
   std::erase_if(catapults_, [&](CatapultIcon& c) {
-    if (c.fromPlayer != p || c.cubeNum != cubeNum) return false;
+    if (c.fromPlayer != p || c.tileNumber != tileNumber) return false;
     c.object->removeSelf();
     return true;
   });
@@ -120,9 +120,9 @@ void VersusGame::removeCatapult(int p, int cubeNum) {
 // collected meanwhile stays collected.
 void VersusGame::expireCatapults() {
   for (auto& c : catapults_) {
-    auto tile = players_[c.fromPlayer].board->tile(c.cubeNum);
+    auto tile = players_[c.fromPlayer].board->tile(c.tileNumber);
     if (tile && !tile->isCollected) {
-      tile->theColor = s_.theColor;
+      tile->targetColour = s_.targetColour;
       tile->isChanging = true;
       tile->isBlocked = false;
     }
@@ -142,15 +142,15 @@ void VersusGame::placeBlockOverlay(int p, const Tile& tile) {
   for (auto& o : {outer, inner}) {
     o->name = "p" + std::to_string(p) + "BlockOverlay";
     o->x = tile.object->x, o->y = tile.object->y;
-    blocks_.push_back({o, tile.cubeNum, 2});
+    blocks_.push_back({o, tile.tileNumber, 2});
   }
 }
 
 // One step of the overlays over tile number n on either board: they swell on the beat after
 // the block and fade out before the tile takes a colour again.
-void VersusGame::advanceBlockOverlays(int cubeNum) {
+void VersusGame::advanceBlockOverlays(int tileNumber) {
   for (auto& b : blocks_) {
-    if (b.cubeNum != cubeNum) continue;
+    if (b.tileNumber != tileNumber) continue;
     if (b.steps <= 0) {
       b.object->removeSelf();
       continue;
@@ -175,18 +175,18 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
   if (!players_[p].board->tapTest(tile, e) || s_.matchOver || !s_.boardActive) return;
   if (tile.isBlocked) return;
   const int q = opponent(p);
-  if (tile.theColor == s_.theColor || tile.theColor == kCatapult) {
-    const bool catapult = tile.theColor == kCatapult;
-    auto mirror = players_[q].board->tile(tile.cubeNum);
+  if (tile.targetColour == s_.targetColour || tile.targetColour == kCatapult) {
+    const bool catapult = tile.targetColour == kCatapult;
+    auto mirror = players_[q].board->tile(tile.tileNumber);
     if (mirror && mirror->isChanging && !mirror->isCollected && !mirror->isBlocked && !tile.isCollected) {
       mirror->blockCounter = 1;
       if (catapult) {
-        vFirePowerup(p, tile.cubeNum);
+        vFirePowerup(p, tile.tileNumber);
         tile.object->alpha = 0;
       }
       // A catapult lying on the blocked tile goes with the block: a grey tile never counts.
-      removeCatapult(q, tile.cubeNum);
-      mirror->theColor = 0;
+      removeCatapult(q, tile.tileNumber);
+      mirror->targetColour = 0;
       mirror->isBlocked = true;
       mirror->object->xScale = mirror->object->yScale = 0.33;
       mirror->object->setFillColor(100, 100, 100);
@@ -195,7 +195,7 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
       attackFlash(onScene(*tile.object), onScene(*mirror->object));
     }
     // The icon never outlives its collected tile.
-    if (catapult) removeCatapult(p, tile.cubeNum);
+    if (catapult) removeCatapult(p, tile.tileNumber);
     app_.sound.playTapTone();
     tile.isCollected = true;
     tile.isChanging = false;
@@ -221,7 +221,7 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
 void VersusGame::attackFlash(platform::Point from, platform::Point to) {
   auto flash = sprites::frameImage(p_, view.get(), sheet_, "wuerfel", 150, 173);
   flash->name = "attackFlash";
-  Rgb c = colour(s_.theColor);
+  Rgb c = colour(s_.targetColour);
   flash->setFillColor(c[0], c[1], c[2]);
   flash->alpha = 0.5;
   flash->x = from.x, flash->y = from.y;
@@ -240,14 +240,14 @@ void VersusGame::attackFlash(platform::Point from, platform::Point to) {
   p_.transition().to(outline, {.xScale = 0.5, .yScale = 0.5, .alpha = 1}, {.time = 250, .easing = Easing::outExpo});
 }
 
-void VersusGame::vFirePowerup(int p, int cubeNum) {
+void VersusGame::vFirePowerup(int p, int tileNumber) {
   const int q = opponent(p);
   Board& target = *players_[q].board;
   std::vector<int> candidates;
   for (int n = 1; n <= kTileCount; ++n)
     if (auto t = target.tile(n); t && t->isCollected) candidates.push_back(n);
   if (candidates.empty()) return;
-  auto from = players_[p].board->tile(cubeNum);
+  auto from = players_[p].board->tile(tileNumber);
   if (!from) return;
   auto flyer = p_.display().newSprite(view.get(), sheet_, {sprites::sequence("normal", 44)});
   flyer->name = "flyingTile";
@@ -255,7 +255,7 @@ void VersusGame::vFirePowerup(int p, int cubeNum) {
   platform::Point start = onScene(*from->object);
   flyer->x = start.x, flyer->y = start.y;
   flyer->xScale = flyer->yScale = 0.5;
-  Rgb c = colour(s_.theColor);
+  Rgb c = colour(s_.targetColour);
   flyer->setFillColor(c[0], c[1], c[2]);
   flying_.push_back(flyer);
   const int t = tableShuffle(candidates, p_).front();
@@ -272,7 +272,7 @@ void VersusGame::vFirePowerup(int p, int cubeNum) {
                         std::erase(flying_, flyer);
                         auto back = weak.lock();
                         if (!back || back->object->removed()) return;
-                        back->theColor = s_.theColor;
+                        back->targetColour = s_.targetColour;
                         back->isBlocked = false;
                         back->isChanging = true;
                         back->isCollected = false;

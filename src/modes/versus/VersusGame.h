@@ -17,7 +17,7 @@ namespace hexlume {
 
 // The shared record of a match; index 1 is the left player, 2 the right one (0 unused).
 struct VersusState {
-  int theColor = 0;  // the target colour, 1..5; 0 before the first level after launch
+  int targetColour = 0;  // the target colour, 1..5; 0 before the first level after launch
   std::array<int, 3> collected{};
   std::array<int, 3> wins{};
   int tilesToWin = 16;
@@ -58,7 +58,7 @@ class VersusGame : public platform::Scene {
   void hideBoards();
   void showBoards();
   void tileTapped(int player, Tile& tile, const platform::TouchEvent& e);
-  void vFirePowerup(int player, int cubeNum);
+  void vFirePowerup(int player, int tileNumber);
 
   // The match around them.
   void vStartNewGame();
@@ -89,12 +89,12 @@ class VersusGame : public platform::Scene {
 
   struct BlockOverlay {
     std::shared_ptr<platform::Image> object;
-    int cubeNum = 0;
+    int tileNumber = 0;
     int steps = 2;
   };
   struct CatapultIcon {
     std::shared_ptr<platform::Image> object;
-    int cubeNum = 0;
+    int tileNumber = 0;
     int fromPlayer = 1;  // the board it lies on
   };
   const std::vector<BlockOverlay>& blockOverlays() const { return blocks_; }
@@ -116,9 +116,9 @@ class VersusGame : public platform::Scene {
   void showResults(int winner);
   void setPauseButtons(const std::string& sequence, bool shown);
   void placeBlockOverlay(int p, const Tile& tile);
-  void advanceBlockOverlays(int cubeNum);
+  void advanceBlockOverlays(int tileNumber);
   void placeCatapult(int p, Tile& tile);
-  void removeCatapult(int p, int cubeNum);
+  void removeCatapult(int p, int tileNumber);
   void expireCatapults();
   void attackFlash(platform::Point from, platform::Point to);
   void fadeBoards(double alpha);

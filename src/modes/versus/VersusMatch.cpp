@@ -31,10 +31,10 @@ void VersusGame::vNewLevel() {
 
 void VersusGame::vShowNewColor() {
   ++round_;
-  const int previous = s_.theColor;
+  const int previous = s_.targetColour;
   int next = p_.random(kPaletteSize);
   if (next == previous) next = next % kPaletteSize + 1;
-  s_.theColor = next;
+  s_.targetColour = next;
   const Rgb c = colour(next);
   platform::Transitions& tr = p_.transition();
 
@@ -252,7 +252,7 @@ void VersusGame::winMarkStep(const std::shared_ptr<platform::Sprite>& mark, int 
 
 void VersusGame::celebrate(int winner) {
   removeCelebration();
-  const Rgb target = colour(s_.theColor);
+  const Rgb target = colour(s_.targetColour);
   const int h = rgb2hsb(target[0], target[1], target[2]).h;
   const int k = 1 + p_.random(5);
   const bool android = app_.state.theDevice == "android";
@@ -331,7 +331,7 @@ void VersusGame::pauseMulti(int side) {
   app_.state.overlayAction = "none";
   app_.state.overlayIsActive = true;
   hideBoards();
-  app_.popMenu.show(side);
+  app_.pauseMenu.show(side);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   overlayWatcher_ = p_.addEnterFrame([this](double) {
     if (!app_.state.overlayIsActive) vUnpauseGame();
@@ -364,7 +364,7 @@ void VersusGame::vExitToMenu() {
     if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
     overlayWatcher_ = 0;
     s_.paused = false;
-    app_.popMenu.hide();
+    app_.pauseMenu.hide();
   }
   app_.sound.playTapTone();
   buildTimer_.cancel();
@@ -376,7 +376,7 @@ void VersusGame::vExitToMenu() {
   }
   s_.matchOver = true;
   s_.levelStartLock = false;
-  app_.preloader.show();
+  app_.waitingOverlay.show();
   leaveTimer_ = p_.timer().performWithDelay(
       500, [this] { p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideRight); });
 }

@@ -199,14 +199,14 @@ void VersusGame::buildVSBackground() {
 // visible area and behind everything but the background colour.
 void VersusGame::swapBackground(const std::string& file) {
   const platform::ScreenMetrics& m = p_.screen();
-  if (app_.mmScreen) app_.mmScreen->removeSelf();
-  app_.mmScreen = p_.display().newImageRect(p_.backLayer().get(), file, 1364, 768);
-  app_.mmScreen->anchorX = app_.mmScreen->anchorY = 0;
-  app_.mmScreen->x = m.minVisibleX;
-  app_.mmScreen->y = m.minVisibleY;
-  app_.mmScreen->name = "mmScreen";
-  app_.mmScreen->toBack();
-  if (app_.bgColor) app_.bgColor->toBack();
+  if (app_.menuBackground) app_.menuBackground->removeSelf();
+  app_.menuBackground = p_.display().newImageRect(p_.backLayer().get(), file, 1364, 768);
+  app_.menuBackground->anchorX = app_.menuBackground->anchorY = 0;
+  app_.menuBackground->x = m.minVisibleX;
+  app_.menuBackground->y = m.minVisibleY;
+  app_.menuBackground->name = "mmScreen";
+  app_.menuBackground->toBack();
+  if (app_.backgroundColour) app_.backgroundColour->toBack();
 }
 
 void VersusGame::willEnter() {
@@ -223,7 +223,7 @@ void VersusGame::didEnter() {
     });
   }
   s_.wins = {};
-  app_.preloader.hide();
+  app_.waitingOverlay.hide();
   vStartNewGame();
 }
 

@@ -193,7 +193,7 @@ TEST(AboutTest, ALinkAsksFirstAndOpensItsPageOnlyOnYes) {
     SCOPED_TRACE(device);
     Options o(device);
     o.openAbout();
-    const auto links = hexlume::PopAbout::links();
+    const auto links = hexlume::AboutPanel::links();
     auto zones = o.g.app.findAll("aboutLink");
     ASSERT_EQ(zones.size(), links.size());
     const std::string browser = std::string(device) == "android" ? "the web browser" : "Safari";
@@ -254,6 +254,6 @@ TEST(AboutTest, EveryTouchFlashesBackAndOnlyTheLeftSideCloses) {
 }
 
 TEST(AboutTest, AddressesAreWrittenInSpacedCapitals) {
-  EXPECT_EQ(hexlume::PopAbout::spacedCapitals("korvani.com/support"), "K O R V A N I . C O M / S U P P O R T");
-  EXPECT_EQ(hexlume::PopAbout::links()[1].display, "@ " + hexlume::PopAbout::spacedCapitals(hexlume::links::kAboutTwitterHandle));
+  EXPECT_EQ(hexlume::AboutPanel::spacedCapitals("korvani.com/support"), "K O R V A N I . C O M / S U P P O R T");
+  EXPECT_EQ(hexlume::AboutPanel::links()[1].display, "@ " + hexlume::AboutPanel::spacedCapitals(hexlume::links::kAboutTwitterHandle));
 }

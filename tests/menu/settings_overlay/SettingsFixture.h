@@ -59,5 +59,5 @@ struct Options {
     act();
     return testing::internal::GetCapturedStdout();
   }
-  static constexpr double PopSettingsSlide = hexlume::PopSettings::kSlideMs;
+  static constexpr double PopSettingsSlide = hexlume::SettingsOverlay::kSlideMs;
 };

@@ -31,7 +31,7 @@ struct Arcade : PlayedGame {
   }
   hexlume::ArcadeState& state() { return scene->state(); }
   const hexlume::RecordList& table() { return game->state.game["highscores2"]; }
-  const std::vector<std::string>& achievements() { return game->gameCenter.pending(); }
+  const std::vector<std::string>& achievements() { return game->leaderboards.pending(); }
   std::string fileText() {
     std::ifstream in(std::string(p().documentsDir()) + "/game19.dat");
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -91,7 +91,7 @@ struct Arcade : PlayedGame {
     std::vector<std::shared_ptr<platform::DisplayObject>> out;
     for (auto& o : tilesShowing(target()))
       for (int n = 1; n <= 16; ++n)
-        if (tileObject(n) == o && scene->board().tile(n)->theColor < 100) out.push_back(o);
+        if (tileObject(n) == o && scene->board().tile(n)->targetColour < 100) out.push_back(o);
     return out;
   }
 
@@ -124,7 +124,7 @@ struct Arcade : PlayedGame {
   std::shared_ptr<platform::DisplayObject> wrongTile() {
     for (auto& o : tilesShowing(target(), false))
       for (int n = 1; n <= 16; ++n)
-        if (tileObject(n) == o && scene->board().tile(n)->theColor < 100) return o;
+        if (tileObject(n) == o && scene->board().tile(n)->targetColour < 100) return o;
     return nullptr;
   }
   // n wrong taps, each on a tile that shows another colour.
@@ -142,7 +142,7 @@ struct Arcade : PlayedGame {
       state().ticks = std::max(state().ticks, 30);  // the highest chance
       scene->aChangeColor();
       for (int n = 1; n <= 16; ++n)
-        if (auto t = scene->board().tile(n); t && t->theColor == 100 + kind) return n;
+        if (auto t = scene->board().tile(n); t && t->targetColour == 100 + kind) return n;
     }
     return 0;
   }

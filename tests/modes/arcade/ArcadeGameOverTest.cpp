@@ -74,9 +74,9 @@ TEST(ArcadeGameOver, TapToContinueWaitsTwoAndAHalfSecondsThenRecords) {
 TEST(ArcadeGameOver, EachNewGameHasAnotherTargetColour) {
   Arcade g;
   for (int game = 0; game < 8; ++game) {
-    int previous = g.state().theColor;
+    int previous = g.state().targetColour;
     g.scene->aStartNewGame();
-    EXPECT_NE(g.state().theColor, previous) << game;
+    EXPECT_NE(g.state().targetColour, previous) << game;
   }
 }
 
@@ -112,12 +112,12 @@ TEST(ArcadeGameOver, ShareOpensOverTheGameOverScreenAndTheMenuButtonWaits) {
   playToGameOver(g, 400);
   g.app.advance(1000);
   ASSERT_TRUE(g.tapNamed("shareZone"));
-  EXPECT_TRUE(g.game->popShare.isOpen());
+  EXPECT_TRUE(g.game->shareMenu.isOpen());
   EXPECT_EQ(g.sequence("shareButton"), "shareInv");
   g.tapNamed("pauseZone");
   g.app.advance(600);
   EXPECT_EQ(g.p().composer().currentName(), "arcadeGame") << "no leaving under the share menu";
-  g.game->popShare.hideShareMenu();
+  g.game->shareMenu.hideShareMenu();
   g.app.advance(300);
   EXPECT_EQ(g.sequence("shareButton"), "share");
   EXPECT_TRUE(g.state().gameOver) << "closing the share menu is no retry";
@@ -148,7 +148,7 @@ TEST(ArcadePause, PauseMenuAnswersContinueRetryAndMenu) {
     g.state().score = 920;
     ASSERT_TRUE(g.tapNamed("pauseZone"));
     EXPECT_TRUE(g.state().paused) << c.button;
-    EXPECT_TRUE(g.game->popMenu.isOpen());
+    EXPECT_TRUE(g.game->pauseMenu.isOpen());
     EXPECT_EQ(g.sequence("pauseButton"), "pauseInv");
     g.app.advance(600);
     EXPECT_TRUE(g.liveTiles().empty()) << "the board hides under the menu";
@@ -187,7 +187,7 @@ TEST(ArcadePause, NoPauseWhileTheBoardIsBeingBuilt) {
   g.app.suspend();
   g.app.frame();
   EXPECT_TRUE(g.state().paused) << "once play runs, a suspend pauses";
-  EXPECT_TRUE(g.game->popMenu.isOpen());
+  EXPECT_TRUE(g.game->pauseMenu.isOpen());
 }
 
 TEST(ArcadePause, TheBackKeyUnderThePauseMenuClosesItAndLeaves) {
@@ -199,7 +199,7 @@ TEST(ArcadePause, TheBackKeyUnderThePauseMenuClosesItAndLeaves) {
   g.app.key(platform::Key::back);
   g.app.advance(1000);
   EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
-  EXPECT_FALSE(g.game->popMenu.isOpen());
+  EXPECT_FALSE(g.game->pauseMenu.isOpen());
   EXPECT_FALSE(g.game->state.overlayIsActive);
   EXPECT_EQ(g.table()[8].text(), "PLAYER");  // place 5, above the 600
   EXPECT_EQ(g.table()[9].text(), "610");

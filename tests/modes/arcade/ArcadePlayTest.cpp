@@ -17,7 +17,7 @@ TEST(ArcadePlay, TheMenuLeadsToAnAnnouncementAndTheFirstTickColoursTheBoard) {
   EXPECT_TRUE(g.textShown("T A P  T H A T  C O L O R"));
   EXPECT_EQ(g.text("scoreText"), "0");
   EXPECT_EQ(g.heartsLost(), 0);
-  EXPECT_EQ(Arcade::tint(*g.app.find("targetCube")), paletteColour(g.state().theColor));
+  EXPECT_EQ(Arcade::tint(*g.app.find("targetCube")), paletteColour(g.state().targetColour));
   EXPECT_EQ(g.state().interval, 1200);
 
   g.app.touch(512, 464);
@@ -25,20 +25,20 @@ TEST(ArcadePlay, TheMenuLeadsToAnAnnouncementAndTheFirstTickColoursTheBoard) {
   g.app.advance(1000);
   // Every tile has popped in, without a colour yet; a touch on one does nothing.
   ASSERT_EQ(g.liveTiles().size(), 16u);
-  for (int n = 1; n <= 16; ++n) EXPECT_EQ(g.scene->board().tile(n)->theColor, 0);
+  for (int n = 1; n <= 16; ++n) EXPECT_EQ(g.scene->board().tile(n)->targetColour, 0);
   g.tap(*g.liveTiles().front());
   EXPECT_EQ(g.state().misses + g.state().hits, 0);
   g.app.advance(720);  // the first tick: 500 ms build and one interval
   EXPECT_EQ(g.state().ticks, 1);
   EXPECT_TRUE(g.state().boardActive);
   for (int n = 1; n <= 16; ++n) {
-    int c = g.scene->board().tile(n)->theColor;
+    int c = g.scene->board().tile(n)->targetColour;
     EXPECT_TRUE(c >= 1 && c <= 6) << n;
     if (c >= 1 && c <= 6) {
       EXPECT_EQ(Arcade::tint(*g.tileObject(n)), paletteColour(c)) << n;
     }
   }
-  EXPECT_EQ(g.target(), paletteColour(g.state().theColor));
+  EXPECT_EQ(g.target(), paletteColour(g.state().targetColour));
 }
 
 TEST(ArcadePlay, EveryTickRecoloursEveryTileAndComesOnePercentSooner) {
@@ -50,7 +50,7 @@ TEST(ArcadePlay, EveryTickRecoloursEveryTileAndComesOnePercentSooner) {
   EXPECT_NEAR(g.state().interval, expected[0], 1e-9);
   for (int i = 1; i < 3; ++i) {
     std::vector<int> before;
-    for (int n = 1; n <= 16; ++n) before.push_back(g.scene->board().tile(n)->theColor);
+    for (int n = 1; n <= 16; ++n) before.push_back(g.scene->board().tile(n)->targetColour);
     int ticks = g.state().ticks;
     double previous = g.state().interval;
     g.app.advance(previous - 20);
@@ -59,7 +59,7 @@ TEST(ArcadePlay, EveryTickRecoloursEveryTileAndComesOnePercentSooner) {
     ASSERT_EQ(g.state().ticks, ticks + 1);
     EXPECT_NEAR(g.state().interval, expected[i], 1e-9);
     for (int n = 1; n <= 16; ++n) {
-      int c = g.scene->board().tile(n)->theColor;
+      int c = g.scene->board().tile(n)->targetColour;
       if (c > 100) continue;  // a power-up took this tile's tick
       EXPECT_NE(c, before[n - 1]) << "tile " << n << " keeps its colour";
     }
@@ -169,7 +169,7 @@ TEST(ArcadePlay, ACollectedTileIsGoneForTwoTicksThenPlaysAgain) {
   EXPECT_TRUE(o->hasTouchListeners());
   EXPECT_NEAR(o->alpha, 1, 1e-9);
   EXPECT_NEAR(o->xScale, 0.75, 1e-9);
-  EXPECT_TRUE(tile->theColor >= 1 && tile->theColor <= 6);
+  EXPECT_TRUE(tile->targetColour >= 1 && tile->targetColour <= 6);
   EXPECT_EQ(g.state().tilesCollected, 1);
 }
 

@@ -27,12 +27,12 @@ TEST(ArcadePowerupPlacement, OneAttemptPerTickAtAChanceThatGrowsWithTheTicks) {
     const int rounds = 1500;
     for (int i = 0; i < rounds; ++i) {
       std::vector<int> before;
-      for (int n = 1; n <= 16; ++n) before.push_back(g.scene->board().tile(n)->theColor);
+      for (int n = 1; n <= 16; ++n) before.push_back(g.scene->board().tile(n)->targetColour);
       g.state().ticks = c.ticks;
       g.scene->aChangeColor();
       int here = 0;
       for (int n = 1; n <= 16; ++n) {
-        int colour = g.scene->board().tile(n)->theColor;
+        int colour = g.scene->board().tile(n)->targetColour;
         if (colour > 100 || colour == before[n - 1]) ++here;
         EXPECT_TRUE(colour != 102 || isInnerTile(n)) << "a bomb on end tile " << n;
       }
@@ -54,7 +54,7 @@ TEST(ArcadePowerupPlacement, NoOneUpWhileEveryHeartIsKept) {
     g.state().ticks = 30;
     g.scene->aChangeColor();
     for (int n = 1; n <= 16; ++n) {
-      int colour = g.scene->board().tile(n)->theColor;
+      int colour = g.scene->board().tile(n)->targetColour;
       EXPECT_NE(colour, 101);
       placed += colour > 100;
     }
@@ -75,7 +75,7 @@ TEST(ArcadePowerup, APlacedPowerupWearsTheTargetColourAndItsIconForOneTick) {
   g.state().ticks = 0;  // no new power-up this tick
   g.scene->aChangeColor();
   EXPECT_TRUE(g.app.findAll("powerupIcon").empty());
-  EXPECT_LE(g.scene->board().tile(n)->theColor, 6);
+  EXPECT_LE(g.scene->board().tile(n)->targetColour, 6);
 }
 
 TEST(ArcadePowerup, OneUpGivesBackTheLastHeartLost) {
@@ -110,7 +110,7 @@ TEST(ArcadePowerup, BombHoldsTheNeighboursInTheTargetColourForFiveTicks) {
   const auto& around = NEIGHBOURS[n];
   for (int m : around) {
     auto t = g.scene->board().tile(m);
-    EXPECT_EQ(t->theColor, g.state().theColor) << m;
+    EXPECT_EQ(t->targetColour, g.state().targetColour) << m;
     EXPECT_EQ(Arcade::tint(*t->object), g.target()) << m;
     EXPECT_EQ(t->holdCounter, 5) << m;
   }
@@ -121,13 +121,13 @@ TEST(ArcadePowerup, BombHoldsTheNeighboursInTheTargetColourForFiveTicks) {
     g.state().ticks = 0;
     g.scene->aChangeColor();
     for (std::size_t i = 1; i < around.size(); ++i)
-      EXPECT_EQ(g.scene->board().tile(around[i])->theColor, g.state().theColor) << "tick " << tick;
+      EXPECT_EQ(g.scene->board().tile(around[i])->targetColour, g.state().targetColour) << "tick " << tick;
   }
   g.scene->aChangeColor();  // the fifth: recoloured, and from now on at every tick
   g.app.advance(150);
   for (std::size_t i = 1; i < around.size(); ++i) {
     auto t = g.scene->board().tile(around[i]);
-    EXPECT_NE(t->theColor, g.state().theColor) << around[i];
+    EXPECT_NE(t->targetColour, g.state().targetColour) << around[i];
     EXPECT_FALSE(t->isChanging) << "held tiles get no power-up until collected once";
     EXPECT_TRUE(t->object->hasTouchListeners()) << around[i];
   }

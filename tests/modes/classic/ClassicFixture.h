@@ -25,7 +25,7 @@ struct Classic : PlayedGame {
     settled();
   }
   // Achievements queued and not yet sent (nobody is logged in).
-  const std::vector<std::string>& achievements() { return game->gameCenter.pending(); }
+  const std::vector<std::string>& achievements() { return game->leaderboards.pending(); }
   // The stored Classic table.
   const hexlume::RecordList& table() { return game->state.game["highscores"]; }
   hexlume::ClassicState& state() { return scene->state(); }

@@ -18,7 +18,7 @@ TEST(ClassicFlow, ALevelWaitsForATouchWithItsColourOnTheBigCube) {
   EXPECT_EQ(g.text("scoreText"), "0");
   EXPECT_EQ(g.text("timeText"), "30");
   // The first target of the first game is never colour 1: the stored previous target is 1.
-  Palette palette = PopPalette::defaultColors(1);
+  Palette palette = PaletteChooser::defaultColors(1);
   EXPECT_NE(g.targetCube(), rgb(palette[0]));
   EXPECT_NE(std::find_if(palette.begin(), palette.end(), [&](const Rgb& c) { return rgb(c) == g.targetCube(); }),
             palette.end());

@@ -91,7 +91,7 @@ TEST(ClassicPause, PauseMenuAnswersContinueRetryAndMenu) {
     g.state().score = 920;
     ASSERT_TRUE(g.tapNamed("pauseZone"));
     EXPECT_TRUE(g.state().paused) << c.button;
-    EXPECT_TRUE(g.game->popMenu.isOpen());
+    EXPECT_TRUE(g.game->pauseMenu.isOpen());
     g.app.advance(600);
     int second = g.state().levelSeconds;
     g.app.advance(2000);
@@ -142,7 +142,7 @@ TEST(ClassicPause, PausingIsRefusedWhileALevelStarts) {
   ASSERT_TRUE(g.state().levelStartLock);
   g.tapNamed("pauseZone");
   EXPECT_FALSE(g.state().paused);
-  EXPECT_FALSE(g.game->popMenu.isOpen());
+  EXPECT_FALSE(g.game->pauseMenu.isOpen());
 }
 
 TEST(ClassicPause, SuspendPausesAndResumeLeavesThePauseMenuOpen) {
@@ -150,12 +150,12 @@ TEST(ClassicPause, SuspendPausesAndResumeLeavesThePauseMenuOpen) {
   g.startLevel();
   g.app.suspend();
   EXPECT_TRUE(g.state().paused);
-  EXPECT_TRUE(g.game->popMenu.isOpen());
+  EXPECT_TRUE(g.game->pauseMenu.isOpen());
   g.app.suspend();  // already paused: only the sound pauses again
   g.app.resume();
   g.app.advance(500);
   EXPECT_TRUE(g.state().paused);
-  EXPECT_TRUE(g.game->popMenu.isOpen());
+  EXPECT_TRUE(g.game->pauseMenu.isOpen());
 }
 
 TEST(ClassicPause, SuspendAtGameOverThenRetryDropsTheFinishedScore) {
@@ -221,10 +221,10 @@ TEST(ClassicShare, ShareMenuAtGameOverKeepsTheMenuButton) {
   playToGameOver(g);
   g.app.advance(800);
   ASSERT_TRUE(g.tapNamed("shareZone"));
-  EXPECT_TRUE(g.game->popShare.isOpen());
+  EXPECT_TRUE(g.game->shareMenu.isOpen());
   auto share = std::dynamic_pointer_cast<platform::Sprite>(g.app.find("shareButton"));
   EXPECT_EQ(share->sequence(), "shareInv");
-  g.game->popShare.hideShareMenu();
+  g.game->shareMenu.hideShareMenu();
   g.app.advance(300);
   auto pause = std::dynamic_pointer_cast<platform::Sprite>(g.app.find("pauseButton"));
   EXPECT_EQ(pause->sequence(), "menu");

@@ -87,7 +87,7 @@ struct LateGame : Playing {
         out.push_back(t->text());
     return out;
   }
-  int kindOn(int n) { return scene->board().tile(n)->theColor - 100; }
+  int kindOn(int n) { return scene->board().tile(n)->targetColour - 100; }
   // Takes one target tile that carries no icon; false if none shows the target.
   bool takeTarget() {
     int icon = powerupTile();

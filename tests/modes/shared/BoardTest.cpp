@@ -35,7 +35,7 @@ struct BoardOn {
   std::vector<int> tapped;  // tiles whose tap test accepted a touch
   void build() {
     board->buildBoard([this](Tile& t, const platform::TouchEvent& e) {
-      if (e.phase == platform::TouchPhase::began && board->tapTest(t, e)) tapped.push_back(t.cubeNum);
+      if (e.phase == platform::TouchPhase::began && board->tapTest(t, e)) tapped.push_back(t.tileNumber);
     });
   }
   Point contentCentre(int n) { return board->tile(n)->object->localToContent({0, 0}); }
@@ -127,12 +127,12 @@ TEST(Build, BackgroundBlocksThenTilesGrowIn) {
     auto t = b.board->tile(n);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->object->name, "tile" + std::to_string(n));
-    EXPECT_EQ(t->cubeNum, n);
+    EXPECT_EQ(t->tileNumber, n);
     EXPECT_TRUE(t->isChanging);
     EXPECT_FALSE(t->isCollected);
     EXPECT_EQ(t->holdCounter, 0);
-    EXPECT_GE(t->theColor, 1);
-    EXPECT_LE(t->theColor, 6);
+    EXPECT_GE(t->targetColour, 1);
+    EXPECT_LE(t->targetColour, 6);
     EXPECT_EQ(t->object->blendMode, platform::BlendMode::multiply);
     EXPECT_EQ(t->object->sequence(), "normal");
     // Black at 30 of 255 until the first colour-change tick tints it.

@@ -45,7 +45,7 @@ TEST(VersusBoards, ACorrectTapCollectsAndBlocksTheMirrorTileForTwoBeats) {
   EXPECT_FALSE(g.tile(1, n)->hasTouchListeners());
   Tile& mirror = g.tileRecord(2, n);
   EXPECT_TRUE(mirror.isBlocked);
-  EXPECT_EQ(mirror.theColor, 0);
+  EXPECT_EQ(mirror.targetColour, 0);
   EXPECT_EQ(Versus::tint(*mirror.object), kGrey);
   EXPECT_DOUBLE_EQ(mirror.object->xScale, 0.33);
   EXPECT_EQ(g.app.findAll("p2BlockOverlay").size(), 2u);
@@ -78,7 +78,7 @@ TEST(VersusBoards, ACollectedOrBlockedMirrorTileIsNotAttackedAgain) {
   Tile& mine = g.tileRecord(1, n);
   ASSERT_TRUE(mine.isBlocked);
   // Wait until player 1's tile shows the target again, then take it.
-  ASSERT_TRUE(g.waitFor([&] { return !mine.isBlocked && mine.theColor == g.state().theColor; }, 60000));
+  ASSERT_TRUE(g.waitFor([&] { return !mine.isBlocked && mine.targetColour == g.state().targetColour; }, 60000));
   g.tap(*mine.object);
   g.app.frame();
   EXPECT_TRUE(mine.isCollected);
@@ -144,7 +144,7 @@ struct Catapults : ::testing::Test {
   // Frames pass until a catapult lies on both boards.
   int waitForCatapult() {
     if (!g.waitFor([&] { return !g.scene->catapults().empty(); }, 30000)) return -1;
-    return g.scene->catapults().front().cubeNum;
+    return g.scene->catapults().front().tileNumber;
   }
 };
 
@@ -152,11 +152,11 @@ TEST_F(Catapults, ComeInPairsAtOneTileNumberOnlyOnceBothPlayersHoldTiles) {
   for (int beat = 0; beat < 6; ++beat) {
     ASSERT_GT(waitForCatapult(), 0);
     std::array<std::vector<int>, 3> on;
-    for (auto& c : g.scene->catapults()) on[c.fromPlayer].push_back(c.cubeNum);
+    for (auto& c : g.scene->catapults()) on[c.fromPlayer].push_back(c.tileNumber);
     EXPECT_EQ(on[1], on[2]);
     for (int n : on[1]) {
-      EXPECT_EQ(g.tileRecord(1, n).theColor, 101);
-      EXPECT_EQ(g.tileRecord(2, n).theColor, 101);
+      EXPECT_EQ(g.tileRecord(1, n).targetColour, 101);
+      EXPECT_EQ(g.tileRecord(2, n).targetColour, 101);
       EXPECT_EQ(Versus::tint(*g.tileRecord(1, n).object), g.target());
     }
     g.app.advance(1250);
@@ -188,7 +188,7 @@ TEST_F(Catapults, AFiredCatapultSendsOneOfTheOpponentsTilesBack) {
   EXPECT_EQ(g.playsOf("clearBoard"), clears + 1);
   EXPECT_TRUE(g.shown("flyingTile"));
   EXPECT_TRUE(g.tileRecord(2, n).isBlocked) << "the catapult attacks like any correct tap";
-  for (auto& c : g.scene->catapults()) EXPECT_NE(c.cubeNum, n) << "both icons of the pair are gone";
+  for (auto& c : g.scene->catapults()) EXPECT_NE(c.tileNumber, n) << "both icons of the pair are gone";
   Tile& back = g.tileRecord(2, theirs);
   EXPECT_FALSE(back.isCollected);
   EXPECT_FALSE(back.object->hasTouchListeners()) << "not before it lands";
@@ -200,7 +200,7 @@ TEST_F(Catapults, AFiredCatapultSendsOneOfTheOpponentsTilesBack) {
   EXPECT_NEAR(back.object->alpha, 1, 1e-9);
   EXPECT_EQ(Versus::tint(*back.object), g.target());
   // It counts for its owner again once collected again.
-  if (back.theColor == g.state().theColor) {
+  if (back.targetColour == g.state().targetColour) {
     g.tap(*back.object);
     g.app.frame();
     EXPECT_EQ(g.state().collected[2], 1);
@@ -219,7 +219,7 @@ TEST(VersusCatapults, AgainstAnEmptyBoardTheCatapultStillBlocksButNothingFlies) 
     if (g.tileRecord(2, i).isCollected) theirs = i;
   g.tileRecord(2, theirs).isCollected = false;
   g.state().collected[2] = 0;
-  const int n = g.scene->catapults().front().cubeNum;
+  const int n = g.scene->catapults().front().tileNumber;
   const int clears = g.playsOf("clearBoard");
   g.tap(*g.tileRecord(1, n).object);
   g.app.frame();
@@ -251,7 +251,7 @@ TEST_F(Catapults, TheSecondPlayerToTakeAPairCollectsWithoutFiring) {
   // Player 1's catapult went with the block: the grey tile is no target at the next beat.
   g.app.advance(1250);
   Tile& mine = g.tileRecord(1, n);
-  EXPECT_NE(mine.theColor, g.state().theColor);
+  EXPECT_NE(mine.targetColour, g.state().targetColour);
   g.tap(*mine.object);
   g.app.frame();
   EXPECT_EQ(g.state().collected[1], 0);
@@ -268,7 +268,7 @@ TEST(VersusBoards, WithBothPlayersOneTileAwayEveryChangingTileTakesTheTarget) {
       Tile& t = g.tileRecord(p, n);
       if (t.isChanging && t.blockCounter == 0) {
         // A catapult is as good as the target colour.
-        EXPECT_TRUE(t.theColor == g.state().theColor || t.theColor == 101) << p << "/" << n << ": " << t.theColor;
+        EXPECT_TRUE(t.targetColour == g.state().targetColour || t.targetColour == 101) << p << "/" << n << ": " << t.targetColour;
       }
     }
 }

@@ -33,23 +33,23 @@ TEST(VersusMatch, ReadySetGoWaitsForBothPlayersAndTheColourToShow) {
 TEST(VersusMatch, EachLevelBringsANewTargetColourAndTheRightPrompt) {
   Versus g;
   g.startLevel();
-  hexlume::Rgb first = hexlume::VersusGame::kPalette[g.state().theColor - 1];
+  hexlume::Rgb first = hexlume::VersusGame::kPalette[g.state().targetColour - 1];
   EXPECT_EQ(g.target(), (Color255{first[0], first[1], first[2]}));
-  int colour = g.state().theColor;
+  int colour = g.state().targetColour;
   ASSERT_TRUE(g.winLevel(2));
   EXPECT_EQ(g.state().wins[2], 1);
   EXPECT_EQ(g.sequence("p2WinMark1"), "xed");
   EXPECT_EQ(g.sequence("p1WinMark1"), "leer");
   EXPECT_EQ(g.text("p1Prompt"), "T A P  T O  C O N T I N U E");
-  EXPECT_NE(g.state().theColor, colour);
+  EXPECT_NE(g.state().targetColour, colour);
   EXPECT_EQ(g.state().collected, (std::array<int, 3>{0, 0, 0}));
   EXPECT_TRUE(g.liveTiles(1).empty()) << "the boards go at once";
   for (int level = 0; level < 4; ++level) {
-    colour = g.state().theColor;
+    colour = g.state().targetColour;
     g.startLevel();
     ASSERT_TRUE(g.winLevel(level % 2 == 0 ? 1 : 2));
     if (g.state().matchOver) break;
-    EXPECT_NE(g.state().theColor, colour);
+    EXPECT_NE(g.state().targetColour, colour);
   }
 }
 
@@ -128,8 +128,8 @@ TEST(VersusPause, APauseTouchOpensTheMenuTurnedToThatPlayer) {
     for (int n = 1; n <= 16; ++n) before.push_back(Versus::tint(*g.tile(1, n)));
     ASSERT_TRUE(g.tapNamed(g.id(side) + "PauseZone"));
     g.app.frame();
-    EXPECT_TRUE(g.game->popMenu.isOpen());
-    EXPECT_EQ(g.game->popMenu.side(), side);
+    EXPECT_TRUE(g.game->pauseMenu.isOpen());
+    EXPECT_EQ(g.game->pauseMenu.side(), side);
     EXPECT_TRUE(g.state().paused);
     EXPECT_FALSE(g.shown("p1PauseButton"));
     g.app.advance(3000);
@@ -155,17 +155,17 @@ TEST(VersusPause, IsRefusedBetweenGoAndTheFirstBeat) {
   EXPECT_TRUE(g.state().levelStartLock);
   ASSERT_TRUE(g.tapNamed("p1PauseZone"));
   g.app.frame();
-  EXPECT_FALSE(g.game->popMenu.isOpen());
+  EXPECT_FALSE(g.game->pauseMenu.isOpen());
   g.app.suspend();
   g.app.frame();
-  EXPECT_FALSE(g.game->popMenu.isOpen());
+  EXPECT_FALSE(g.game->pauseMenu.isOpen());
   g.app.resume();
   g.app.advance(1300);
   EXPECT_FALSE(g.state().levelStartLock);
   g.app.suspend();
   g.app.frame();
-  EXPECT_TRUE(g.game->popMenu.isOpen()) << "going to the background pauses once the level plays";
-  EXPECT_EQ(g.game->popMenu.side(), 1);
+  EXPECT_TRUE(g.game->pauseMenu.isOpen()) << "going to the background pauses once the level plays";
+  EXPECT_EQ(g.game->pauseMenu.side(), 1);
 }
 
 TEST(VersusPause, RetryStartsANewMatchAndMenuLeaves) {
@@ -186,7 +186,7 @@ TEST(VersusPause, RetryStartsANewMatchAndMenuLeaves) {
   g.app.advance(600);
   ASSERT_TRUE(g.tapNamed("menuButton"));
   g.app.advance(100);
-  EXPECT_TRUE(g.game->preloader.isShown());
+  EXPECT_TRUE(g.game->waitingOverlay.isShown());
   g.app.advance(1000);
   EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
 }
@@ -209,8 +209,8 @@ TEST(VersusLeaving, TheBackKeyOrTheMenuButtonLeaveForTheMenuWithTheWaitingOverla
       g.app.key(platform::Key::back);
     }
     g.app.frame();
-    EXPECT_TRUE(g.game->preloader.isShown());
-    EXPECT_FALSE(g.game->popMenu.isOpen());
+    EXPECT_TRUE(g.game->waitingOverlay.isShown());
+    EXPECT_FALSE(g.game->pauseMenu.isOpen());
     EXPECT_TRUE(g.liveTiles(1).empty());
     EXPECT_EQ(g.p().composer().currentName(), "mpGame");
     g.app.advance(450);
@@ -221,7 +221,7 @@ TEST(VersusLeaving, TheBackKeyOrTheMenuButtonLeaveForTheMenuWithTheWaitingOverla
     EXPECT_LT(menuView->x, 0) << "the menu comes in from the left: a slide to the right";
     g.app.advance(600);
     EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
-    EXPECT_FALSE(g.game->preloader.isShown());
+    EXPECT_FALSE(g.game->waitingOverlay.isShown());
     EXPECT_FALSE(g.state().boardActive);
     const int beats = g.playsOf("aufbauOst");
     g.app.advance(5000);
@@ -244,7 +244,7 @@ TEST(VersusLeaving, TheBackgroundImageIsSwappedWhileTheSceneIsShown) {
   EXPECT_EQ(image->file, "img/bg.jpg");
   EXPECT_EQ(back->child(0)->name, "bgColor");
   EXPECT_EQ(back->child(1)->name, "mmScreen");
-  EXPECT_EQ(image, g.game->mmScreen);
+  EXPECT_EQ(image, g.game->menuBackground);
 
   // And again on the way back in: a fresh match at 0 : 0.
   g.app.advance(2000);

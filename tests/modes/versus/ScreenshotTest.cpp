@@ -18,7 +18,7 @@ void shoot(const std::string& device) {
 
   ASSERT_TRUE(g.waitFor([&] { return !g.scene->catapults().empty(); }, 30000));
   ASSERT_TRUE(g.app.screenshot(path("catapult")));
-  g.tap(*g.tileRecord(1, g.scene->catapults().front().cubeNum).object);
+  g.tap(*g.tileRecord(1, g.scene->catapults().front().tileNumber).object);
   g.app.advance(250);
   ASSERT_TRUE(g.shown("flyingTile"));
   ASSERT_TRUE(g.app.screenshot(path("catapult-flight")));

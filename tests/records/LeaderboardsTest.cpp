@@ -25,7 +25,7 @@ std::vector<std::string> reports(Scores& s) {
   return out;
 }
 
-TEST(GameCenter, EachDeviceClassReportsToItsEdition) {
+TEST(Leaderboards, EachDeviceClassReportsToItsEdition) {
   struct Case {
     const char* device;
     const char* theDevice;
@@ -50,7 +50,7 @@ TEST(GameCenter, EachDeviceClassReportsToItsEdition) {
     SCOPED_TRACE(c.device);
     Scores s(c.device, "Ada");
     ASSERT_EQ(s.state().theDevice, c.theDevice);
-    GameCenter& gc = *s.gameCenter;
+    Leaderboards& gc = *s.leaderboards;
     gc.GCsubmitScore(4210, gc.edition().word);
     gc.GCsubmitScore(7, gc.edition().word + "Level");
     gc.GCsubmitScore(990, gc.edition().word + "Arcade");
@@ -70,10 +70,10 @@ TEST(GameCenter, EachDeviceClassReportsToItsEdition) {
   }
 }
 
-TEST(GameCenter, AClassicGameOverReportsInOrder) {
+TEST(Leaderboards, AClassicGameOverReportsInOrder) {
   Scores s("ipad", "Ada");
   ASSERT_TRUE(s.state().loggedIntoGC.value_or(false));
-  GameCenter& gc = *s.gameCenter;
+  Leaderboards& gc = *s.leaderboards;
   // During the game: two combos of two taps and a perfect level.
   gc.unlockAchi("double");
   gc.unlockAchi("precise");
@@ -99,7 +99,7 @@ TEST(GameCenter, AClassicGameOverReportsInOrder) {
   EXPECT_EQ(reports(s).size(), 8u) << "an empty list sends nothing";
 }
 
-TEST(GameCenter, TheTileCounterAddsUpInTheRecordFileAndDrivesTheCollectingAchievements) {
+TEST(Leaderboards, TheTileCounterAddsUpInTheRecordFileAndDrivesTheCollectingAchievements) {
   struct Step {
     long long tiles;
     long long total;
@@ -114,7 +114,7 @@ TEST(GameCenter, TheTileCounterAddsUpInTheRecordFileAndDrivesTheCollectingAchiev
       {0, 1000, {"gamma 100"}, {"prisma", "prisma", "chroma", "prisma", "chroma"}},
   };
   Scores s("ipad", "Ada");
-  GameCenter& gc = *s.gameCenter;
+  Leaderboards& gc = *s.leaderboards;
   std::size_t seen = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.total);
@@ -133,7 +133,7 @@ TEST(GameCenter, TheTileCounterAddsUpInTheRecordFileAndDrivesTheCollectingAchiev
   EXPECT_EQ(reports(s).size(), seen + 5) << "each flush sends what was queued again";
 }
 
-TEST(GameCenter, ADamagedCounterStartsAgainInsteadOfStoppingTheGame) {
+TEST(Leaderboards, ADamagedCounterStartsAgainInsteadOfStoppingTheGame) {
   const std::pair<RecordList, long long> cases[] = {
       {{"tilesTotal", "lots"}, 10}, {{"tilesTotal"}, 10}, {{}, 10}, {{"tilesTotal", "-5"}, 10},
       {{"tilesTotal", "1e300"}, 10}, {{"tilesTotal", "12"}, 22}};
@@ -141,23 +141,23 @@ TEST(GameCenter, ADamagedCounterStartsAgainInsteadOfStoppingTheGame) {
     Scores s;
     testing::internal::CaptureStdout();
     s.state().game["vars"] = vars;
-    EXPECT_EQ(s.gameCenter->addTilesAtGameOver(10), total);
+    EXPECT_EQ(s.leaderboards->addTilesAtGameOver(10), total);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(s.saved().at("vars")[1].text(), std::to_string(total));
     EXPECT_EQ(s.saved().at("vars").size(), 2u);
   }
 }
 
-TEST(GameCenter, UnlockWithoutAnIdQueuesDefault) {
+TEST(Leaderboards, UnlockWithoutAnIdQueuesDefault) {
   Scores s("iphone-tall", "Ada");
-  s.gameCenter->unlockAchi();
-  s.gameCenter->allAchisToGC();
+  s.leaderboards->unlockAchi();
+  s.leaderboards->allAchisToGC();
   EXPECT_EQ(reports(s), (std::vector<std::string>{"achievement hexlume.default 100"}));
 }
 
-TEST(GameCenter, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
+TEST(Leaderboards, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
   Scores s("ipad");  // the service answers: not logged in
-  GameCenter& gc = *s.gameCenter;
+  Leaderboards& gc = *s.leaderboards;
   gc.unlockAchi("double");
   gc.unlockAchi("electric");
   gc.unlockAchi("double");
@@ -180,15 +180,15 @@ TEST(GameCenter, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
 
   // A failed login sends nothing and keeps what waits.
   Scores out("ipad");
-  out.gameCenter->unlockAchi("eos");
-  out.gameCenter->loginAnswered(false);
+  out.leaderboards->unlockAchi("eos");
+  out.leaderboards->loginAnswered(false);
   EXPECT_TRUE(out.app.gameService().callsOf("reportAchievement").empty());
-  EXPECT_EQ(out.gameCenter->pending(), (std::vector<std::string>{"eos"}));
+  EXPECT_EQ(out.leaderboards->pending(), (std::vector<std::string>{"eos"}));
 }
 
-TEST(GameCenter, LeaderboardsNeedALoginAndOpenOnce) {
+TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
   Scores out("ipad");
-  out.gameCenter->GCshowBoards();
+  out.leaderboards->GCshowBoards();
   auto& native = out.p().native();
   ASSERT_TRUE(native.alertOpen());
   EXPECT_EQ(native.alertTitle(), "Game Center");
@@ -199,7 +199,7 @@ TEST(GameCenter, LeaderboardsNeedALoginAndOpenOnce) {
   EXPECT_FALSE(native.alertOpen());
 
   Scores in("ipad", "Ada");
-  GameCenter& gc = *in.gameCenter;
+  Leaderboards& gc = *in.leaderboards;
   gc.GCshowBoards();
   EXPECT_TRUE(in.app.gameService().leaderboardsOpen());
   EXPECT_TRUE(gc.viewerOpen());

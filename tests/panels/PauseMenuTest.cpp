@@ -19,10 +19,10 @@ int tonePlays(HeadlessPlatform& app) {
 
 // The game as a scene would find it, with the menu built and, after open(), slid in. The tests
 // stay within the first two seconds, before start-up changes to the main menu.
-struct PauseMenu {
+struct ShownPauseMenu {
   Game g;
-  PopMenu menu;
-  explicit PauseMenu(const std::string& device = "ipad") : g(device), menu(*g.game) { menu.preload(); }
+  PauseMenu menu;
+  explicit ShownPauseMenu(const std::string& device = "ipad") : g(device), menu(*g.game) { menu.preload(); }
 
   // What a game scene does when it pauses.
   void open(int side = 1) {
@@ -53,7 +53,7 @@ TEST(PauseMenuTest, EachChoiceActsWhenTheTouchEndsAndLeavesItsAnswer) {
   for (const Case& c : {Case{"continueButton", "continueLabel", "none"}, Case{"retryButton", "retryLabel", "retry"},
                         Case{"menuButton", "menuLabel", "quit"}}) {
     SCOPED_TRACE(c.button);
-    PauseMenu m;
+    ShownPauseMenu m;
     m.open();
     int tones = tonePlays(m.g.app);
     auto p = m.at(c.button);
@@ -81,7 +81,7 @@ TEST(PauseMenuTest, SlidesUpIntoViewWithEveryControlOnScreen) {
   };
   for (const Case& c : {Case{"ipad", 25}, Case{"iphone-tall", 250}}) {
     SCOPED_TRACE(c.device);
-    PauseMenu m(c.device);
+    ShownPauseMenu m(c.device);
     EXPECT_FALSE(m.menu.panel()->isVisible);
     m.open();
     EXPECT_DOUBLE_EQ(m.menu.panel()->y, c.restY);
@@ -104,14 +104,14 @@ TEST(PauseMenuTest, SlidesUpIntoViewWithEveryControlOnScreen) {
 }
 
 TEST(PauseMenuTest, CornerAreaClosesLikeContinueButNotInVersus) {
-  PauseMenu m;
+  ShownPauseMenu m;
   m.open();
   m.tap("pauseCorner");
   EXPECT_FALSE(m.menu.isOpen());
   EXPECT_FALSE(m.g.state().overlayIsActive);
   EXPECT_EQ(m.g.state().overlayAction, "none");
 
-  PauseMenu v;
+  ShownPauseMenu v;
   v.g.p().composer().gotoScene("mpGame");
   v.g.app.frame();
   ASSERT_EQ(v.g.p().composer().currentName(), "mpGame");
@@ -124,7 +124,7 @@ TEST(PauseMenuTest, CornerAreaClosesLikeContinueButNotInVersus) {
 }
 
 TEST(PauseMenuTest, TheTouchThatOpenedTheMenuDoesNotCloseItWhenItEnds) {
-  PauseMenu m;
+  ShownPauseMenu m;
   // The finger rests on the scene's pause button while the menu slides in beneath it.
   platform::Point button{m.g.p().screen().maxVisibleX - 100, m.g.p().screen().maxVisibleY - 75};
   m.g.app.press(button.x, button.y);
@@ -141,7 +141,7 @@ TEST(PauseMenuTest, TheTouchThatOpenedTheMenuDoesNotCloseItWhenItEnds) {
 }
 
 TEST(PauseMenuTest, ASecondHideDoesNothing) {
-  PauseMenu m;
+  ShownPauseMenu m;
   m.open();
   EXPECT_TRUE(m.menu.hide());
   int tones = tonePlays(m.g.app);
@@ -153,7 +153,7 @@ TEST(PauseMenuTest, ASecondHideDoesNothing) {
 }
 
 TEST(PauseMenuTest, ReopenedDuringItsSlideOutItStaysOpen) {
-  PauseMenu m;
+  ShownPauseMenu m;
   m.open();
   m.menu.hide();
   m.g.app.advance(200);
@@ -165,7 +165,7 @@ TEST(PauseMenuTest, ReopenedDuringItsSlideOutItStaysOpen) {
 }
 
 TEST(PauseMenuTest, WhileOpenNothingBeneathTheMenuIsTouched) {
-  PauseMenu m;
+  ShownPauseMenu m;
   bool reached = false;
   auto beneath = m.g.p().display().newRect(m.g.p().sceneLayer().get(), 512, 700, 1024, 100);
   beneath->addTouchListener([&](const platform::TouchEvent&) { return reached = true; });
@@ -190,7 +190,7 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
   for (const Case& c : {Case{"music off", true, "on", "off"}, Case{"music on", true, "off", "on"},
                         Case{"sound off", false, "on", "off"}, Case{"sound on", false, "off", "on"}}) {
     SCOPED_TRACE(c.name);
-    PauseMenu m;
+    ShownPauseMenu m;
     std::string& mode = c.music ? m.g.state().bgmMode : m.g.state().soundMode;
     mode = c.before;
     const char* sw = c.music ? "musicSwitch" : "soundSwitch";
@@ -231,7 +231,7 @@ TEST(PauseMenuTest, VersusTurnsThePanelTowardsThePlayerWhoPaused) {
   };
   for (const Case& c : {Case{1, 90, 529, 0, 660}, Case{2, -90, 495, 768, 364}}) {
     SCOPED_TRACE(c.side);
-    PauseMenu m;
+    ShownPauseMenu m;
     m.g.p().composer().gotoScene("mpGame");
     m.g.app.frame();
     m.open(c.side);
@@ -255,11 +255,11 @@ TEST(PauseMenuTest, VersusTurnsThePanelTowardsThePlayerWhoPaused) {
 
 TEST(PauseMenuScreens, LooksRight) {
   for (const char* device : {"ipad", "iphone-tall"}) {
-    PauseMenu m(device);
+    ShownPauseMenu m(device);
     m.open();
     EXPECT_TRUE(m.g.app.screenshot(screenshotPath(std::string("pause-") + device)));
   }
-  PauseMenu v;
+  ShownPauseMenu v;
   v.g.p().composer().gotoScene("mpGame");
   v.g.app.frame();
   v.open(1);

@@ -28,7 +28,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 struct Palettes {
   std::filesystem::path folder;
   Game g;
-  PopPalette palette;
+  PaletteChooser palette;
   std::string console;
   explicit Palettes(const std::filesystem::path& documents, const std::string& device = "ipad")
       : folder(documents), g(device, {}, false, documents.string()), palette(*g.game) {
@@ -36,7 +36,7 @@ struct Palettes {
     palette.load();
     console = testing::internal::GetCapturedStdout();
   }
-  std::string file() const { return platform::readTextFile(folder / PopPalette::kFileName).value_or("<none>"); }
+  std::string file() const { return platform::readTextFile(folder / PaletteChooser::kFileName).value_or("<none>"); }
   std::shared_ptr<platform::DisplayObject> part(const std::string& name) { return findIn(palette.panel(), name); }
   void tapAt(platform::Point p) {
     g.app.touch(p.x, p.y);
@@ -52,7 +52,7 @@ struct Palettes {
 };
 
 void writeFile(const std::filesystem::path& folder, const std::string& contents) {
-  std::ofstream(folder / PopPalette::kFileName, std::ios::binary) << contents;
+  std::ofstream(folder / PaletteChooser::kFileName, std::ios::binary) << contents;
 }
 
 TEST(PaletteTest, FirstStartCreatesTheFileWithTheDefaultsAndPlaysPaletteOne) {
@@ -60,7 +60,7 @@ TEST(PaletteTest, FirstStartCreatesTheFileWithTheDefaultsAndPlaysPaletteOne) {
   Palettes run(docs.path());
   EXPECT_EQ(run.file(), kFreshFile);
   EXPECT_EQ(run.palette.chosen(), 1);
-  EXPECT_EQ(run.palette.chosenColors(), PopPalette::defaultColors(1));
+  EXPECT_EQ(run.palette.chosenColors(), PaletteChooser::defaultColors(1));
   const RecordList& table = run.g.state().colors.at("colorTable1");
   ASSERT_EQ(table.size(), 18u);
   EXPECT_EQ(table[0], RecordValue("255"));
@@ -79,22 +79,22 @@ TEST(PaletteTest, DamagedFilesFallBackToTheDefaultsForWhatIsWrong) {
     int chosen;
     std::vector<Rgb> colours;  // of the chosen palette
   };
-  std::vector<Rgb> edited1 = PopPalette::defaultColors(1);
+  std::vector<Rgb> edited1 = PaletteChooser::defaultColors(1);
   edited1[0] = {10, 20, 30};
-  std::vector<Rgb> edited2 = PopPalette::defaultColors(2);
+  std::vector<Rgb> edited2 = PaletteChooser::defaultColors(2);
   edited2[5] = {1, 2, 3};
   const std::vector<Case> cases = {
-      {"palette 3 chosen", replaced(kFreshFile, "1,non", "3,non"), 3, PopPalette::defaultColors(3)},
+      {"palette 3 chosen", replaced(kFreshFile, "1,non", "3,non"), 3, PaletteChooser::defaultColors(3)},
       {"edited colour", replaced(replaced(kFreshFile, "1,non", "2,non"), "50,50,50", "1,2,3"), 2, edited2},
-      {"no such palette", replaced(kFreshFile, "1,non", "9,non"), 1, PopPalette::defaultColors(1)},
-      {"chosen not a number", replaced(kFreshFile, "1,non", "two,non"), 1, PopPalette::defaultColors(1)},
-      {"colour out of range", replaced(kFreshFile, "255,74,31,", "300,-5,31,"), 1, PopPalette::defaultColors(1)},
-      {"colour not numbers", replaced(kFreshFile, "255,74,31,", "red,,31,"), 1, PopPalette::defaultColors(1)},
+      {"no such palette", replaced(kFreshFile, "1,non", "9,non"), 1, PaletteChooser::defaultColors(1)},
+      {"chosen not a number", replaced(kFreshFile, "1,non", "two,non"), 1, PaletteChooser::defaultColors(1)},
+      {"colour out of range", replaced(kFreshFile, "255,74,31,", "300,-5,31,"), 1, PaletteChooser::defaultColors(1)},
+      {"colour not numbers", replaced(kFreshFile, "255,74,31,", "red,,31,"), 1, PaletteChooser::defaultColors(1)},
       {"palette cut inside a colour", "colorTable1\n10,20,30,40\npaletteChosen\n1,non\n", 1, edited1},
-      {"keys missing", "paletteChosen\n", 1, PopPalette::defaultColors(1)},
-      {"values before any key", "3,non\n1,2,3\n", 1, PopPalette::defaultColors(1)},
-      {"binary", std::string("\x00\xff\x01,\n\x7f,,,\n", 10), 1, PopPalette::defaultColors(1)},
-      {"empty", "", 1, PopPalette::defaultColors(1)},
+      {"keys missing", "paletteChosen\n", 1, PaletteChooser::defaultColors(1)},
+      {"values before any key", "3,non\n1,2,3\n", 1, PaletteChooser::defaultColors(1)},
+      {"binary", std::string("\x00\xff\x01,\n\x7f,,,\n", 10), 1, PaletteChooser::defaultColors(1)},
+      {"empty", "", 1, PaletteChooser::defaultColors(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

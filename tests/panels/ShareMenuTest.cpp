@@ -6,10 +6,10 @@
 
 using namespace hexlume;
 
-struct ShareMenu {
+struct ShownShareMenu {
   Game g;
-  PopShare share;
-  explicit ShareMenu(const std::string& device = "ipad") : g(device), share(*g.game) { share.createShareMenu(); }
+  ShareMenu share;
+  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(*g.game) { share.createShareMenu(); }
 
   void open(long long score = 12345, const std::string& mode = "classic") {
     share.showShareMenu(score, mode);
@@ -70,7 +70,7 @@ TEST(ShareMenuTest, EachChannelGetsItsTextByteForByteAndTheMenuCloses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    ShareMenu m;
+    ShownShareMenu m;
     m.open();
     EXPECT_TRUE(m.g.state().overlayIsActive);
     testing::internal::CaptureStdout();
@@ -100,19 +100,19 @@ TEST(ShareMenuTest, ScoreModeAndEditionPageGoIntoTheTexts) {
   for (const Case& c : {Case{"iphone-tall", 0, "arcade", std::string("I scored 0 pts in #Hexlume arcade mode by @Korvani! ") + links::kPhoneStorePage},
                         Case{"ipad", 1234567, "arcade", std::string("I scored 1234567 pts in #Hexlume arcade mode by @Korvani! ") + links::kHDStorePage}}) {
     SCOPED_TRACE(c.device);
-    ShareMenu m(c.device);
+    ShownShareMenu m(c.device);
     m.open(c.score, c.mode);
     m.tap("twitterButton");
     ASSERT_EQ(m.posts().size(), 1u);
     EXPECT_EQ(m.posts()[0].field("text"), c.tweet);
   }
-  EXPECT_EQ(PopShare::facebookMessage(0, "arcade"),
+  EXPECT_EQ(ShareMenu::facebookMessage(0, "arcade"),
             "I just scored 0 points playing Hexlume by Korvani  in arcade mode - Try to beat that!");
-  EXPECT_NE(PopShare::mailBody(0).find("<b>0  P O I N T S </b>"), std::string::npos);
+  EXPECT_NE(ShareMenu::mailBody(0).find("<b>0  P O I N T S </b>"), std::string::npos);
 }
 
 TEST(ShareMenuTest, OutsideClosesWithoutPostingThePanelSwallowsAndTheFadeTakesNoTouch) {
-  ShareMenu m;
+  ShownShareMenu m;
   m.open();
   // on the panel between two entries: nothing happens
   platform::Point twitter = centreOf(*m.part("twitterButton"));
@@ -128,7 +128,7 @@ TEST(ShareMenuTest, OutsideClosesWithoutPostingThePanelSwallowsAndTheFadeTakesNo
   EXPECT_TRUE(m.posts().empty());
   EXPECT_FALSE(m.g.state().overlayIsActive);
 
-  ShareMenu cross;
+  ShownShareMenu cross;
   cross.open();
   cross.tap("shareCloseButton");
   EXPECT_FALSE(cross.share.isOpen());
@@ -136,7 +136,7 @@ TEST(ShareMenuTest, OutsideClosesWithoutPostingThePanelSwallowsAndTheFadeTakesNo
 }
 
 TEST(ShareMenuTest, AnswersOfThePostingFacilitiesOnlyReachTheConsole) {
-  ShareMenu m;
+  ShownShareMenu m;
   m.g.app.posting().setTweetResult(platform::PostResult::cancelled);
   m.g.app.posting().setSocialLoginAnswer(false);
   m.open();
@@ -152,7 +152,7 @@ TEST(ShareMenuTest, AnswersOfThePostingFacilitiesOnlyReachTheConsole) {
 }
 
 TEST(ShareMenuTest, ReopenedWhileFadingOutItStaysOpen) {
-  ShareMenu m;
+  ShownShareMenu m;
   m.open();
   m.share.hideShareMenu();
   m.g.app.advance(100);
@@ -165,7 +165,7 @@ TEST(ShareMenuTest, ReopenedWhileFadingOutItStaysOpen) {
 }
 
 TEST(ShareMenuTest, HidingAClosedMenuOnlyClearsTheFlag) {
-  ShareMenu m;
+  ShownShareMenu m;
   m.g.state().overlayIsActive = true;
   m.share.hideShareMenu();
   EXPECT_FALSE(m.g.state().overlayIsActive);
@@ -177,7 +177,7 @@ TEST(ShareMenuTest, HidingAClosedMenuOnlyClearsTheFlag) {
 
 TEST(ShareMenuScreens, LooksRight) {
   for (const char* device : {"ipad", "iphone-tall"}) {
-    ShareMenu m(device);
+    ShownShareMenu m(device);
     m.open();
     EXPECT_TRUE(m.g.app.screenshot(screenshotPath(std::string("share-") + device)));
   }
