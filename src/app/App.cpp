@@ -29,12 +29,12 @@ App::App(platform::Platform& platform)
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
 
-  DeviceProfile device = classifyDevice(platform_);
-  state.theDevice = device.theDevice;
-  state.ratioH = device.ratioH;
-  state.ratioW = device.ratioW;
-  state.theModel = device.theModel;
-  state.GCAlias = "PLAYER";
+  ClassifiedDevice device = classifyDevice(platform_);
+  state.deviceClass = device.deviceClass;
+  state.aspectWidth = device.aspectWidth;
+  state.aspectHeight = device.aspectHeight;
+  state.model = device.model;
+  state.playerAlias = "PLAYER";
   buildSounds();
   buildBackground();
   state.difficulty = 3;
@@ -58,14 +58,14 @@ App::App(platform::Platform& platform)
 }
 
 void App::buildSounds() {
-  SoundFamily family = soundFamilyFor(state.theDevice);
+  SoundFamily family = soundFamilyFor(state.deviceClass);
   SoundCatalogue catalogue;
   for (const auto& [key, file] : family.files)
     catalogue[key] = platform_.audio().loadSound(platform_.resources().pathOf(file));
-  state.theMusicFile = family.musicFile;
-  state.theMenuMusic = family.menuMusicFile;
+  state.gameMusicFile = family.musicFile;
+  state.menuMusicFile = family.menuMusicFile;
   sound.initSounds(std::move(catalogue));
-  sound.loadBGM(state.theMusicFile, state.theMenuMusic);
+  sound.loadBGM(state.gameMusicFile, state.menuMusicFile);
 }
 
 void App::buildBackground() {
@@ -104,21 +104,21 @@ void App::registerScenes() {
 
 void App::checkAudioSession() {
   if (platform_.audio().otherAudioIsPlaying()) {
-    state.ipodMode = "on";
+    state.otherAudioPlaying = true;
     std::cout << "Audio == ipodMode" << std::endl;
   } else {
-    state.ipodMode = "off";
+    state.otherAudioPlaying = false;
     std::cout << "Audio != ipodMode" << std::endl;
   }
 }
 
 void App::loginAnswered(bool loggedIn) {
   std::cout << "Gamecenter callback" << std::endl;
-  state.loggedIntoGC = loggedIn;
+  state.loggedIn = loggedIn;
   leaderboards.loginAnswered(loggedIn);
   if (!loggedIn) return;
   platform_.gameService().requestLocalPlayer([this](const platform::LocalPlayer& player) {
-    state.GCAlias = player.alias;
+    state.playerAlias = player.alias;
     std::cout << "----------------------------------------\n"
               << "Player ID: " << player.playerId << "\n"
               << "Player alias: " << player.alias << "\n"
@@ -130,7 +130,7 @@ void App::onSystemEvent(platform::SystemEvent event) {
   using platform::SystemEvent;
   switch (event) {
     case SystemEvent::applicationStart:
-      if (state.theDevice != "android") platform_.gameService().init([this](bool in) { loginAnswered(in); });
+      if (state.deviceClass != DeviceClass::Android) platform_.gameService().init([this](bool in) { loginAnswered(in); });
       checkAudioSession();
       state.appIsSuspended = false;
       break;
@@ -151,7 +151,7 @@ void App::onSystemEvent(platform::SystemEvent event) {
       break;
     }
     case SystemEvent::applicationResume:
-      if (state.theDevice != "android") platform_.gameService().init(nullptr);
+      if (state.deviceClass != DeviceClass::Android) platform_.gameService().init(nullptr);
       state.appIsSuspended = false;
       platform_.audio().resume();
       break;

@@ -5,30 +5,34 @@
 #include <string>
 
 #include "records/RecordFile.h"
+#include "services/DeviceClass.h"
 
 namespace hexlume {
 
-struct AppState {
-  std::string bgmMode = "on";
-  std::string ipodMode = "off";
-  std::string soundMode = "on";
-  std::string overlayAction = "none";  // "none", "retry" or "quit": the pause menu's answer
-  bool overlayIsActive = false;
-  bool appIsSuspended = false;
-  std::string theDevice = "default";
-  double ratioH = 0;
-  double ratioW = 0;
-  std::string theModel;
-  std::string GCAlias = "PLAYER";
-  std::string theMusicFile;
-  std::string theMenuMusic;
-  int difficulty = 3;
-  std::optional<bool> loggedIntoGC;  // unset until the game service answers
-  std::string saveGameName;
-  Record game;
-  Record colors;
+// What the player chose in the pause menu.
+enum class PauseChoice { Continue, Retry, Quit };
 
-  bool isPhoneClass() const { return theDevice == "iPhone" || theDevice == "iPhoneTall" || theDevice == "android"; }
+struct AppState {
+  bool musicOn = true;
+  bool soundOn = true;
+  bool otherAudioPlaying = false;  // another app's music plays: the game plays none of its own
+  PauseChoice pauseChoice = PauseChoice::Continue;
+  bool overlayIsActive = false;  // set by whoever opens an overlay, cleared by the overlay when it closes
+  bool appIsSuspended = false;
+  DeviceClass deviceClass = DeviceClass::Other;
+  double aspectWidth = 0;
+  double aspectHeight = 0;
+  std::string model;
+  std::string playerAlias = "PLAYER";  // the game service's name for the player
+  std::string gameMusicFile;
+  std::string menuMusicFile;
+  int difficulty = 3;
+  std::optional<bool> loggedIn;  // unset until the game service answers
+  std::string recordFileName;
+  Record game;    // "game19.dat": the player's name, both tables, the tile counter
+  Record colors;  // "colorKey16": the palettes and the chosen one
+
+  bool isPhoneClass() const { return hexlume::isPhoneClass(deviceClass); }
 };
 
 }  // namespace hexlume

@@ -4,7 +4,10 @@
 // are fixed in the build and kept here, in one place, so that a changed address is one edit.
 #include <string>
 
+#include "services/DeviceClass.h"
+
 namespace hexlume::links {
+
 
 inline constexpr const char* kMakerStorePage = "https://itunes.apple.com/us/artist/korvani/id381046523";
 inline constexpr const char* kPhoneStorePage = "https://itunes.apple.com/us/app/hexlume/id527363041";
@@ -31,8 +34,8 @@ inline std::string pageOf(const std::string& shortAddress) { return "https://www
 
 // The store page of the edition in use: the phone edition on phones of the iPhone classes, the
 // HD edition everywhere else.
-inline std::string editionStorePage(const std::string& theDevice) {
-  return theDevice == "iPhone" || theDevice == "iPhoneTall" ? kPhoneStorePage : kHDStorePage;
+inline std::string editionStorePage(DeviceClass deviceClass) {
+  return isIPhone(deviceClass) ? kPhoneStorePage : kHDStorePage;
 }
 
 }  // namespace hexlume::links

@@ -66,16 +66,16 @@ void MainMenu::firstLoad() {
   app_.palette.load();
   app_.shareMenu.createShareMenu();
   AppState& s = app_.state;
-  s.saveGameName = "game19.dat";
+  s.recordFileName = "game19.dat";
   Record defaults = defaultGameRecord();
-  app_.files.fileInit(s.saveGameName, defaults);
-  s.game = app_.files.fileLoad(s.saveGameName);
+  app_.files.fileInit(s.recordFileName, defaults);
+  s.game = app_.files.fileLoad(s.recordFileName);
   fillMissing(s.game, defaults);
-  if (s.loggedIntoGC.value_or(false)) {
+  if (s.loggedIn.value_or(false)) {
     // The alias becomes a name the way a typed one does: 12 bytes of whole characters, in
     // capitals, without the record file's separators.
-    s.game["playerName"][0] = playerNameFrom(s.GCAlias);
-    app_.files.fileSave(s.saveGameName, s.game);
+    s.game["playerName"][0] = playerNameFrom(s.playerAlias);
+    app_.files.fileSave(s.recordFileName, s.game);
   }
 }
 
@@ -336,7 +336,7 @@ void MainMenu::modePressed(const std::string& scene) {
   } else if (scene == "arcadeGame") {
     composer.gotoScene("arcadeGame", platform::SceneEffect::slideRight);
   } else {
-    if (app_.state.theDevice == "newiPad") app_.waitingOverlay.show();
+    if (app_.state.deviceClass == DeviceClass::HdTablet) app_.waitingOverlay.show();
     p_.timer().performWithDelay(500, [this] { p_.composer().gotoScene("mpGame", platform::SceneEffect::slideLeft); });
   }
 }

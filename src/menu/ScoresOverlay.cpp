@@ -38,10 +38,10 @@ struct Layout {
   double backTextX = 0;
 };
 
-Layout layoutFor(const std::string& device, const platform::ScreenMetrics& screen) {
-  if (device == "iPhone" || device == "iPhoneTall")
+Layout layoutFor(DeviceClass device, const platform::ScreenMetrics& screen) {
+  if (device == DeviceClass::Phone || device == DeviceClass::TallPhone)
     return {.textFactor = 0.6,
-            .backgroundX = device == "iPhone" ? -130.0 : -40.0,
+            .backgroundX = device == DeviceClass::Phone ? -130.0 : -40.0,
             .classicTitle = {200, 105},
             .arcadeTitle = {200, 388},
             .titlesCentred = true,
@@ -53,8 +53,8 @@ Layout layoutFor(const std::string& device, const platform::ScreenMetrics& scree
             .stretch = 1.2,
             .classicTable = {390, 20},
             .arcadeTable = {390, 310},
-            .backTextX = kCentreX + (device == "iPhone" ? 465.0 : 550.0)};
-  if (device == "android")
+            .backTextX = kCentreX + (device == DeviceClass::Phone ? 465.0 : 550.0)};
+  if (device == DeviceClass::Android)
     return {.textFactor = 0.6,
             .backgroundX = -100,
             .classicTitle = {140, 105},
@@ -114,7 +114,7 @@ void ScoresOverlay::stopRefresh() {
 void ScoresOverlay::build() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const Layout at = layoutFor(app_.state.theDevice, screen);
+  const Layout at = layoutFor(app_.state.deviceClass, screen);
 
   content_ = d.newGroup(view.get());
   content_->name = "scoresContent";
@@ -181,7 +181,7 @@ void ScoresOverlay::build() {
 
 void ScoresOverlay::buildButtons() {
   platform::Display& d = p_.display();
-  const Layout at = layoutFor(app_.state.theDevice, p_.screen());
+  const Layout at = layoutFor(app_.state.deviceClass, p_.screen());
   const double top = kContentBottom - 100;
 
   auto button = [&](double left, const std::string& words, const std::string& name) {
@@ -205,7 +205,7 @@ void ScoresOverlay::buildButtons() {
     return true;
   });
   // Android has no Game Center: the button is neither shown nor touched.
-  if (app_.state.theDevice == "android") boards->isVisible = boardsText->isVisible = false;
+  if (app_.state.deviceClass == DeviceClass::Android) boards->isVisible = boardsText->isVisible = false;
 }
 
 void ScoresOverlay::backTouched(const TouchEvent& event) {

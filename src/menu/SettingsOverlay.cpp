@@ -1,5 +1,7 @@
 #include "menu/SettingsOverlay.h"
 
+#include "ui/SoundSwitches.h"
+
 #include "app/App.h"
 #include "sprites/Sprites.h"
 
@@ -67,22 +69,22 @@ void SettingsOverlay::create() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const std::string& device = app_.state.theDevice;
-  const bool android = device == "android";
+  const DeviceClass device = app_.state.deviceClass;
+  const bool android = device == DeviceClass::Android;
   const bool phone = app_.state.isPhoneClass();
 
   auto bg = d.newImageRect(view.get(), "img/menu-bg.png", 1024, 1400);
   bg->name = "settingsBackground";
   bg->rotation = -90;
-  bg->x = device == "iPhone" ? kCx + 130 : device == "iPhoneTall" ? kCx + 36 : android ? kCx + 100 : kCx + 200;
+  bg->x = device == DeviceClass::Phone ? kCx + 130 : device == DeviceClass::TallPhone ? kCx + 36 : android ? kCx + 100 : kCx + 200;
   bg->y = kCy + 100;
 
   back_ = d.newText(view.get(), "B A C K", 0, kCy + 75, kFont, 30);
   back_->name = "settingsBackTab";
   back_->rotation = -90;
   back_->setFillColor(0, 0, 0);
-  back_->x = device == "iPhone"       ? kCx - 465
-             : device == "iPhoneTall" ? kCx - 565
+  back_->x = device == DeviceClass::Phone       ? kCx - 465
+             : device == DeviceClass::TallPhone ? kCx - 565
              : android                ? kCx - 500
                                       : kCx - 430 + back_->height() / 2;  // its left side on the line
   auto backZone = d.newRect(view.get(), phone ? screen.minVisibleX + 100 : kCx - 450, kCy + 75, 150, 220);
@@ -122,8 +124,8 @@ void SettingsOverlay::create() {
 
 void SettingsOverlay::willEnter() {
   // The pause menu switches the same modes: show them as they are now.
-  musicSwitch_->setSequence(app_.state.bgmMode == "on" ? "on" : "off");
-  soundSwitch_->setSequence(app_.state.soundMode == "on" ? "on" : "off");
+  showSwitch(*musicSwitch_, app_.state.musicOn);
+  showSwitch(*soundSwitch_, app_.state.soundOn);
 }
 
 void SettingsOverlay::didEnter() { active_ = true; }
@@ -150,34 +152,13 @@ bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
 
 bool SettingsOverlay::musicPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  if (app_.state.bgmMode == "off") {
-    musicSwitch_->setSequence("on");
-    app_.state.bgmMode = "on";
-    if (p_.composer().currentName() == "mainmenu")
-      app_.sound.playMMBGM();
-    else
-      app_.sound.playBGM();
-  } else {
-    musicSwitch_->setSequence("off");
-    app_.sound.stopBGM();
-    app_.state.bgmMode = "off";
-  }
-  app_.sound.playTapTone();
+  flipMusicSwitch(app_.state, app_.sound, *musicSwitch_, p_.composer().currentName() == "mainmenu");
   return true;
 }
 
 bool SettingsOverlay::soundPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  // The tap tone sounds both ways: after switching on, and once more before switching off.
-  if (app_.state.soundMode == "off") {
-    soundSwitch_->setSequence("on");
-    app_.state.soundMode = "on";
-    app_.sound.playTapTone();
-  } else {
-    soundSwitch_->setSequence("off");
-    app_.sound.playTapTone();
-    app_.state.soundMode = "off";
-  }
+  flipSoundSwitch(app_.state, app_.sound, *soundSwitch_);
   return true;
 }
 

@@ -74,10 +74,10 @@ void AboutPanel::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const std::string& device = app_.state.theDevice;
+  const DeviceClass device = app_.state.deviceClass;
   const bool phone = app_.state.isPhoneClass();
 
-  const double bgX = device == "iPhone" ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
+  const double bgX = device == DeviceClass::Phone ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
   panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
 
   auto title = sprites::frameImage(p_, panel_.get(), sheet_, "LUM-weiss");
@@ -122,7 +122,7 @@ void AboutPanel::preload() {
 }
 
 void AboutPanel::linkPressed(const std::string& shortAddress) {
-  const std::string browser = app_.state.theDevice == "android" ? "the web browser" : "Safari";
+  const std::string browser = app_.state.deviceClass == DeviceClass::Android ? "the web browser" : "Safari";
   const std::string message = "Do you want to open " + browser + " (" + shortAddress + ") ?";
   p_.native().showAlert("More Korvani", message, {"NO", "YES"}, [this, shortAddress](int button) {
     if (button == 2) p_.openURL(links::pageOf(shortAddress));

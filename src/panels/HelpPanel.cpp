@@ -64,10 +64,10 @@ void HelpPanel::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const std::string& device = app_.state.theDevice;
+  const DeviceClass device = app_.state.deviceClass;
   const bool phone = app_.state.isPhoneClass();
 
-  const double bgX = device == "iPhone" ? kCx + 130 : (device == "iPhoneTall" || device == "android") ? kCx + 25 : kCx + 200;
+  const double bgX = device == DeviceClass::Phone ? kCx + 130 : (device == DeviceClass::TallPhone || device == DeviceClass::Android) ? kCx + 25 : kCx + 200;
   panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
 
   text(panel_.get(), "H E L P", 280, 50, 50, 255, "helpTitle");
@@ -120,12 +120,12 @@ void HelpPanel::preload() {
 
   auto lower = d.newLine(panel_.get(), {280, 550}, {880, 550});
   lower->name = "helpRule";
-  buildTips(device == "android");
+  buildTips(device == DeviceClass::Android);
 
   back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kFont, 30);
   back_->name = "helpBackStrip";
   back_->rotation = -90;
-  back_->x = device == "android" ? screen.minVisibleX + 80
+  back_->x = device == DeviceClass::Android ? screen.minVisibleX + 80
              : phone             ? screen.minVisibleX + 100
                                  : kCx - 430 + back_->height() / 2;  // its left side on the line
 }

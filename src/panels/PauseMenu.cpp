@@ -5,6 +5,7 @@
 #include "app/App.h"
 
 #include "sprites/Sprites.h"
+#include "ui/SoundSwitches.h"
 
 namespace hexlume {
 
@@ -23,7 +24,7 @@ constexpr double kPhoneButtonsScale = 1.2, kPhoneButtonsX = 502;
 
 }  // namespace
 
-PauseMenu::PauseMenu(App& app) : app_(app), p_(app.platform()) { app_.state.overlayAction = "none"; }
+PauseMenu::PauseMenu(App& app) : app_(app), p_(app.platform()) { app_.state.pauseChoice = PauseChoice::Continue; }
 
 bool PauseMenu::inVersus() const { return p_.composer().currentName() == "mpGame"; }
 
@@ -58,9 +59,9 @@ void PauseMenu::preload() {
 
   buttons_ = d.newGroup(panel_.get());
   buttons_->name = "pauseButtons";
-  choice("C O N T I N U E", 200, "continue", nullptr);
-  choice("R E T R Y", 320, "retry", "retry");
-  choice("M E N U", 440, "menu", "quit");
+  choice("C O N T I N U E", 200, "continue", PauseChoice::Continue);
+  choice("R E T R Y", 320, "retry", PauseChoice::Retry);
+  choice("M E N U", 440, "menu", PauseChoice::Quit);
   for (double y : {280.0, 400.0}) {
     auto rule = d.newLine(buttons_.get(), {461, y}, {562, y});
     rule->name = "pauseDivider";
@@ -112,7 +113,7 @@ void PauseMenu::preload() {
 }
 
 std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, double top, const std::string& name,
-                                                const char* action) {
+                                                PauseChoice answer) {
   platform::Display& d = p_.display();
   auto label = d.newText(buttons_.get(), text, kCentreX, top, "Futura-Light", 50);
   label->name = name + "Label";
@@ -122,14 +123,13 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
   zone->name = name + "Button";
   zone->x = kCentreX;
   zone->y = top + label->height() / 2;
-  std::string answer = action ? action : "";
   zone->addTouchListener([this, label, answer](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) {
       label->alpha = 0.2;
       p_.transition().to(label, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
     } else if (e.phase == TouchPhase::ended) {
-      if (!answer.empty()) app_.state.overlayAction = answer;
+      app_.state.pauseChoice = answer;
       hide();
     }
     return true;
@@ -163,10 +163,6 @@ void PauseMenu::placeButtons(double y) {
   buttons_->y = y - kPhoneButtonsScale * buttonsBox_.yMin;
 }
 
-void PauseMenu::showMode(platform::Sprite& toggle, const std::string& mode) {
-  toggle.setSequence(mode == "on" ? "on" : "off");
-}
-
 void PauseMenu::show(int side) {
   if (!panel_) {
     std::cout << "popMenu: show before preload, building the menu now" << std::endl;
@@ -177,8 +173,8 @@ void PauseMenu::show(int side) {
     side = 1;
   }
   side_ = side;
-  showMode(*musicToggle_, app_.state.bgmMode);
-  showMode(*soundToggle_, app_.state.soundMode);
+  showSwitch(*musicToggle_, app_.state.musicOn);
+  showSwitch(*soundToggle_, app_.state.soundOn);
 
   // A slide-out still running from the last close would carry the panel away again.
   p_.transition().cancel(panel_);
@@ -196,7 +192,7 @@ void PauseMenu::show(int side) {
     background_->rotation = 180;
     panel_->x = left ? screen.minVisibleX - 50 : 1100;
     second_->x = left ? screen.maxVisibleX + 50 : -100;
-    placeButtons(app_.state.theDevice == "iPhone" ? -150 : 0);
+    placeButtons(app_.state.deviceClass == DeviceClass::Phone ? -150 : 0);
     double panelTo = left ? (phone ? 512 - 170 : 512 + 17) : (phone ? 512 + 170 : 512 - 17);
     double secondTo = left ? 512 + 148 : 512 - 148;
     second_->isVisible = true;
@@ -241,31 +237,8 @@ bool PauseMenu::hide() {
   return true;
 }
 
-void PauseMenu::musicPressed() {
-  if (app_.state.bgmMode == "off") {
-    showMode(*musicToggle_, "on");
-    app_.state.bgmMode = "on";
-    app_.sound.playBGM();
-    app_.sound.playTapTone();
-  } else {
-    showMode(*musicToggle_, "off");
-    app_.sound.stopBGM();
-    app_.state.bgmMode = "off";
-    app_.sound.playTapTone();
-  }
-}
+void PauseMenu::musicPressed() { flipMusicSwitch(app_.state, app_.sound, *musicToggle_, false); }
 
-void PauseMenu::soundPressed() {
-  // The tap tone sounds both ways: after switching on, and once more before switching off.
-  if (app_.state.soundMode == "off") {
-    showMode(*soundToggle_, "on");
-    app_.state.soundMode = "on";
-    app_.sound.playTapTone();
-  } else {
-    showMode(*soundToggle_, "off");
-    app_.sound.playTapTone();
-    app_.state.soundMode = "off";
-  }
-}
+void PauseMenu::soundPressed() { flipSoundSwitch(app_.state, app_.sound, *soundToggle_); }
 
 }  // namespace hexlume

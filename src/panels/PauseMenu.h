@@ -1,18 +1,19 @@
 #pragma once
 // The pause menu shared by the three game scenes: "C O N T I N U E", "R E T R Y", "M E N U" and
 // the music and sound switches, on a panel above the current scene. It never calls into the
-// scene: the choice is left in AppState.overlayAction ("none", "retry" or "quit") and the
+// scene: the choice is left in AppState.pauseChoice (continue, retry or quit) and the
 // closing is told by clearing AppState.overlayIsActive, which the scene watches every frame.
 //
 // A game scene pauses with:
-//   app.state.overlayAction = "none";
+//   app.state.pauseChoice = PauseChoice::Continue;
 //   app.state.overlayIsActive = true;
 //   pauseMenu.show();            // Versus passes the side of the player who paused: show(2)
-// and, on the first frame the flag is false again, acts on app.state.overlayAction.
+// and, on the first frame the flag is false again, acts on app.state.pauseChoice.
 #include <array>
 #include <memory>
 #include <string>
 
+#include "app/AppState.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -40,10 +41,9 @@ class PauseMenu {
 
  private:
   std::shared_ptr<platform::Text> choice(const std::string& text, double top, const std::string& name,
-                                         const char* action);
+                                         PauseChoice answer);
   std::shared_ptr<platform::Sprite> toggle(double x, double y, const std::string& name);
   void placeButtons(double y);
-  void showMode(platform::Sprite& toggle, const std::string& mode);
   void musicPressed();
   void soundPressed();
   bool inVersus() const;

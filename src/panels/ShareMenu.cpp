@@ -73,7 +73,7 @@ std::string ShareMenu::mailBody(long long score) {
 
 void ShareMenu::createShareMenu() {
   if (group_) return;
-  editionStorePage_ = links::editionStorePage(app_.state.theDevice);
+  editionStorePage_ = links::editionStorePage(app_.state.deviceClass);
   auto sheet = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();

@@ -134,7 +134,7 @@ int Highscores::recordScore(const std::string& tableKey, long long score) {
   HighscoreTable& table = state_.game[tableKey];
   int place = highscorePlace(table, score);
   highscoreAdd(table, score, playerName());
-  files_.fileSave(state_.saveGameName, state_.game);
+  files_.fileSave(state_.recordFileName, state_.game);
   return place;
 }
 
@@ -157,7 +157,7 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
 
   // Tablets get the field as drawn; every other device a larger one, the whole entry enlarged
   // by 1.5 about its centre and moved 50 units below the canvas centre.
-  const bool tablet = state_.theDevice == "iPad" || state_.theDevice == "newiPad";
+  const bool tablet = isIPad(state_.deviceClass);
   const double left = tablet ? x - 245 : x - 365, top = tablet ? y - 80 : y - 250;
   const double width = tablet ? 500 : 750, height = tablet ? 100 : 130;
   double cx = left + width / 2, cy = top + height / 2, scale = 1;
@@ -192,7 +192,7 @@ void Highscores::closeEntry() {
   if (names.size() < 2) names.emplace_back("PLAYER");  // a list of one would not load back
   names[0] = name;
   std::cout << "playerName: " << name << std::endl;
-  files_.fileSave(state_.saveGameName, state_.game);
+  files_.fileSave(state_.recordFileName, state_.game);
 
   entry->field->removeSelf();
   entry->group->removeSelf();

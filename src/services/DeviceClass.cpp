@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 namespace hexlume {
 
@@ -20,7 +21,29 @@ std::string number(double v) {
 constexpr std::array<const char*, 9> kAndroidModels = {"Nexus One", "Sensation",   "Droid", "Galaxy Tab", "GT-I9300",
                                                        "Kindle Fire", "BNRV200", "KFJWI", "KFTT"};
 
+constexpr std::pair<DeviceClass, std::string_view> kNames[] = {
+    {DeviceClass::Phone, "iPhone"},   {DeviceClass::TallPhone, "iPhoneTall"}, {DeviceClass::Tablet, "iPad"},
+    {DeviceClass::HdTablet, "newiPad"}, {DeviceClass::Android, "android"},    {DeviceClass::Other, "default"},
+};
+
 }  // namespace
+
+std::string_view deviceClassName(DeviceClass deviceClass) {
+  for (const auto& [c, name] : kNames)
+    if (c == deviceClass) return name;
+  return "default";
+}
+
+DeviceClass deviceClassNamed(std::string_view name) {
+  for (const auto& [c, n] : kNames)
+    if (n == name) return c;
+  return DeviceClass::Other;
+}
+
+bool isIPhone(DeviceClass c) { return c == DeviceClass::Phone || c == DeviceClass::TallPhone; }
+bool isIPad(DeviceClass c) { return c == DeviceClass::Tablet || c == DeviceClass::HdTablet; }
+bool isIos(DeviceClass c) { return isIPhone(c) || isIPad(c); }
+bool isPhoneClass(DeviceClass c) { return isIPhone(c) || c == DeviceClass::Android; }
 
 double realGcd(double a, double b) {
   // Screens measured in fractions of a unit could make the remainders shrink for ever.
@@ -32,38 +55,38 @@ double realGcd(double a, double b) {
   return a;
 }
 
-DeviceProfile classifyDevice(const std::string& platformName, const std::string& model,
+ClassifiedDevice classifyDevice(const std::string& platformName, const std::string& model,
                              const platform::ScreenMetrics& screen) {
-  DeviceProfile d{"default", 0, 0, model};
+  ClassifiedDevice d{DeviceClass::Other, 0, 0, model};
   double width = screen.maxVisibleX - screen.minVisibleX;
   double height = screen.maxVisibleY - screen.minVisibleY;
   if (platformName == "iPhone OS" || platformName == "Mac OS X") {
     if (same(screen.minVisibleX, -64)) {
-      d.theDevice = "iPhone";
+      d.deviceClass = DeviceClass::Phone;
     } else if (same(screen.minVisibleX, -169.5)) {
-      d.theDevice = "iPhoneTall";
+      d.deviceClass = DeviceClass::TallPhone;
     } else if (same(screen.minVisibleX, 0)) {
-      d.theDevice = "iPad";
+      d.deviceClass = DeviceClass::Tablet;
       double physicalWidth = (1024 - 2 * screen.screenOriginX()) / screen.contentScale();
-      if (std::floor(physicalWidth / 1024 + 1e-9) == 2) d.theDevice = "newiPad";
+      if (std::floor(physicalWidth / 1024 + 1e-9) == 2) d.deviceClass = DeviceClass::HdTablet;
     }
   }
   bool androidModel = false;
   for (const char* m : kAndroidModels) androidModel = androidModel || model == m;
-  if (platformName == "Android" || androidModel) d.theDevice = "android";
+  if (platformName == "Android" || androidModel) d.deviceClass = DeviceClass::Android;
   double g = realGcd(width, height);
-  d.ratioH = g > 0 ? width / g : width;
-  d.ratioW = g > 0 ? height / g : height;
+  d.aspectWidth = g > 0 ? width / g : width;
+  d.aspectHeight = g > 0 ? height / g : height;
   std::cout << "=-----------=\n"
             << " Platform: " << platformName << "\n"
             << " Model Info: " << model << "\n"
-            << " Device: " << d.theDevice << "\n"
-            << " ScreenRatio: " << number(d.ratioW) << ":" << number(d.ratioH) << "\n"
+            << " Device: " << deviceClassName(d.deviceClass) << "\n"
+            << " ScreenRatio: " << number(d.aspectHeight) << ":" << number(d.aspectWidth) << "\n"
             << "=-----------=" << std::endl;
   return d;
 }
 
-DeviceProfile classifyDevice(const platform::Platform& platform) {
+ClassifiedDevice classifyDevice(const platform::Platform& platform) {
   return classifyDevice(platform.device().platformName, platform.device().model, platform.screen());
 }
 

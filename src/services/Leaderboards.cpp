@@ -9,8 +9,8 @@
 
 namespace hexlume {
 
-Edition editionFor(const std::string& theDevice) {
-  if (theDevice == "iPhone" || theDevice == "iPhoneTall") return {"lum", "hexlume"};
+Edition editionFor(DeviceClass deviceClass) {
+  if (isIPhone(deviceClass)) return {"lum", "hexlume"};
   return {"lumHD", "hexlumeHD"};
 }
 
@@ -20,7 +20,7 @@ Leaderboards::Leaderboards(AppState& state, platform::Platform& platform, Record
     : state_(state), platform_(platform), files_(files) {}
 
 bool Leaderboards::loggedIn() const {
-  return state_.loggedIntoGC.value_or(false) && platform_.gameService().isLoggedIn();
+  return state_.loggedIn.value_or(false) && platform_.gameService().isLoggedIn();
 }
 
 void Leaderboards::achiNow(const std::string& id, double percent) {
@@ -57,7 +57,7 @@ void Leaderboards::GCsubmitScore(long long value, const std::string& board) {
 }
 
 void Leaderboards::GCshowBoards() {
-  if (!state_.loggedIntoGC.value_or(false)) {
+  if (!state_.loggedIn.value_or(false)) {
     platform_.native().showAlert("Game Center",
                                  "You must be logged in to Game Center to view leaderboards and achievements.",
                                  {"OK"}, nullptr);
@@ -91,7 +91,7 @@ long long Leaderboards::addTilesAtGameOver(long long tiles) {
   }
   long long total = std::llround(*stored) + tiles;
   vars[1] = total;
-  files_.fileSave(state_.saveGameName, state_.game);
+  files_.fileSave(state_.recordFileName, state_.game);
   std::cout << "tilesTotal: " << total << std::endl;
 
   if (total >= 250) achiNow("gamma", 100);

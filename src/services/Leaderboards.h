@@ -19,7 +19,7 @@ struct Edition {
   std::string word{};    // leaderboards: "com.korvani." + word + suffix
   std::string prefix{};  // achievements: prefix + "." + short id
 };
-Edition editionFor(const std::string& theDevice);
+Edition editionFor(DeviceClass deviceClass);
 
 class Leaderboards {
  public:
@@ -27,7 +27,7 @@ class Leaderboards {
   Leaderboards(AppState& state, platform::Platform& platform, RecordFile& files);
 
   // From the device class, which start-up fixes once.
-  Edition edition() const { return editionFor(state_.theDevice); }
+  Edition edition() const { return editionFor(state_.deviceClass); }
 
   // Reports at once: prefix + "." + id at the given percent, without the service's banner.
   void achiNow(const std::string& id, double percent = 100);

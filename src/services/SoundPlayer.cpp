@@ -25,8 +25,8 @@ const std::pair<const char*, const char*> kCatalogue[] = {
 };
 }  // namespace
 
-SoundFamily soundFamilyFor(const std::string& theDevice) {
-  bool ios = theDevice == "iPhone" || theDevice == "iPhoneTall" || theDevice == "iPad" || theDevice == "newiPad";
+SoundFamily soundFamilyFor(DeviceClass deviceClass) {
+  bool ios = isIos(deviceClass);
   std::string folder = ios ? "snd/" : "aSnd/", ext = ios ? ".caf" : ".wav";
   SoundFamily f;
   for (const auto& [key, base] : kCatalogue) f.files[key] = folder + base + ext;
@@ -38,7 +38,7 @@ SoundFamily soundFamilyFor(const std::string& theDevice) {
 void SoundPlayer::playSnd(const std::string& key, int channel, bool loop) {
   platform::Audio& audio = platform_.audio();
   if (channel > 0) audio.stop(channel);
-  if (state_.soundMode != "on") return;
+  if (!state_.soundOn) return;
   auto it = catalogue_.find(key);
   if (it == catalogue_.end() || !it->second) return;
   platform::PlayOptions options;
@@ -58,7 +58,7 @@ void SoundPlayer::loadBGM(const std::string& gameMusic, const std::string& menuM
 
 void SoundPlayer::startMusic(int channel, const platform::SoundHandle& stream, const char* line) {
   slide_.cancel();
-  if (state_.bgmMode != "on" || state_.ipodMode != "off") return;
+  if (!state_.musicOn || state_.otherAudioPlaying) return;
   std::cout << line << std::endl;
   platform::Audio& audio = platform_.audio();
   platform::PlayOptions options;

@@ -17,7 +17,7 @@ struct SoundFamily {
   std::map<std::string, std::string> files;
   std::string musicFile, menuMusicFile;
 };
-SoundFamily soundFamilyFor(const std::string& theDevice);
+SoundFamily soundFamilyFor(DeviceClass deviceClass);
 
 class SoundPlayer {
  public:

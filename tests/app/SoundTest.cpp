@@ -28,7 +28,7 @@ TEST_F(SoundTest, ANamedChannelIsStoppedEvenWithEffectsOff) {
   sound().playSnd("scoreBing", 3);  // cuts the first one off
   EXPECT_EQ(g.app.audio().callsOf("play").size(), firstPlays + 1);
   EXPECT_TRUE(audio().isChannelActive(3));
-  g.state().soundMode = "off";
+  g.state().soundOn = false;
   sound().playSnd("scoreBing", 3);
   EXPECT_FALSE(audio().isChannelActive(3));
   sound().playSnd("mal1");
@@ -51,7 +51,7 @@ TEST_F(SoundTest, MusicFadesInAndStopBgmFadesOutAndRewinds) {
   ASSERT_GE(seeks.size(), 2u);
   EXPECT_NEAR(seeks.back().ms, 1, 1e-9);
   EXPECT_GT(audio().getVolume(2), 0);  // the menu music keeps fading in after the rewind
-  g.state().bgmMode = "off";
+  g.state().musicOn = false;
   audio().stop(0);
   sound().playBGM();
   EXPECT_FALSE(audio().isChannelActive(1));

@@ -12,7 +12,7 @@ TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
   struct Case {
     const char* device;
     const char* cls;
-    double ratioH, ratioW;
+    double aspectWidth, aspectHeight;
     const char* ratioLine;
   } cases[] = {
       {"ipad", "iPad", 4, 3, " ScreenRatio: 3:4"},
@@ -26,9 +26,9 @@ TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
   };
   for (const auto& c : cases) {
     Game g(c.device);
-    EXPECT_EQ(g.state().theDevice, c.cls) << c.device;
-    EXPECT_DOUBLE_EQ(g.state().ratioH, c.ratioH) << c.device;
-    EXPECT_DOUBLE_EQ(g.state().ratioW, c.ratioW) << c.device;
+    EXPECT_EQ(deviceClassName(g.state().deviceClass), c.cls) << c.device;
+    EXPECT_DOUBLE_EQ(g.state().aspectWidth, c.aspectWidth) << c.device;
+    EXPECT_DOUBLE_EQ(g.state().aspectHeight, c.aspectHeight) << c.device;
     EXPECT_NE(g.console.find(std::string("=-----------=\n Platform: ") + g.p().device().platformName +
                              "\n Model Info: " + g.p().device().model + "\n Device: " + c.cls + "\n" + c.ratioLine +
                              "\n=-----------=\n"),
@@ -59,7 +59,7 @@ TEST(Startup, UnusualDevicesKeepTheirRules) {
   };
   testing::internal::CaptureStdout();
   for (const auto& c : cases)
-    EXPECT_EQ(classifyDevice(c.platformName, c.model, metrics(c.visibleWidth, c.ppu)).theDevice, c.cls) << c.model;
+    EXPECT_EQ(classifyDevice(c.platformName, c.model, metrics(c.visibleWidth, c.ppu)).deviceClass, deviceClassNamed(c.cls)) << c.model;
   testing::internal::GetCapturedStdout();
   EXPECT_DOUBLE_EQ(realGcd(1152, 768), 384);
   EXPECT_DOUBLE_EQ(realGcd(1363, 768), 1);
@@ -78,7 +78,7 @@ TEST(Startup, SoundFamilyFollowsTheDeviceAndEveryFileExists) {
       {"default", "aSnd/lumton_01.wav", "aSnd/FILE01111.mp3", "aSnd/atmoloop01.wav"},
   };
   for (const auto& c : cases) {
-    SoundFamily f = soundFamilyFor(c.device);
+    SoundFamily f = soundFamilyFor(deviceClassNamed(c.device));
     EXPECT_EQ(f.files.size(), 29u);
     EXPECT_EQ(f.files["tone1"], c.tone1);
     EXPECT_EQ(f.files["scoreBing"].find("powerup_doublebonus20d"), f.files["scoreBing"].find('/') + 1);
@@ -88,7 +88,7 @@ TEST(Startup, SoundFamilyFollowsTheDeviceAndEveryFileExists) {
       EXPECT_TRUE(std::filesystem::exists(std::string(HEXLUME_ASSET_DIR) + "/" + file)) << key << " " << file;
   }
   Game g("ipad");
-  EXPECT_EQ(g.state().theMusicFile, "snd/FILE01111.mp3");
+  EXPECT_EQ(g.state().gameMusicFile, "snd/FILE01111.mp3");
   // every catalogue entry decoded
   for (const auto& [key, sound] : g.game->sound.catalogue()) EXPECT_TRUE(sound) << key;
 }
@@ -120,26 +120,26 @@ TEST(Startup, BackgroundFillsTheVisibleAreaOfWideScreens) {
 
 TEST(Startup, GameServiceLoginSetsTheAliasExceptOnAndroid) {
   Game in("ipad", std::string("Zoe"));
-  EXPECT_EQ(in.state().loggedIntoGC, true);
-  EXPECT_EQ(in.state().GCAlias, "Zoe");
+  EXPECT_EQ(in.state().loggedIn, true);
+  EXPECT_EQ(in.state().playerAlias, "Zoe");
   EXPECT_NE(in.console.find("Gamecenter callback\n"), std::string::npos);
   EXPECT_NE(in.console.find("Player ID: G:Zoe\nPlayer alias: Zoe\n"), std::string::npos);
 
   Game out("ipad");
-  EXPECT_EQ(out.state().loggedIntoGC, false);
-  EXPECT_EQ(out.state().GCAlias, "PLAYER");
+  EXPECT_EQ(out.state().loggedIn, false);
+  EXPECT_EQ(out.state().playerAlias, "PLAYER");
 
   Game android("android", std::string("Zoe"));
   android.app.suspend();
   android.app.resume();
-  EXPECT_FALSE(android.state().loggedIntoGC.has_value());
-  EXPECT_EQ(android.state().GCAlias, "PLAYER");
+  EXPECT_FALSE(android.state().loggedIn.has_value());
+  EXPECT_EQ(android.state().playerAlias, "PLAYER");
   EXPECT_TRUE(android.app.gameService().callsOf("init").empty());
 
   in.app.resume();  // the second login has no handler: what is known stays
   EXPECT_EQ(in.app.gameService().callsOf("init").size(), 2u);
   EXPECT_FALSE(in.app.gameService().callsOf("init")[1].flag);
-  EXPECT_EQ(in.state().GCAlias, "Zoe");
+  EXPECT_EQ(in.state().playerAlias, "Zoe");
 }
 
 TEST(Startup, SuspendPausesEveryChannelAndResumeLetsThemGo) {
@@ -157,12 +157,12 @@ TEST(Startup, SuspendPausesEveryChannelAndResumeLetsThemGo) {
 
 TEST(Startup, OtherAppsMusicSilencesOursButNotTheEffects) {
   Game g("ipad", {}, true);
-  EXPECT_EQ(g.state().ipodMode, "on");
+  EXPECT_TRUE(g.state().otherAudioPlaying);
   EXPECT_NE(g.console.find("Audio == ipodMode\n"), std::string::npos);
   g.app.advanceTo(4000);
   EXPECT_FALSE(g.p().audio().isChannelActive(2));
   EXPECT_EQ(g.plays("menuchange03a.caf"), 1);
   Game plain("ipad");
-  EXPECT_EQ(plain.state().ipodMode, "off");
+  EXPECT_FALSE(plain.state().otherAudioPlaying);
   EXPECT_NE(plain.console.find("Audio != ipodMode\n"), std::string::npos);
 }

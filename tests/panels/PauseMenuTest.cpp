@@ -26,7 +26,7 @@ struct ShownPauseMenu {
 
   // What a game scene does when it pauses.
   void open(int side = 1) {
-    g.state().overlayAction = "none";
+    g.state().pauseChoice = PauseChoice::Continue;
     g.state().overlayIsActive = true;
     menu.show(side);
     g.app.advance(600);
@@ -48,10 +48,10 @@ TEST(PauseMenuTest, EachChoiceActsWhenTheTouchEndsAndLeavesItsAnswer) {
   struct Case {
     const char* button;
     const char* label;
-    const char* answer;
+    PauseChoice answer;
   };
-  for (const Case& c : {Case{"continueButton", "continueLabel", "none"}, Case{"retryButton", "retryLabel", "retry"},
-                        Case{"menuButton", "menuLabel", "quit"}}) {
+  for (const Case& c : {Case{"continueButton", "continueLabel", PauseChoice::Continue}, Case{"retryButton", "retryLabel", PauseChoice::Retry},
+                        Case{"menuButton", "menuLabel", PauseChoice::Quit}}) {
     SCOPED_TRACE(c.button);
     ShownPauseMenu m;
     m.open();
@@ -60,12 +60,12 @@ TEST(PauseMenuTest, EachChoiceActsWhenTheTouchEndsAndLeavesItsAnswer) {
     m.g.app.press(p.x, p.y);
     m.g.app.frame();
     EXPECT_TRUE(m.g.state().overlayIsActive) << "acted on the touch's beginning";
-    EXPECT_EQ(m.g.state().overlayAction, "none");
+    EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Continue);
     EXPECT_LT(m.part(c.label)->alpha, 1) << "the label flashes";
     m.g.app.release(p.x, p.y);
     m.g.app.frame();
     EXPECT_FALSE(m.g.state().overlayIsActive);
-    EXPECT_EQ(m.g.state().overlayAction, c.answer);
+    EXPECT_EQ(m.g.state().pauseChoice, c.answer);
     EXPECT_FALSE(m.menu.isOpen());
     EXPECT_EQ(tonePlays(m.g.app), tones + 1);
     m.g.app.advance(600);
@@ -109,7 +109,7 @@ TEST(PauseMenuTest, CornerAreaClosesLikeContinueButNotInVersus) {
   m.tap("pauseCorner");
   EXPECT_FALSE(m.menu.isOpen());
   EXPECT_FALSE(m.g.state().overlayIsActive);
-  EXPECT_EQ(m.g.state().overlayAction, "none");
+  EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Continue);
 
   ShownPauseMenu v;
   v.g.p().composer().gotoScene("mpGame");
@@ -161,7 +161,7 @@ TEST(PauseMenuTest, ReopenedDuringItsSlideOutItStaysOpen) {
   EXPECT_TRUE(m.menu.panel()->isVisible);
   EXPECT_DOUBLE_EQ(m.menu.panel()->y, 25);
   m.tap("retryButton");
-  EXPECT_EQ(m.g.state().overlayAction, "retry");
+  EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Retry);
 }
 
 TEST(PauseMenuTest, WhileOpenNothingBeneathTheMenuIsTouched) {
@@ -191,8 +191,8 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
                         Case{"sound off", false, "on", "off"}, Case{"sound on", false, "off", "on"}}) {
     SCOPED_TRACE(c.name);
     ShownPauseMenu m;
-    std::string& mode = c.music ? m.g.state().bgmMode : m.g.state().soundMode;
-    mode = c.before;
+    bool& on = c.music ? m.g.state().musicOn : m.g.state().soundOn;
+    on = std::string(c.before) == "on";
     const char* sw = c.music ? "musicSwitch" : "soundSwitch";
     m.open();
     EXPECT_EQ(m.switchShows(sw), c.before);
@@ -200,11 +200,11 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
     platform::Point zone = m.at(std::string(sw) + "Zone");
     m.g.app.press(zone.x, zone.y);
     m.g.app.frame();
-    EXPECT_EQ(mode, c.after);
+    EXPECT_EQ(on, std::string(c.after) == "on");
     EXPECT_EQ(m.switchShows(sw), c.after);
     EXPECT_TRUE(m.menu.isOpen());
     // the tap tone sounds in both directions, also the last time before sound goes off
-    EXPECT_EQ(tonePlays(m.g.app), c.music && m.g.state().soundMode == "off" ? 0 : 1);
+    EXPECT_EQ(tonePlays(m.g.app), c.music && !m.g.state().soundOn ? 0 : 1);
     auto& audio = m.g.app.audio();
     if (c.music && std::string(c.after) == "on") {
       bool started = false;
@@ -245,7 +245,7 @@ TEST(PauseMenuTest, VersusTurnsThePanelTowardsThePlayerWhoPaused) {
     EXPECT_TRUE(second->isVisible);
     EXPECT_DOUBLE_EQ(second->x, c.secondX);
     m.tap("menuButton");
-    EXPECT_EQ(m.g.state().overlayAction, "quit");
+    EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Quit);
     m.g.app.advance(600);
     const auto& screen = m.g.p().screen();
     EXPECT_DOUBLE_EQ(panel.x, c.side == 1 ? screen.minVisibleX - 250 : screen.maxVisibleX + 250);

@@ -32,15 +32,15 @@ struct Scores {
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());
     app.frame();
-    state().saveGameName = "game19.dat";
-    game->files.fileInit(state().saveGameName, freshGameRecord());
-    state().game = game->files.fileLoad(state().saveGameName);
+    state().recordFileName = "game19.dat";
+    game->files.fileInit(state().recordFileName, freshGameRecord());
+    state().game = game->files.fileLoad(state().recordFileName);
     highscores = std::make_unique<hexlume::Highscores>(*game);
     leaderboards = std::make_unique<hexlume::Leaderboards>(*game);
   }
   platform::Platform& p() { return app.platform(); }
   hexlume::AppState& state() { return game->state; }
-  hexlume::Record saved() { return game->files.fileLoad(state().saveGameName); }
+  hexlume::Record saved() { return game->files.fileLoad(state().recordFileName); }
   bool shown(const std::string& name) {
     auto o = app.find(name);
     return o && platform::headless::HeadlessPlatform::isShown(*o);

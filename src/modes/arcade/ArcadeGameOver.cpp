@@ -64,7 +64,7 @@ void ArcadeGame::aShowFinalScore() {
   ui_.scoreText->isVisible = true;
   HighscoreTable& table = app_.state.game[kTable];
   showRank(*ui_.rankText, table, s_.score);
-  if (app_.state.theDevice != "android") {
+  if (app_.state.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
     ui_.shareButton->y = ui_.shareZone->y = rank.yMin + 14;
@@ -87,7 +87,7 @@ void ArcadeGame::sharePressed() {
   app_.state.overlayIsActive = true;
   // The menu button must not leave under the share menu; and closing it is no pause menu's
   // answer, so an old "retry" cannot start a game over the unrecorded score.
-  app_.state.overlayAction = "none";
+  app_.state.pauseChoice = PauseChoice::Continue;
   s_.paused = true;
   watchOverlay();
 }
@@ -98,7 +98,7 @@ void ArcadeGame::pauseArcade() {
   if (s_.levelStartLock || s_.paused) return;
   aPauseTimers();
   app_.shareMenu.hideShareMenu();
-  app_.state.overlayAction = "none";
+  app_.state.pauseChoice = PauseChoice::Continue;
   app_.state.overlayIsActive = true;
   app_.pauseMenu.show();
   fadeBoard(0);
@@ -140,12 +140,12 @@ void ArcadeGame::stopWatching() {
 void ArcadeGame::aUnpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
-  const std::string& action = app_.state.overlayAction;
-  if (action == "retry" && s_.gameOver)
+  const PauseChoice action = app_.state.pauseChoice;
+  if (action == PauseChoice::Retry && s_.gameOver)
     continueAfterGameOver();  // a finished game keeps its score, as it would by tapping on
-  else if (action == "retry")
+  else if (action == PauseChoice::Retry)
     aStartNewGame();  // the abandoned game's score is dropped
-  else if (action == "quit")
+  else if (action == PauseChoice::Quit)
     aExitToMenu();
   else
     aUnpauseTimers();

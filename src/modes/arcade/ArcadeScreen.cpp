@@ -16,14 +16,14 @@ const std::array<Rgb, 6> kArcadePalette{{
 
 BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetrics& m) {
   BoardConfig c;
-  const std::string& d = state.theDevice;
-  if (d == "iPhone") {
+  const DeviceClass d = state.deviceClass;
+  if (d == DeviceClass::Phone) {
     c.boardScale = 1.2, c.boardOffset = {m.minVisibleX - 40, m.minVisibleY - 60};
-  } else if (d == "iPhoneTall") {
+  } else if (d == DeviceClass::TallPhone) {
     c.boardScale = 1.4, c.boardOffset = {m.minVisibleX - 35, m.minVisibleY - 150};
-  } else if (d == "android" && state.theModel == "Nexus 4") {
+  } else if (d == DeviceClass::Android && state.model == "Nexus 4") {
     c.boardScale = 1.17, c.boardOffset = {-88, -58}, c.nexus4 = true;
-  } else if (d == "android") {
+  } else if (d == DeviceClass::Android) {
     c.boardScale = 1.3, c.boardOffset = {-155, -105};
   }
   c.tapRadius = state.isPhoneClass() ? 100 : 75;
@@ -36,9 +36,9 @@ BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetri
 
 namespace {
 // The target display's factor on top of the board scale.
-double targetDeviceFactor(const std::string& device) {
-  if (device == "iPhone") return 0.91;
-  if (device == "iPhoneTall") return 0.815;
+double targetDeviceFactor(DeviceClass device) {
+  if (device == DeviceClass::Phone) return 0.91;
+  if (device == DeviceClass::TallPhone) return 0.815;
   return 1;
 }
 }  // namespace
@@ -104,7 +104,7 @@ void ArcadeGame::buildScreen() {
 
 void ArcadeGame::buildTargetDisplay() {
   // Scaled with the board, a little less on the smaller screens.
-  double s = arcadeBoardConfig(app_.state, p_.screen()).boardScale * targetDeviceFactor(app_.state.theDevice);
+  double s = arcadeBoardConfig(app_.state, p_.screen()).boardScale * targetDeviceFactor(app_.state.deviceClass);
   const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
   ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
   ui_.ghostCubes = t.ghosts;

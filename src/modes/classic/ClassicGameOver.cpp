@@ -30,7 +30,7 @@ void ClassicGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
   HighscoreTable& table = app_.state.game[kTable];
   showRank(*ui_.rankText, table, s_.score);
-  if (app_.state.theDevice != "android") {
+  if (app_.state.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
     ui_.shareZone->x = rank.xMax + 25 + ui_.shareButton->width / 2;
@@ -64,7 +64,7 @@ void ClassicGame::pauseClassic() {
   app_.sound.playTapTone();
   pauseTimers();
   app_.shareMenu.hideShareMenu();
-  app_.state.overlayAction = "none";
+  app_.state.pauseChoice = PauseChoice::Continue;
   app_.state.overlayIsActive = true;
   app_.pauseMenu.show();
   fadeBoard(0);
@@ -100,10 +100,10 @@ void ClassicGame::watchOverlay() {
 void ClassicGame::unpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
-  const std::string& action = app_.state.overlayAction;
-  if (action == "retry")
+  const PauseChoice action = app_.state.pauseChoice;
+  if (action == PauseChoice::Retry)
     startNewGame();  // the running game's score is dropped
-  else if (action == "quit")
+  else if (action == PauseChoice::Quit)
     exitToMenu();
   else
     unpauseTimers();

@@ -7,10 +7,10 @@ namespace hexlume {
 
 namespace {
 // The target display's factor on top of the board scale.
-double targetDeviceFactor(const std::string& device) {
-  if (device == "iPhone") return 0.91;
-  if (device == "iPhoneTall") return 0.815;
-  if (device == "android") return 0.88;
+double targetDeviceFactor(DeviceClass device) {
+  if (device == DeviceClass::Phone) return 0.91;
+  if (device == DeviceClass::TallPhone) return 0.815;
+  if (device == DeviceClass::Android) return 0.88;
   return 1;
 }
 }  // namespace
@@ -75,7 +75,7 @@ void ClassicGame::buildScreen() {
 
 void ClassicGame::buildTargetDisplay() {
   // Scaled with the board, a little less on the smaller screens.
-  double s = classicBoardConfig(app_.state).boardScale * targetDeviceFactor(app_.state.theDevice);
+  double s = classicBoardConfig(app_.state).boardScale * targetDeviceFactor(app_.state.deviceClass);
   const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
   ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
   ui_.ghostCubes = t.ghosts;

@@ -69,14 +69,14 @@ bool isInnerTile(int tileNumber) { return tileNumber >= 1 && tileNumber <= kTile
 
 BoardConfig classicBoardConfig(const AppState& state) {
   BoardConfig c;
-  const std::string& d = state.theDevice;
-  if (d == "iPhone") {
+  const DeviceClass d = state.deviceClass;
+  if (d == DeviceClass::Phone) {
     c.boardScale = 1.16, c.boardOffset = {-82, -55};
-  } else if (d == "iPhoneTall") {
+  } else if (d == DeviceClass::TallPhone) {
     c.boardScale = 1.4, c.boardOffset = {-205, -150};
-  } else if (d == "android" && state.theModel == "Nexus 4") {
+  } else if (d == DeviceClass::Android && state.model == "Nexus 4") {
     c.boardScale = 1.17, c.boardOffset = {-88, -58}, c.nexus4 = true;
-  } else if (d == "android") {
+  } else if (d == DeviceClass::Android) {
     c.boardScale = 1.3, c.boardOffset = {-155, -105};
   }
   c.tapRadius = state.isPhoneClass() ? 100 : 75;

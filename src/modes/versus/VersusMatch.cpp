@@ -56,7 +56,7 @@ void VersusGame::vShowNewColor() {
   divider_->setFillColor(c[0], c[1], c[2]);
   divider_->blendMode = platform::BlendMode::multiply;
 
-  const double grown = app_.state.theDevice == "android" ? 2 : 1.5;
+  const double grown = app_.state.deviceClass == DeviceClass::Android ? 2 : 1.5;
   for (int p = 1; p <= 2; ++p) {
     Player& pl = players_[p];
     pl.startZone->clearTouchListeners();
@@ -86,7 +86,7 @@ void VersusGame::readyTouched(int p) {
   pl.readyLabel->setText("S E T");
   pl.prompt->isVisible = pl.startZone->isVisible = false;
   app_.sound.playSnd(p == 1 ? "tone1" : "tone2");
-  const double set = app_.state.theDevice == "android" ? 1.5 : 0.75;
+  const double set = app_.state.deviceClass == DeviceClass::Android ? 1.5 : 0.75;
   p_.transition().cancel(pl.targetHex);
   p_.transition().to(pl.targetHex, {.xScale = set, .yScale = set, .alpha = 1},
                      {.time = 500, .easing = Easing::outBounce, .onComplete = [this, p, round = round_] {
@@ -183,7 +183,7 @@ void VersusGame::matchEnd(int winner) {
 }
 
 void VersusGame::showResults(int winner) {
-  const bool android = app_.state.theDevice == "android";
+  const bool android = app_.state.deviceClass == DeviceClass::Android;
   const int loser = 3 - winner;
   auto fill = [](platform::Group& block, const std::string& first, const std::string& second, int grey) {
     int line = 0;
@@ -255,7 +255,7 @@ void VersusGame::celebrate(int winner) {
   const Rgb target = colour(s_.targetColour);
   const int h = rgb2hsb(target[0], target[1], target[2]).h;
   const int k = 1 + p_.random(5);
-  const bool android = app_.state.theDevice == "android";
+  const bool android = app_.state.deviceClass == DeviceClass::Android;
   celebration_ = p_.display().newGroup(view.get());
   celebration_->name = "celebration";
   // Cubes around the group's origin, which stands for the canvas centre (512, 384).
@@ -328,7 +328,7 @@ void VersusGame::pauseMulti(int side) {
   s_.paused = true;
   setPauseButtons("pauseInv", false);
   vPauseTimers();
-  app_.state.overlayAction = "none";
+  app_.state.pauseChoice = PauseChoice::Continue;
   app_.state.overlayIsActive = true;
   hideBoards();
   app_.pauseMenu.show(side);
@@ -346,10 +346,10 @@ void VersusGame::vUnpauseGame() {
   setPauseButtons(s_.matchOver ? "menu" : "pause", true);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   overlayWatcher_ = 0;
-  const std::string& action = app_.state.overlayAction;
-  if (action == "retry")
+  const PauseChoice action = app_.state.pauseChoice;
+  if (action == PauseChoice::Retry)
     vGameIsOver();
-  else if (action == "quit")
+  else if (action == PauseChoice::Quit)
     vExitToMenu();
   else
     vUnpauseTimers();

@@ -25,7 +25,7 @@ BoardConfig versusBoardConfig(const AppState& state, int player) {
   c.hideEdgeBlocks = phone;
   if (phone) {
     c.boardScale = 1.6;
-    c.boardOffset = state.theDevice == "iPhone" ? platform::Point{-310, -265} : platform::Point{-310, -225};
+    c.boardOffset = state.deviceClass == DeviceClass::Phone ? platform::Point{-310, -265} : platform::Point{-310, -225};
   }
   c.tapRadius = phone ? 80 : 50;
   c.tileName = "p" + std::to_string(player) + "tile";
@@ -33,9 +33,9 @@ BoardConfig versusBoardConfig(const AppState& state, int player) {
 }
 
 // Device rows of the layout inside a player group: tablet, "iPhone", and the taller phones.
-double byDevice(const std::string& device, double tablet, double iPhone, double tall) {
-  if (device == "iPhone") return iPhone;
-  if (device == "iPhoneTall" || device == "android") return tall;
+double byDevice(DeviceClass device, double tablet, double iPhone, double tall) {
+  if (device == DeviceClass::Phone) return iPhone;
+  if (device == DeviceClass::TallPhone || device == DeviceClass::Android) return tall;
   return tablet;
 }
 }  // namespace
@@ -111,7 +111,7 @@ void VersusGame::buildScreen() {
 void VersusGame::buildPlayer(int p) {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& m = p_.screen();
-  const std::string& device = app_.state.theDevice;
+  const DeviceClass device = app_.state.deviceClass;
   const bool phone = app_.state.isPhoneClass();
   const std::string id = "p" + std::to_string(p);
   Player& pl = players_[p];
@@ -144,7 +144,7 @@ void VersusGame::buildPlayer(int p) {
   pl.prompt->setFillColor(25, 25, 25);
   if (phone) {
     pl.prompt->xScale = pl.prompt->yScale = 1.1;
-    pl.prompt->y = device == "iPhone" ? 823 : device == "iPhoneTall" ? 978 : 938;
+    pl.prompt->y = device == DeviceClass::Phone ? 823 : device == DeviceClass::TallPhone ? 978 : 938;
   } else {
     pl.prompt->anchorY = 0;
   }
@@ -172,8 +172,8 @@ void VersusGame::buildPlayer(int p) {
 void VersusGame::buildVSBackground() {
   auto group = p_.display().newGroup(view.get());
   group->name = "vsBackground";
-  const std::string& device = app_.state.theDevice;
-  double scale = device == "iPhone" ? 1.2 : (device == "iPhoneTall" || device == "android") ? 1.3 : 1;
+  const DeviceClass device = app_.state.deviceClass;
+  double scale = device == DeviceClass::Phone ? 1.2 : (device == DeviceClass::TallPhone || device == DeviceClass::Android) ? 1.3 : 1;
   // Scaled about the canvas centre.
   group->xScale = group->yScale = scale;
   group->x = 512 * (1 - scale), group->y = 384 * (1 - scale);

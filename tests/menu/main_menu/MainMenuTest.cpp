@@ -159,7 +159,7 @@ TEST_F(MenuTest, QuitDialogNoLeavesEverythingAndYesEndsTheApp) {
 TEST(MenuRecord, FirstLoadCreatesTheRecordAndTakesTheAliasAsName) {
   Game g("ipad", std::string("abcdefghijklmnop"));
   g.app.advanceTo(2000);
-  EXPECT_EQ(g.state().saveGameName, "game19.dat");
+  EXPECT_EQ(g.state().recordFileName, "game19.dat");
   auto path = std::filesystem::path(g.p().documentsDir()) / "game19.dat";
   std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -63,15 +63,15 @@ TEST(SettingsTest, SwitchesShowTheModesAndChangeThemWithTheMenuMusic) {
                         Case{"sound off", false, "on", "off"}, Case{"sound on", false, "off", "on"}}) {
     SCOPED_TRACE(c.name);
     Options o;
-    std::string& mode = c.music ? o.g.state().bgmMode : o.g.state().soundMode;
-    mode = c.before;
+    bool& on = c.music ? o.g.state().musicOn : o.g.state().soundOn;
+    on = std::string(c.before) == "on";
     const std::string sw = c.music ? "settingsMusicSwitch" : "settingsSoundSwitch";
     o.open();
     EXPECT_EQ(sequenceOf(o, sw), c.before);
     auto& audio = o.g.app.audio();
     audio.clearCalls();
     o.touch(c.music ? "settingsMusicZone" : "settingsSoundZone");
-    EXPECT_EQ(mode, c.after);
+    EXPECT_EQ(on, std::string(c.after) == "on");
     EXPECT_EQ(sequenceOf(o, sw), c.after);
     // the tap tone sounds both ways, also the last time before sound goes off
     EXPECT_EQ(o.tones(), 1);
@@ -89,11 +89,11 @@ TEST(SettingsTest, SwitchesShowTheModesAndChangeThemWithTheMenuMusic) {
 
 TEST(SettingsTest, WithOtherMusicPlayingTheMusicSwitchTurnsOnButPlaysNothing) {
   Options o("ipad", true);
-  ASSERT_EQ(o.g.state().ipodMode, "on");
+  ASSERT_TRUE(o.g.state().otherAudioPlaying);
   o.open();
   o.touch("settingsMusicZone");
   o.touch("settingsMusicZone");
-  EXPECT_EQ(o.g.state().bgmMode, "on");
+  EXPECT_TRUE(o.g.state().musicOn);
   EXPECT_EQ(sequenceOf(o, "settingsMusicSwitch"), "on");
   for (const auto& call : o.g.app.audio().callsOf("play"))
     EXPECT_NE(call.channel, SoundPlayer::kMenuMusicChannel) << "no music of the game's own";
@@ -105,8 +105,8 @@ TEST(SettingsTest, ReopenedItShowsModesChangedElsewhere) {
   o.touch("settingsBackButton");
   o.g.app.advance(1200);
   // the pause menu switches the same fields
-  o.g.state().bgmMode = "off";
-  o.g.state().soundMode = "off";
+  o.g.state().musicOn = false;
+  o.g.state().soundOn = false;
   o.touch("optionsZone");
   o.g.app.advance(500);
   EXPECT_EQ(sequenceOf(o, "settingsMusicSwitch"), "off");

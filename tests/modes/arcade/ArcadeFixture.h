@@ -37,7 +37,7 @@ struct Arcade : PlayedGame {
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
   int playsOf(const std::string& key) {
-    const std::string file = hexlume::soundFamilyFor(game->state.theDevice).files.at(key);
+    const std::string file = hexlume::soundFamilyFor(game->state.deviceClass).files.at(key);
     auto calls = app.audio().callsOf("play");
     return int(std::count_if(calls.begin(), calls.end(), [&](const platform::AudioCall& c) {
       return c.channel > 0 && c.file.ends_with(file);

@@ -18,8 +18,8 @@ namespace {
 struct BoardOn {
   explicit BoardOn(const std::string& device, const std::string& theDevice)
       : app({device, 3, "", HEXLUME_ASSET_DIR}), sound(app.platform(), state) {
-    state.theDevice = theDevice;
-    SoundFamily family = soundFamilyFor(state.theDevice);
+    state.deviceClass = deviceClassNamed(theDevice);
+    SoundFamily family = soundFamilyFor(state.deviceClass);
     SoundCatalogue catalogue;
     for (const auto& [key, file] : family.files)
       catalogue[key] = app.platform().audio().loadSound(app.platform().resources().pathOf(file));
@@ -88,8 +88,8 @@ TEST(Geometry, ClassicFactorsPerDeviceClass) {
                  {"iPhoneTall", "", 1.4, -205, -150, 100}, {"android", "", 1.3, -155, -105, 100},
                  {"android", "Nexus 4", 1.17, -88, -58, 100}, {"iPad", "Nexus 4", 1, 0, 0, 75}}) {
     AppState s;
-    s.theDevice = c.device;
-    s.theModel = c.model;
+    s.deviceClass = deviceClassNamed(c.device);
+    s.model = c.model;
     BoardConfig b = classicBoardConfig(s);
     EXPECT_DOUBLE_EQ(b.boardScale, c.scale) << c.device << c.model;
     EXPECT_DOUBLE_EQ(b.boardOffset.x, c.dx) << c.device << c.model;
