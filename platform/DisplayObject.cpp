@@ -191,20 +191,20 @@ Bounds TexturedQuad::localBox() const {
   return {x0, y0, x0 + width, y0 + height, false};
 }
 
-void TexturedQuad::emitQuad(FrameBuilder& out, const Transform& m, float alpha, TextureId tex,
+void TexturedQuad::emitQuad(FrameBuilder& out, const Transform& m, float opacity, TextureId tex,
                             float u0, float v0, float u1, float v1) const {
   Bounds b = localBox();
   out.setState(tex, blendMode);
-  auto v = [&](double x, double y, float u, float w) {
-    return FrameBuilder::makeVertex(m.apply({x, y}), u, w, fill, alpha, blendMode);
+  auto v = [&](double px, double py, float u, float w) {
+    return FrameBuilder::makeVertex(m.apply({px, py}), u, w, fill, opacity, blendMode);
   };
   out.quad(v(b.xMin, b.yMin, u0, v0), v(b.xMax, b.yMin, u1, v0), v(b.xMax, b.yMax, u1, v1),
            v(b.xMin, b.yMax, u0, v1));
 }
 
-void Image::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
+void Image::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
   if (!loaded) return;
-  emitQuad(out, m, alpha, texture, u0, v0, u1, v1);
+  emitQuad(out, m, opacity, texture, u0, v0, u1, v1);
 }
 
 // --- Sprite -------------------------------------------------------------------------------------
@@ -221,9 +221,9 @@ Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, std::vector<SpriteSequen
   }
 }
 
-void Sprite::setSequence(const std::string& name) {
+void Sprite::setSequence(const std::string& sequenceName) {
   for (std::size_t i = 0; i < sequences_.size(); ++i) {
-    if (sequences_[i].name == name) {
+    if (sequences_[i].name == sequenceName) {
       current_ = i;
       frame_ = 1;
       loopsDone_ = 0;
@@ -280,13 +280,13 @@ void Sprite::advance(double now) {
   }
 }
 
-void Sprite::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
+void Sprite::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
   if (!sheet_ || !sheet_->image.ok()) return;
   int f = sheetFrame();
   if (!sheet_->has(f)) return;
   float u0, v0, u1, v1;
   sheet_->uv(f, u0, v0, u1, v1);
-  emitQuad(out, m, alpha, sheet_->image.texture, u0, v0, u1, v1);
+  emitQuad(out, m, opacity, sheet_->image.texture, u0, v0, u1, v1);
 }
 
 // --- shapes -------------------------------------------------------------------------------------
@@ -313,20 +313,20 @@ void strokeBox(FrameBuilder& out, const Transform& m, const Color& c, float alph
 }
 }  // namespace
 
-void Rect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
+void Rect::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
   Bounds b = localBox();
-  if (fill.a > 0) solidQuad(out, m, fill, alpha, blendMode, b.xMin, b.yMin, b.xMax, b.yMax);
-  if (strokeWidth > 0) strokeBox(out, m, stroke, alpha, blendMode, b, strokeWidth);
+  if (fill.a > 0) solidQuad(out, m, fill, opacity, blendMode, b.xMin, b.yMin, b.xMax, b.yMax);
+  if (strokeWidth > 0) strokeBox(out, m, stroke, opacity, blendMode, b, strokeWidth);
 }
 
-void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
+void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
   Bounds b = localBox();
   double r = std::clamp(cornerRadius, 0.0, std::min(width, height) / 2);
-  if (r <= 0) return Rect::emitOwn(out, m, alpha);
+  if (r <= 0) return Rect::emitOwn(out, m, opacity);
   out.setState(kWhiteTexture, blendMode);
-  auto v = [&](double x, double y) {
-    float u = static_cast<float>((x - b.xMin) / width), w = static_cast<float>((y - b.yMin) / height);
-    return FrameBuilder::makeVertex(m.apply({x, y}), u, w, fill, alpha, blendMode);
+  auto v = [&](double px, double py) {
+    float u = static_cast<float>((px - b.xMin) / width), w = static_cast<float>((py - b.yMin) / height);
+    return FrameBuilder::makeVertex(m.apply({px, py}), u, w, fill, opacity, blendMode);
   };
   // A fan around the centre over the outline: corners as arcs of eight segments.
   constexpr int kSegments = 8;
@@ -343,9 +343,9 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) co
   if (fill.a > 0) {
     // Upright strips for the body and a small fan per corner: rasterisers that are not
     // watertight leave seams along long fan edges, never along rectangle edges.
-    solidQuad(out, m, fill, alpha, blendMode, b.xMin + r, b.yMin, b.xMax - r, b.yMax);
-    solidQuad(out, m, fill, alpha, blendMode, b.xMin, b.yMin + r, b.xMin + r, b.yMax - r);
-    solidQuad(out, m, fill, alpha, blendMode, b.xMax - r, b.yMin + r, b.xMax, b.yMax - r);
+    solidQuad(out, m, fill, opacity, blendMode, b.xMin + r, b.yMin, b.xMax - r, b.yMax);
+    solidQuad(out, m, fill, opacity, blendMode, b.xMin, b.yMin + r, b.xMin + r, b.yMax - r);
+    solidQuad(out, m, fill, opacity, blendMode, b.xMax - r, b.yMin + r, b.xMax, b.yMax - r);
     out.setState(kWhiteTexture, blendMode);
     for (int corner = 0; corner < 4; ++corner) {
       const Point& centre = centres[corner];
@@ -371,7 +371,7 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float alpha) co
         return Point{o.x + dx / len * by, o.y + dy / len * by};
       };
       Point po = grow(i, h), pi = grow(i, -h), qo = grow(i + 1, h), qi = grow(i + 1, -h);
-      out.solidQuad(m.apply(po), m.apply(qo), m.apply(qi), m.apply(pi), stroke, alpha, blendMode);
+      out.solidQuad(m.apply(po), m.apply(qo), m.apply(qi), m.apply(pi), stroke, opacity, blendMode);
     }
   }
 }
@@ -382,7 +382,7 @@ Bounds Line::localBox() const {
   return b;
 }
 
-void Line::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
+void Line::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
   if (points.size() < 2) return;
   double h = strokeWidth / 2;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -391,7 +391,7 @@ void Line::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
     if (len == 0) continue;
     double nx = -dy / len * h, ny = dx / len * h;
     out.solidQuad(m.apply({p.x + nx, p.y + ny}), m.apply({q.x + nx, q.y + ny}), m.apply({q.x - nx, q.y - ny}),
-                  m.apply({p.x - nx, p.y - ny}), fill, alpha, blendMode);
+                  m.apply({p.x - nx, p.y - ny}), fill, opacity, blendMode);
   }
 }
 
@@ -450,22 +450,22 @@ void Text::markRemoved() {
   DisplayObject::markRemoved();
 }
 
-void Text::emitOwn(FrameBuilder& out, const Transform& m, float alpha) const {
+void Text::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
   if (!texture_ || !resources_) return;
   Bounds b = localBox();
   out.setState(texture_, blendMode);
   auto quadAt = [&](double dx, double dy, const Color& c, float a) {
-    auto v = [&](double x, double y, float u, float w) {
-      return FrameBuilder::makeVertex(m.apply({x + dx, y + dy}), u, w, c, a, blendMode);
+    auto v = [&](double px, double py, float u, float w) {
+      return FrameBuilder::makeVertex(m.apply({px + dx, py + dy}), u, w, c, a, blendMode);
     };
     out.quad(v(b.xMin, b.yMin, 0, 0), v(b.xMax, b.yMin, 1, 0), v(b.xMax, b.yMax, 1, 1),
              v(b.xMin, b.yMax, 0, 1));
   };
   if (embossed) {
-    quadAt(1, 1, Color{1, 1, 1, 1}, alpha * 0.45f);
-    quadAt(-1, -1, Color{0, 0, 0, 1}, alpha * 0.3f);
+    quadAt(1, 1, Color{1, 1, 1, 1}, opacity * 0.45f);
+    quadAt(-1, -1, Color{0, 0, 0, 1}, opacity * 0.3f);
   }
-  quadAt(0, 0, fill, alpha);
+  quadAt(0, 0, fill, opacity);
 }
 
 }  // namespace platform

@@ -114,7 +114,7 @@ class TexturedQuad : public DisplayObject {
   Bounds localBox() const override;
 
  protected:
-  void emitQuad(FrameBuilder& out, const Transform& m, float alpha, TextureId tex, float u0, float v0,
+  void emitQuad(FrameBuilder& out, const Transform& m, float opacity, TextureId tex, float u0, float v0,
                 float u1, float v1) const;
 };
 
@@ -128,7 +128,7 @@ class Image : public TexturedQuad {
   bool loaded = false;     // false when the file was missing: the image draws nothing
 
  protected:
-  void emitOwn(FrameBuilder& out, const Transform& m, float alpha) const override;
+  void emitOwn(FrameBuilder& out, const Transform& m, float opacity) const override;
 };
 
 struct SpriteSequence {
@@ -157,7 +157,7 @@ class Sprite : public TexturedQuad {
   std::function<void(const char* phase)> onSpriteEvent;  // "began", "loop", "ended"
 
  protected:
-  void emitOwn(FrameBuilder& out, const Transform& m, float alpha) const override;
+  void emitOwn(FrameBuilder& out, const Transform& m, float opacity) const override;
 
  private:
   double frameTime() const;
@@ -181,7 +181,7 @@ class Rect : public DisplayObject {
   Bounds localBox() const override;
 
  protected:
-  void emitOwn(FrameBuilder& out, const Transform& m, float alpha) const override;
+  void emitOwn(FrameBuilder& out, const Transform& m, float opacity) const override;
 };
 
 class RoundedRect : public Rect {
@@ -190,7 +190,7 @@ class RoundedRect : public Rect {
   double cornerRadius = 0;
 
  protected:
-  void emitOwn(FrameBuilder& out, const Transform& m, float alpha) const override;
+  void emitOwn(FrameBuilder& out, const Transform& m, float opacity) const override;
 };
 
 class Line : public DisplayObject {
@@ -203,7 +203,7 @@ class Line : public DisplayObject {
   Bounds localBox() const override;
 
  protected:
-  void emitOwn(FrameBuilder& out, const Transform& m, float alpha) const override;
+  void emitOwn(FrameBuilder& out, const Transform& m, float opacity) const override;
 };
 
 class Text : public DisplayObject {
@@ -226,7 +226,7 @@ class Text : public DisplayObject {
   Bounds localBox() const override;
 
  protected:
-  void emitOwn(FrameBuilder& out, const Transform& m, float alpha) const override;
+  void emitOwn(FrameBuilder& out, const Transform& m, float opacity) const override;
   void markRemoved() override;
 
  private:

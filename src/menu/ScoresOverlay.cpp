@@ -156,10 +156,10 @@ void ScoresOverlay::build() {
     // A record without the table (a damaged file) shows the places a fresh one would.
     auto found = app_.state.game.find(key);
     const HighscoreTable shown = found != app_.state.game.end() ? found->second : defaultHighscoreTable();
-    auto view = app_.highscores.highscoreDisplay(shown, content_.get());
-    view->name = name;
-    view->x = origin.x;
-    view->y = origin.y;
+    auto grid = app_.highscores.highscoreDisplay(shown, content_.get());
+    grid->name = name;
+    grid->x = origin.x;
+    grid->y = origin.y;
   };
   table("highscores", at.classicTable, "classicTable");
   table("highscores2", at.arcadeTable, "arcadeTable");

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Named, AssetImages,
                                          ImageCase{"PFEIL-help", ".png", 45, 145},
                                          ImageCase{"kreis-voll", ".png", 12, 12},
                                          ImageCase{"bmpMask600x210", ".png", 600, 210}),
-                         [](const auto& info) {
-                           std::string n = info.param.base;
+                         [](const auto& testCase) {
+                           std::string n = testCase.param.base;
                            for (char& ch : n) {
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }

@@ -159,7 +159,7 @@ TEST_P(AssetSheet, MissFramesBlinkAgainstEachOther) {
 
 INSTANTIATE_TEST_SUITE_P(BothResolutions, AssetSheet,
                          testing::Values(SheetCase{"spr/sprites.png", 1}, SheetCase{"spr/sprites@2x.png", 2}),
-                         [](const auto& info) { return "x" + std::to_string(info.param.scale); });
+                         [](const auto& testCase) { return "x" + std::to_string(testCase.param.scale); });
 
 TEST(AssetSheetDoubleResolution, DrawsTheSameArtInTheDoubledRectangles) {
   // Compared frame by frame: the "@2x" art covers the same share of each rectangle as the base art.

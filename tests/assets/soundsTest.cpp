@@ -74,7 +74,7 @@ TEST_P(AssetSounds, EndWithoutAClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, AssetSounds, testing::ValuesIn(effects),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The pitch of a tone's first 100 ms, by autocorrelation over 200 to 2000 Hz.
 double pitchOf(const Sound& s) {
@@ -156,8 +156,8 @@ TEST_P(AssetLoops, JoinWithoutAJumpAtTheSeam) {
 INSTANTIATE_TEST_SUITE_P(Music, AssetLoops,
                          testing::Values(LoopCase{"snd/FILE01111.mp3", 60}, LoopCase{"aSnd/FILE01111.mp3", 60},
                                          LoopCase{"snd/atmoloop01.caf", 20}, LoopCase{"aSnd/atmoloop01.wav", 20}),
-                         [](const auto& info) {
-                           std::string n = info.param.file;
+                         [](const auto& testCase) {
+                           std::string n = testCase.param.file;
                            for (char& ch : n) {
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }

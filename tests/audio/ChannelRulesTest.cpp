@@ -36,15 +36,15 @@ struct OpenAL {
 template <class Backend>
 class AudioChannelRules : public testing::Test {
  protected:
-  AudioChannelRules() : audio(Backend::make()) {
+  AudioChannelRules() : backend(Backend::make()) {
     // Ten seconds: nothing ends by itself while a test runs, whatever the real clock does.
-    longSound = audio->loadSound(folder.write("long", {.frames = 80000, .sampleRate = 8000}));
-    music = audio->loadStream(folder.write("music", {.frames = 80000, .sampleRate = 8000}));
-    audio->update(0);
+    longSound = backend->loadSound(tones.write("long", {.frames = 80000, .sampleRate = 8000}));
+    music = backend->loadStream(tones.write("music", {.frames = 80000, .sampleRate = 8000}));
+    backend->update(0);
   }
 
-  ToneFolder folder;
-  std::unique_ptr<AudioChannels> audio;
+  ToneFolder tones;
+  std::unique_ptr<AudioChannels> backend;
   SoundHandle longSound;
   SoundHandle music;
 };
@@ -53,7 +53,7 @@ using Backends = testing::Types<Recording, OpenAL>;
 TYPED_TEST_SUITE(AudioChannelRules, Backends);
 
 TYPED_TEST(AudioChannelRules, EffectsTakeTheLowestFreeChannelFromTheGivenOne) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   std::vector<int> used;
   for (int i = 0; i < 3; ++i) used.push_back(audio.play(this->longSound, {.fromChannel = 6}));
   EXPECT_EQ(used, (std::vector<int>{6, 7, 8}));
@@ -66,7 +66,7 @@ TYPED_TEST(AudioChannelRules, EffectsTakeTheLowestFreeChannelFromTheGivenOne) {
 }
 
 TYPED_TEST(AudioChannelRules, WhenEveryChannelIsTakenTheEffectIsNotHeard) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   for (int ch = 6; ch <= Audio::channelCount; ++ch)
     ASSERT_EQ(audio.play(this->longSound, {.fromChannel = 6}), ch);
   EXPECT_EQ(audio.findFreeChannel(6), 0);
@@ -75,11 +75,11 @@ TYPED_TEST(AudioChannelRules, WhenEveryChannelIsTakenTheEffectIsNotHeard) {
 }
 
 TYPED_TEST(AudioChannelRules, ANamedChannelStopsWhatPlayedThere) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   std::vector<bool> completions;
   audio.play(this->longSound,
              {.channel = 3, .onComplete = [&](bool completed) { completions.push_back(completed); }});
-  SoundHandle second = audio.loadSound(this->folder.write("second", {.frames = 80000}));
+  SoundHandle second = audio.loadSound(this->tones.write("second", {.frames = 80000}));
   EXPECT_EQ(audio.play(second, {.channel = 3}), 3);
   EXPECT_EQ(audio.channel(3).sound, second);
   // The cut-off sound hears of it on the next frame, not inside play().
@@ -90,14 +90,14 @@ TYPED_TEST(AudioChannelRules, ANamedChannelStopsWhatPlayedThere) {
 }
 
 TYPED_TEST(AudioChannelRules, ANullSoundLeavesTheNamedChannelAlone) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   audio.play(this->longSound, {.channel = 3});
   EXPECT_EQ(audio.play(nullptr, {.channel = 3}), 0);
   EXPECT_EQ(audio.channel(3).sound, this->longSound);
 }
 
 TYPED_TEST(AudioChannelRules, StopOfChannelZeroStopsEveryChannel) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   int completions = 0;
   for (int i = 0; i < 4; ++i)
     audio.play(this->longSound, {.onComplete = [&](bool completed) { completions += !completed; }});
@@ -111,7 +111,7 @@ TYPED_TEST(AudioChannelRules, StopOfChannelZeroStopsEveryChannel) {
 // The steps of a real frame loop included: 60 steps of 1000/60 ms do not add up to exactly
 // 1000, and the fade must still end on the 60th frame.
 TYPED_TEST(AudioChannelRules, FadesReachTheirVolumeOnTime) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   for (double step : {1000.0 / 60, 10.0, 250.0, 1000.0}) {
     double start = audio.nowMs();
     audio.play(this->music, {.channel = 1, .loops = -1});
@@ -134,7 +134,7 @@ TYPED_TEST(AudioChannelRules, FadesReachTheirVolumeOnTime) {
 }
 
 TYPED_TEST(AudioChannelRules, AFadeToSilenceKeepsTheSoundRunning) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   audio.play(this->music, {.channel = 2, .loops = -1});
   audio.fadeTo(2, 0, 500);
   audio.update(500);
@@ -143,7 +143,7 @@ TYPED_TEST(AudioChannelRules, AFadeToSilenceKeepsTheSoundRunning) {
 }
 
 TYPED_TEST(AudioChannelRules, AFadeWaitsWhileAudioIsPaused) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   audio.play(this->music, {.channel = 1, .loops = -1});
   audio.setVolume(1, 0);
   audio.fadeTo(1, 1, 1000);
@@ -159,7 +159,7 @@ TYPED_TEST(AudioChannelRules, AFadeWaitsWhileAudioIsPaused) {
 }
 
 TYPED_TEST(AudioChannelRules, VolumeBelongsToTheChannelAndSetVolumeEndsAFade) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   audio.setVolume(2, 0.3);
   audio.play(this->music, {.channel = 2, .loops = -1});
   EXPECT_DOUBLE_EQ(audio.getVolume(2), 0.3);
@@ -173,7 +173,7 @@ TYPED_TEST(AudioChannelRules, VolumeBelongsToTheChannelAndSetVolumeEndsAFade) {
 }
 
 TYPED_TEST(AudioChannelRules, PauseAndResumeReachEveryPlayingChannel) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   audio.play(this->music, {.channel = 1, .loops = -1});
   audio.play(this->longSound, {.fromChannel = 6});
   audio.pause();
@@ -189,7 +189,7 @@ TYPED_TEST(AudioChannelRules, PauseAndResumeReachEveryPlayingChannel) {
 }
 
 TYPED_TEST(AudioChannelRules, PitchBelongsToTheChannelAndMustBePositive) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   audio.setPitch(1, 0.6);
   audio.play(this->music, {.channel = 1, .loops = -1});
   EXPECT_DOUBLE_EQ(audio.getPitch(1), 0.6);
@@ -203,7 +203,7 @@ TYPED_TEST(AudioChannelRules, PitchBelongsToTheChannelAndMustBePositive) {
 }
 
 TYPED_TEST(AudioChannelRules, BadChannelNumbersAreRefusedWithALine) {
-  auto& audio = *this->audio;
+  auto& audio = *this->backend;
   testing::internal::CaptureStdout();
   EXPECT_EQ(audio.play(this->longSound, {.channel = 33}), 0);
   EXPECT_EQ(audio.play(this->longSound, {.channel = -1}), 0);
@@ -219,8 +219,8 @@ TYPED_TEST(AudioChannelRules, BadChannelNumbersAreRefusedWithALine) {
 }
 
 TYPED_TEST(AudioChannelRules, BadFilesStaySilentWithOneLineEach) {
-  auto& audio = *this->audio;
-  ToneFolder& folder = this->folder;
+  auto& audio = *this->backend;
+  ToneFolder& folder = this->tones;
   const std::vector<std::filesystem::path> bad = {
       folder.missing("absent.wav"),
       folder.writeText("notes.wav", "this is not a sound"),

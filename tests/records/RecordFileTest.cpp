@@ -190,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{std::string("k\0z", 3), {std::string("\xff"), std::string("\x01")}}}},
         LoadCase{"a huge key line is skipped", kHuge + "\nk\na,b\n", {{"k", texts({"a", "b"})}}},
         LoadCase{"a huge value line is skipped", "k\n" + kHuge + "," + kHuge + "\n", {{"k", {}}}}),
-    [](const auto& info) {
+    [](const auto& testCase) {
       std::string name;
-      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      for (char c : std::string(testCase.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
 
