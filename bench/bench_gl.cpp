@@ -21,6 +21,7 @@ class Capture : public platform::Graphics {
   struct Call {
     platform::TextureId texture;
     platform::BlendMode blend;
+    bool opaque;
     std::vector<platform::Vertex> vertices;
   };
   std::vector<Call> calls;
@@ -29,9 +30,9 @@ class Capture : public platform::Graphics {
     return inner_.renderText(r, s);
   }
   void destroyTexture(platform::TextureId id) override { inner_.destroyTexture(id); }
-  void drawTriangles(platform::TextureId t, platform::BlendMode b, const platform::Vertex* v, int n) override {
-    calls.push_back({t, b, std::vector<platform::Vertex>(v, v + n)});
-    inner_.drawTriangles(t, b, v, n);
+  void drawTriangles(platform::TextureId t, platform::BlendMode b, bool o, const platform::Vertex* v, int n) override {
+    calls.push_back({t, b, o, std::vector<platform::Vertex>(v, v + n)});
+    inner_.drawTriangles(t, b, o, v, n);
   }
 
  private:
@@ -69,7 +70,7 @@ int main() {
   std::vector<Capture::Call> perSprite;
   for (auto& c : capture.calls)
     for (std::size_t i = 0; i + 6 <= c.vertices.size(); i += 6)
-      perSprite.push_back({c.texture, c.blend, {c.vertices.begin() + long(i), c.vertices.begin() + long(i + 6)}});
+      perSprite.push_back({c.texture, c.blend, c.opaque, {c.vertices.begin() + long(i), c.vertices.begin() + long(i + 6)}});
 
   // Rounds alternate between the two, and each keeps its best round: a shared machine only
   // ever makes a round slower, never faster.
@@ -88,7 +89,7 @@ int main() {
     start = std::chrono::steady_clock::now();
     for (int f = 0; f < frames; ++f) {
       SDL_RenderClear(r);
-      for (auto& c : perSprite) app.graphics().drawTriangles(c.texture, c.blend, c.vertices.data(), 6);
+      for (auto& c : perSprite) app.graphics().drawTriangles(c.texture, c.blend, c.opaque, c.vertices.data(), 6);
       finishFrame(r);
     }
     if (round > 0) bestPlain = std::min(bestPlain, seconds(start) / frames);

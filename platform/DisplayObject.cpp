@@ -196,7 +196,7 @@ void TexturedQuad::emitQuad(FrameBuilder& out, const Transform& m, float opacity
   Bounds b = localBox();
   out.setState(tex, blendMode);
   auto v = [&](double px, double py, float u, float w) {
-    return FrameBuilder::makeVertex(m.apply({px, py}), u, w, fill, opacity, blendMode);
+    return out.makeVertex(m.apply({px, py}), u, w, fill, opacity, blendMode);
   };
   out.quad(v(b.xMin, b.yMin, u0, v0), v(b.xMax, b.yMin, u1, v0), v(b.xMax, b.yMax, u1, v1),
            v(b.xMin, b.yMax, u0, v1));
@@ -326,7 +326,7 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float opacity) 
   out.setState(kWhiteTexture, blendMode);
   auto v = [&](double px, double py) {
     float u = static_cast<float>((px - b.xMin) / width), w = static_cast<float>((py - b.yMin) / height);
-    return FrameBuilder::makeVertex(m.apply({px, py}), u, w, fill, opacity, blendMode);
+    return out.makeVertex(m.apply({px, py}), u, w, fill, opacity, blendMode);
   };
   // A fan around the centre over the outline: corners as arcs of eight segments.
   constexpr int kSegments = 8;
@@ -352,9 +352,7 @@ void RoundedRect::emitOwn(FrameBuilder& out, const Transform& m, float opacity) 
       for (int seg = 0; seg < kSegments; ++seg) {
         const Point& p = outline[corner * (kSegments + 1) + seg];
         const Point& q = outline[corner * (kSegments + 1) + seg + 1];
-        out.push(v(centre.x, centre.y));
-        out.push(v(p.x, p.y));
-        out.push(v(q.x, q.y));
+        out.triangle(v(centre.x, centre.y), v(p.x, p.y), v(q.x, q.y));
       }
     }
   }
@@ -456,7 +454,7 @@ void Text::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
   out.setState(texture_, blendMode);
   auto quadAt = [&](double dx, double dy, const Color& c, float a) {
     auto v = [&](double px, double py, float u, float w) {
-      return FrameBuilder::makeVertex(m.apply({px + dx, py + dy}), u, w, c, a, blendMode);
+      return out.makeVertex(m.apply({px + dx, py + dy}), u, w, c, a, blendMode);
     };
     out.quad(v(b.xMin, b.yMin, 0, 0), v(b.xMax, b.yMin, 1, 0), v(b.xMax, b.yMax, 1, 1),
              v(b.xMin, b.yMax, 0, 1));

@@ -1,42 +1,111 @@
 #include "platform/FrameBuilder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "platform/DisplayObject.h"
 
 namespace platform {
 
 namespace {
+
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Covers smaller than this share of the output hide too little to pay for looking.
+constexpr double kSmallestCover = 1.0 / 16;
+// Enough for a background, a board and a panel; a frame rarely has more large opaque areas.
+constexpr std::size_t kMostCovers = 8;
+
+bool sameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex)) == 0);
+}
+
 }  // namespace
 
-Vertex FrameBuilder::makeVertex(Point p, float u, float v, const Color& c, float alpha, BlendMode blend) {
+Vertex FrameBuilder::makeVertex(Point p, float u, float v, const Color& c, float alpha, BlendMode blend) const {
   float a = c.a * alpha;
-  bool weighted = blend == BlendMode::multiply || blend == BlendMode::screen;
+  bool weighted = premultiplied_ || blend == BlendMode::multiply || blend == BlendMode::screen;
   float k = weighted ? a : 1.f;
   return {static_cast<float>(p.x), static_cast<float>(p.y), byte(c.r * k), byte(c.g * k), byte(c.b * k),
           byte(a), u, v};
 }
 
-void FrameBuilder::draw(Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels) {
+bool FrameBuilder::build(const Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels,
+                         int outputWidth, int outputHeight) {
   graphics_ = &graphics;
-  drawCalls_ = 0;
-  triangles_ = 0;
-  batch_.clear();
+  premultiplied_ = graphics.premultipliedAlpha();
+  width_ = outputWidth;
+  height_ = outputHeight;
+  vertices_.clear();
+  runs_.clear();
+  covers_.clear();
+  culled_ = 0;
+  texture_ = kWhiteTexture;
+  blend_ = BlendMode::normal;
+  textureOpaque_ = graphics.isOpaque(kWhiteTexture);
   root.emit(*this, contentToPixels, 1.f);
-  flush();
+  cullCovered();
   graphics_ = nullptr;
+  return !(width_ == lastWidth_ && height_ == lastHeight_ && runs_ == lastRuns_ && sameVertices(vertices_, lastVertices_));
+}
+
+void FrameBuilder::submit(Graphics& graphics) {
+  for (const Run& r : runs_)
+    graphics.drawTriangles(r.texture, r.blend, r.opaque, vertices_.data() + r.first, static_cast<int>(r.count));
+  lastVertices_.assign(vertices_.begin(), vertices_.end());
+  lastRuns_.assign(runs_.begin(), runs_.end());
+  lastWidth_ = width_;
+  lastHeight_ = height_;
+}
+
+void FrameBuilder::draw(Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels,
+                        int outputWidth, int outputHeight) {
+  build(graphics, root, contentToPixels, outputWidth, outputHeight);
+  submit(graphics);
 }
 
 void FrameBuilder::setState(TextureId texture, BlendMode blend) {
   if (texture == texture_ && blend == blend_) return;
-  flush();
+  if (texture != texture_) textureOpaque_ = graphics_ && graphics_->isOpaque(texture);
   texture_ = texture;
   blend_ = blend;
 }
 
+void FrameBuilder::useRun(bool opaque) {
+  if (!runs_.empty()) {
+    const Run& r = runs_.back();
+    if (r.texture == texture_ && r.blend == blend_ && r.opaque == opaque) return;
+  }
+  runs_.push_back({texture_, blend_, opaque, vertices_.size(), 0});
+}
+
+bool FrameBuilder::opaqueVertices(const Vertex* v, int n) const {
+  if (!textureOpaque_ || blend_ != BlendMode::normal) return false;
+  for (int i = 0; i < n; ++i)
+    if (v[i].a != 255) return false;
+  return true;
+}
+
+void FrameBuilder::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+  const Vertex v[3] = {a, b, c};
+  useRun(opaqueVertices(v, 3));
+  vertices_.insert(vertices_.end(), {a, b, c});
+  runs_.back().count += 3;
+}
+
 void FrameBuilder::quad(const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl) {
-  batch_.insert(batch_.end(), {tl, tr, br, tl, br, bl});
+  const Vertex v[4] = {tl, tr, br, bl};
+  bool opaque = opaqueVertices(v, 4);
+  useRun(opaque);
+  if (opaque) {
+    // Only upright rectangles hide what lies under them in a way that is cheap to prove.
+    bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
+    bool sideways = tl.x == tr.x && bl.x == br.x && tl.y == bl.y && tr.y == br.y;
+    if (upright || sideways) noteCover(tl, br);
+  }
+  vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+  runs_.back().count += 6;
 }
 
 void FrameBuilder::solidQuad(Point tl, Point tr, Point br, Point bl, const Color& c, float alpha, BlendMode blend) {
@@ -45,12 +114,62 @@ void FrameBuilder::solidQuad(Point tl, Point tr, Point br, Point bl, const Color
        makeVertex(bl, 0, 1, c, alpha, blend));
 }
 
-void FrameBuilder::flush() {
-  if (batch_.empty()) return;
-  graphics_->drawTriangles(texture_, blend_, batch_.data(), static_cast<int>(batch_.size()));
-  ++drawCalls_;
-  triangles_ += static_cast<long>(batch_.size() / 3);
-  batch_.clear();
+void FrameBuilder::noteCover(const Vertex& a, const Vertex& b) {
+  Cover c{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), vertices_.size()};
+  double area = double(c.x1 - c.x0) * double(c.y1 - c.y0);
+  if (vertices_.empty() || area < kSmallestCover * width_ * height_) return;
+  // A cover that reaches past an edge of the output hides everything beyond that edge too.
+  constexpr float far = std::numeric_limits<float>::infinity();
+  if (c.x0 <= 0) c.x0 = -far;
+  if (c.y0 <= 0) c.y0 = -far;
+  if (c.x1 >= static_cast<float>(width_)) c.x1 = far;
+  if (c.y1 >= static_cast<float>(height_)) c.y1 = far;
+  if (covers_.size() < kMostCovers) {
+    covers_.push_back(c);
+    return;
+  }
+  // Keep the largest: swap out the smallest when this one is larger.
+  auto areaOf = [](const Cover& k) { return double(k.x1 - k.x0) * double(k.y1 - k.y0); };
+  auto smallest = std::min_element(covers_.begin(), covers_.end(),
+                                   [&](const Cover& p, const Cover& q) { return areaOf(p) < areaOf(q); });
+  if (areaOf(*smallest) < areaOf(c)) *smallest = c;
+}
+
+void FrameBuilder::cullCovered() {
+  if (covers_.empty()) return;
+  std::size_t triangles = vertices_.size() / 3;
+  hidden_.assign(triangles, 0);
+  auto inside = [](const Cover& c, const Vertex& v) { return v.x >= c.x0 && v.x <= c.x1 && v.y >= c.y0 && v.y <= c.y1; };
+  for (const Cover& c : covers_) {
+    for (std::size_t t = 0; t * 3 < c.before; ++t) {
+      const Vertex* v = &vertices_[t * 3];
+      if (!hidden_[t] && inside(c, v[0]) && inside(c, v[1]) && inside(c, v[2])) {
+        hidden_[t] = 1;
+        ++culled_;
+      }
+    }
+  }
+  if (culled_ == 0) return;
+  kept_.clear();
+  keptRuns_.clear();
+  for (const Run& r : runs_) {
+    std::size_t start = kept_.size();
+    for (std::size_t i = r.first; i < r.first + r.count; i += 3)
+      if (!hidden_[i / 3]) kept_.insert(kept_.end(), vertices_.begin() + long(i), vertices_.begin() + long(i + 3));
+    std::size_t count = kept_.size() - start;
+    if (count == 0) continue;
+    // Neighbours that met over a hidden run draw in one call.
+    if (!keptRuns_.empty()) {
+      Run& last = keptRuns_.back();
+      if (last.texture == r.texture && last.blend == r.blend && last.opaque == r.opaque) {
+        last.count += count;
+        continue;
+      }
+    }
+    keptRuns_.push_back({r.texture, r.blend, r.opaque, start, count});
+  }
+  vertices_.swap(kept_);
+  runs_.swap(keptRuns_);
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 // Turns the display tree into triangles, merging neighbours that share texture and blend mode
-// into one draw call.
+// into one draw call. Pixels are the cost of a frame, so before anything is drawn it drops what
+// opaque rectangles cover, marks what can be written without blending, and tells whether the
+// frame is the same as the one drawn last.
+#include <cstddef>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -11,32 +14,70 @@ class DisplayObject;
 
 class FrameBuilder {
  public:
-  // Draws the tree with the given content-to-pixel transform. The builder keeps its vertex
-  // storage from frame to frame.
-  void draw(Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels);
+  // Builds the frame for an output of the given pixel size; true when it differs from the last
+  // frame submitted (or nothing was submitted yet). The builder keeps its storage from frame
+  // to frame.
+  bool build(const Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels,
+             int outputWidth, int outputHeight);
+  // Sends the built frame to the backend and remembers it as the one on screen.
+  void submit(Graphics& graphics);
+  // Build and submit in one go.
+  void draw(Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels,
+            int outputWidth, int outputHeight);
 
-  // Vertex colour for a tint at an opacity: multiply and screen need the colour weighted by the
-  // opacity, because the backend's blend equations for them do not weigh it themselves.
-  static Vertex makeVertex(Point p, float u, float v, const Color& c, float alpha, BlendMode blend);
+  // Vertex colour for a tint at an opacity, weighted by the opacity as the backend asks (see
+  // Graphics::premultipliedAlpha).
+  Vertex makeVertex(Point p, float u, float v, const Color& c, float alpha, BlendMode blend) const;
 
   void setState(TextureId texture, BlendMode blend);
-  void push(const Vertex& v) { batch_.push_back(v); }
+  void triangle(const Vertex& a, const Vertex& b, const Vertex& c);
   void quad(const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl);
   // A quad of one colour on the white texture. Its corners take the texture's corners: SDL's
   // software renderer fills quads with constant texture coordinates as plain rectangles and
   // then ignores the blend mode.
   void solidQuad(Point tl, Point tr, Point br, Point bl, const Color& c, float alpha, BlendMode blend);
-  void flush();
-  int drawCalls() const { return drawCalls_; }
-  long triangles() const { return triangles_; }
+
+  // Of the frame built last.
+  int drawCalls() const { return static_cast<int>(runs_.size()); }
+  long triangles() const { return static_cast<long>(vertices_.size() / 3); }
+  long culledTriangles() const { return culled_; }
 
  private:
-  Graphics* graphics_ = nullptr;
-  std::vector<Vertex> batch_;
-  TextureId texture_ = 0;
+  struct Run {
+    TextureId texture;
+    BlendMode blend;
+    bool opaque;
+    std::size_t first, count;  // in vertices
+    bool operator==(const Run&) const = default;
+  };
+  // An upright opaque rectangle in output pixels; the triangles before it that it covers
+  // are never seen.
+  struct Cover {
+    float x0, y0, x1, y1;
+    std::size_t before;  // vertex index where the cover starts
+  };
+  void useRun(bool opaque);
+  bool opaqueVertices(const Vertex* v, int n) const;
+  void noteCover(const Vertex& tl, const Vertex& br);
+  void cullCovered();
+
+  const Graphics* graphics_ = nullptr;
+  bool premultiplied_ = false;
+  int width_ = 0, height_ = 0;
+  TextureId texture_ = kWhiteTexture;
   BlendMode blend_ = BlendMode::normal;
-  int drawCalls_ = 0;
-  long triangles_ = 0;
+  bool textureOpaque_ = true;
+  std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
+  std::vector<Cover> covers_;
+  std::vector<unsigned char> hidden_;
+  std::vector<Vertex> kept_;
+  std::vector<Run> keptRuns_;
+  long culled_ = 0;
+  // The frame on screen.
+  std::vector<Vertex> lastVertices_;
+  std::vector<Run> lastRuns_;
+  int lastWidth_ = -1, lastHeight_ = -1;
 };
 
 }  // namespace platform

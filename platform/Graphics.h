@@ -9,6 +9,8 @@
 
 namespace platform {
 
+// A texture's number is never given out twice, so the same number in two frames means the
+// same pixels.
 using TextureId = std::uint32_t;
 // Texture 0 is the backend's opaque white texture: untextured shapes draw with it so that every
 // triangle goes down the same path and batches with its neighbours.
@@ -43,8 +45,22 @@ class Graphics {
   // White glyphs on transparency; the vertex colour gives the text its colour.
   virtual TextureId renderText(const TextRequest& request, TextureSize& size) = 0;
   virtual void destroyTexture(TextureId id) = 0;
-  // count is a multiple of three; positions are in output pixels.
-  virtual void drawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int count) = 0;
+  // count is a multiple of three; positions are in output pixels. An opaque batch covers what
+  // lies under it completely (an opaque texture at full opacity in normal blend), so the
+  // backend may write it without blending.
+  virtual void drawTriangles(TextureId texture, BlendMode blend, bool opaque, const Vertex* vertices, int count) = 0;
+
+  // True when every pixel of the texture is fully opaque (a JPEG, the white texture).
+  virtual bool isOpaque(TextureId texture) const { return texture == kWhiteTexture; }
+  // True when the backend keeps its textures with premultiplied alpha and wants every vertex
+  // colour weighted by its opacity too; otherwise only multiply and screen are weighted,
+  // because the blend equations of those two do not weigh the colour themselves.
+  virtual bool premultipliedAlpha() const { return false; }
+  // Starts decoding an image file away from the frame loop, so that a later loadImage of the
+  // same path only has to upload it. Backends without a worker decode at loadImage.
+  virtual void prefetchImage(const std::string&) {}
+  // True when loadImage of a prefetched path would not have to wait for the decoder.
+  virtual bool prefetchReady(const std::string&) const { return true; }
 };
 
 }  // namespace platform

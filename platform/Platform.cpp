@@ -97,8 +97,14 @@ Transform Platform::contentToPixels(int outputWidth, int outputHeight) const {
 }
 
 void Platform::render(Graphics& graphics, int outputWidth, int outputHeight) {
-  builder_->draw(graphics, *stage_, contentToPixels(outputWidth, outputHeight));
+  builder_->draw(graphics, *stage_, contentToPixels(outputWidth, outputHeight), outputWidth, outputHeight);
 }
+
+bool Platform::prepareFrame(const Graphics& graphics, int outputWidth, int outputHeight) {
+  return builder_->build(graphics, *stage_, contentToPixels(outputWidth, outputHeight), outputWidth, outputHeight);
+}
+
+void Platform::drawPreparedFrame(Graphics& graphics) { builder_->submit(graphics); }
 
 void Platform::queueTouch(TouchPhase phase, int finger, double x, double y) {
   QueuedInput in{QueuedInput::touchInput};

@@ -61,6 +61,12 @@ class Platform {
   long frameCount() const { return frames_; }
   // Draws the stage into the graphics backend for an output of the given pixel size.
   void render(Graphics& graphics, int outputWidth, int outputHeight);
+  // The same in two steps, for a backend that leaves the last frame on screen when nothing
+  // changed: prepareFrame builds the frame and is true when it differs from the one drawn
+  // last; drawPreparedFrame sends it.
+  bool prepareFrame(const Graphics& graphics, int outputWidth, int outputHeight);
+  void drawPreparedFrame(Graphics& graphics);
+  const FrameBuilder& frameBuilder() const { return *builder_; }
   Transform contentToPixels(int outputWidth, int outputHeight) const;
 
   // --- display --------------------------------------------------------------------------------

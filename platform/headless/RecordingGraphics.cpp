@@ -8,6 +8,7 @@ TextureId RecordingGraphics::loadImage(const std::string& path, TextureSize& siz
     return 0;
   }
   size = imageSize;
+  images_.insert(next_);
   return next_++;
 }
 
@@ -16,8 +17,8 @@ TextureId RecordingGraphics::renderText(const TextRequest& request, TextureSize&
   return request.text.empty() ? 0 : next_++;
 }
 
-void RecordingGraphics::drawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int count) {
-  calls.push_back({texture, blend, count});
+void RecordingGraphics::drawTriangles(TextureId texture, BlendMode blend, bool opaque, const Vertex* vertices, int count) {
+  calls.push_back({texture, blend, opaque, count});
   if (keepVertices) lastVertices.assign(vertices, vertices + count);
 }
 

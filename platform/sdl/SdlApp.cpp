@@ -131,6 +131,13 @@ void SdlApp::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED: setSuspended(false); break;
         default: break;
       }
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        redrawFrames_ = 2;  // both buffers of the window get the whole frame again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redrawFrames_ = 2;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -180,10 +187,14 @@ void SdlApp::step(double nowMs) {
   if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  // A frame the same as the one on screen is neither drawn nor presented again.
+  if (!platform_->prepareFrame(*graphics_, pw, ph) && redrawFrames_ == 0) return;
+  redrawFrames_ = std::max(0, redrawFrames_ - 1);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  platform_->render(*graphics_, pw, ph);
+  platform_->drawPreparedFrame(*graphics_);
   SDL_RenderPresent(renderer_);
+  ++presentedFrames_;
 }
 
 int SdlApp::run() {

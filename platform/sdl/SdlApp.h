@@ -36,8 +36,10 @@ class SdlApp {
   SdlGraphics& graphics() { return *graphics_; }
   // Runs frames until the window closes or the game asks to exit; returns the exit status.
   int run();
-  // One frame: events, the platform's frame at the given time, drawing, presenting.
+  // One frame: events, the platform's frame at the given time, drawing, presenting; a frame
+  // that would look the same as the one on screen is skipped.
   void step(double nowMs);
+  long presentedFrames() const { return presentedFrames_; }
 
  private:
   void handle(const SDL_Event& e);
@@ -52,6 +54,8 @@ class SdlApp {
   bool mouseDown_ = false;
   bool suspended_ = false;
   bool quit_ = false;
+  int redrawFrames_ = 0;  // frames to draw whether or not anything changed
+  long presentedFrames_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 
@@ -14,35 +15,82 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) std::cout << "WARNING: fonts unavailable: " << TTF_GetError() << std::endl;
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // Texture 0: one opaque white pixel for untextured shapes.
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(white, nullptr, 0xffffffffu);
   TextureSize size;
-  TextureId id = adopt(white, size);
+  TextureId id = upload({white, true}, size);
   textures_[kWhiteTexture] = textures_[id];
   textures_.erase(id);
-  // Screen: src + dst * (1 - src) on premultiplied colour, destination alpha kept.
-  screenMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
-                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
-                                           SDL_BLENDOPERATION_ADD);
-  SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  screenSupported_ = SDL_SetTextureBlendMode(textures_[kWhiteTexture].straight, screenMode_) == 0;
-  SDL_SetTextureBlendMode(textures_[kWhiteTexture].straight, SDL_BLENDMODE_BLEND);
+  premultiplied_ = !software_ && chooseBlendModes();
+  SDL_SetTextureBlendMode(textures_[kWhiteTexture].texture, normalMode_);
+}
+
+// Premultiplied colour blends as src + dst * (1 - srcAlpha) in normal mode; add, multiply and
+// screen leave the destination alpha as it is. The screen equation needs premultiplied colour
+// on any renderer; a renderer that cannot take these custom equations keeps straight alpha.
+bool SdlGraphics::chooseBlendModes() {
+  SDL_Texture* white = textures_[kWhiteTexture].texture;
+  auto supported = [white](SDL_BlendMode mode) { return SDL_SetTextureBlendMode(white, mode) == 0; };
+  SDL_BlendMode screen = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
+                                                    SDL_BLENDOPERATION_ADD);
+  screenSupported_ = supported(screen);
+  if (screenSupported_) screenMode_ = screen;
+  SDL_BlendMode normal = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  SDL_BlendMode add = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  if (!supported(normal) || !supported(add)) return false;
+  normalMode_ = normal;
+  addMode_ = add;
+  return true;
 }
 
 SdlGraphics::~SdlGraphics() {
+  for (auto& [path, pending] : prefetched_)
+    if (SDL_Surface* s = pending.get().pixels) SDL_FreeSurface(s);
   for (auto& [id, e] : textures_) {
-    if (e.straight) SDL_DestroyTexture(e.straight);
+    if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.premultiplied) SDL_DestroyTexture(e.premultiplied);
     if (e.pixels) SDL_FreeSurface(e.pixels);
   }
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
 }
 
-TextureId SdlGraphics::adopt(SDL_Surface* surface, TextureSize& size) {
+// Pure work on pixels, safe on a worker thread: converts to ARGB, looks for any pixel that is
+// not fully opaque, and weighs the colour by the alpha when asked.
+SdlGraphics::Decoded SdlGraphics::decode(SDL_Surface* surface, bool premultiply) {
+  if (!surface) return {};
+  bool hasAlpha = surface->format->Amask != 0 || surface->format->palette != nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
+  if (!argb) return {};
+  bool opaque = true;
+  if (hasAlpha) {
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && (opaque || premultiply); ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < argb->w; ++x) {
+        Uint32 p = row[x];
+        Uint32 a = p >> 24;
+        if (a == 255) continue;
+        opaque = false;
+        if (!premultiply) break;
+        auto mul = [a](Uint32 c) { return (c * a + 127) / 255; };
+        row[x] = (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) | mul(p & 255);
+      }
+    }
+    SDL_UnlockSurface(argb);
+  }
+  return {argb, opaque};
+}
+
+TextureId SdlGraphics::upload(Decoded decoded, TextureSize& size) {
+  SDL_Surface* argb = decoded.pixels;
   if (!argb) return 0;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
   if (!tex) {
@@ -50,19 +98,43 @@ TextureId SdlGraphics::adopt(SDL_Surface* surface, TextureSize& size) {
     SDL_FreeSurface(argb);
     return 0;
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(tex, normalMode_);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   size = {argb->w, argb->h};
   TextureId id = next_++;
-  textures_[id] = Entry{tex, nullptr, argb};
+  // Straight-alpha textures keep their pixels for the premultiplied copy that multiply and
+  // screen may ask for.
+  bool keepPixels = !premultiplied_ && !decoded.opaque;
+  if (!keepPixels) SDL_FreeSurface(argb);
+  textures_[id] = Entry{tex, nullptr, keepPixels ? argb : nullptr, decoded.opaque};
   return id;
+}
+
+void SdlGraphics::prefetchImage(const std::string& path) {
+  if (prefetched_.count(path)) return;
+  bool premultiply = premultiplied_;
+  prefetched_[path] = std::async(std::launch::async, [path, premultiply] { return decode(IMG_Load(path.c_str()), premultiply); });
+}
+
+bool SdlGraphics::prefetchReady(const std::string& path) const {
+  auto it = prefetched_.find(path);
+  return it == prefetched_.end() || it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 TextureId SdlGraphics::loadImage(const std::string& path, TextureSize& size) {
   size = {};
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return 0;
-  return adopt(s, size);
+  auto it = prefetched_.find(path);
+  if (it != prefetched_.end()) {
+    Decoded d = it->second.get();
+    prefetched_.erase(it);
+    return upload(d, size);
+  }
+  return upload(decode(IMG_Load(path.c_str()), premultiplied_), size);
+}
+
+bool SdlGraphics::isOpaque(TextureId texture) const {
+  auto it = textures_.find(texture);
+  return it != textures_.end() && it->second.opaque;
 }
 
 TTF_Font* SdlGraphics::font(const std::string& file, int pixelSize) {
@@ -103,14 +175,14 @@ TextureId SdlGraphics::renderText(const TextRequest& req, TextureSize& size) {
     SDL_FreeSurface(s);
     s = box;
   }
-  return adopt(s, size);
+  return upload(decode(s, premultiplied_), size);
 }
 
 void SdlGraphics::destroyTexture(TextureId id) {
   if (id == kWhiteTexture) return;
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
-  if (it->second.straight) SDL_DestroyTexture(it->second.straight);
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
   if (it->second.premultiplied) SDL_DestroyTexture(it->second.premultiplied);
   if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
   textures_.erase(it);
@@ -120,43 +192,38 @@ SDL_Texture* SdlGraphics::premultipliedOf(Entry& e) {
   if (e.premultiplied || !e.pixels) return e.premultiplied;
   SDL_Surface* copy = SDL_ConvertSurfaceFormat(e.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!copy) return nullptr;
-  SDL_LockSurface(copy);
-  for (int y = 0; y < copy->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
-    for (int x = 0; x < copy->w; ++x) {
-      Uint32 p = row[x];
-      Uint32 a = p >> 24;
-      auto mul = [a](Uint32 c) { return (c * a + 127) / 255; };
-      row[x] = (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) | mul(p & 255);
-    }
-  }
-  SDL_UnlockSurface(copy);
-  e.premultiplied = SDL_CreateTextureFromSurface(renderer_, copy);
-  SDL_FreeSurface(copy);
+  Decoded weighted = decode(copy, true);
+  e.premultiplied = SDL_CreateTextureFromSurface(renderer_, weighted.pixels);
+  SDL_FreeSurface(weighted.pixels);
   if (e.premultiplied) SDL_SetTextureScaleMode(e.premultiplied, SDL_ScaleModeLinear);
   return e.premultiplied;
 }
 
-void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int count) {
+void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, bool opaque, const Vertex* vertices, int count) {
   auto it = textures_.find(texture);
   if (it == textures_.end() || count < 3) return;
   Entry& e = it->second;
-  SDL_Texture* tex = e.straight;
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_Texture* tex = e.texture;
+  SDL_BlendMode mode = normalMode_;
   switch (blend) {
-    case BlendMode::normal: break;
-    case BlendMode::add: mode = SDL_BLENDMODE_ADD; break;
+    case BlendMode::normal:
+      // What covers completely needs no blending: the renderer writes it straight.
+      if (opaque) mode = SDL_BLENDMODE_NONE;
+      break;
+    case BlendMode::add: mode = addMode_; break;
     case BlendMode::multiply:
       // dst * src + dst * (1 - srcAlpha): right only for premultiplied colour
-      if (SDL_Texture* p = premultipliedOf(e)) tex = p;
+      if (!premultiplied_)
+        if (SDL_Texture* p = premultipliedOf(e)) tex = p;
       mode = SDL_BLENDMODE_MUL;
       break;
     case BlendMode::screen:
       if (screenSupported_) {
-        if (SDL_Texture* p = premultipliedOf(e)) tex = p;
+        if (!premultiplied_)
+          if (SDL_Texture* p = premultipliedOf(e)) tex = p;
         mode = screenMode_;
       } else {
-        mode = SDL_BLENDMODE_ADD;  // the nearest look this renderer can do
+        mode = addMode_;  // the nearest look this renderer can do
       }
       break;
   }

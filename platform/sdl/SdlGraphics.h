@@ -1,11 +1,14 @@
 #pragma once
 // Graphics on an SDL_Renderer: the window's accelerated renderer in play, SDL's software
-// renderer on a surface for headless screenshots.
+// renderer on a surface for headless screenshots. On the accelerated renderer every texture is
+// kept once, with premultiplied alpha, and each blend mode has its matching equation.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <future>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,7 +26,12 @@ class SdlGraphics : public Graphics {
   TextureId loadImage(const std::string& path, TextureSize& size) override;
   TextureId renderText(const TextRequest& request, TextureSize& size) override;
   void destroyTexture(TextureId id) override;
-  void drawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int count) override;
+  void drawTriangles(TextureId texture, BlendMode blend, bool opaque, const Vertex* vertices, int count) override;
+  bool isOpaque(TextureId texture) const override;
+  bool premultipliedAlpha() const override { return premultiplied_; }
+  // Decodes on a worker thread; the texture is made on the frame loop when loadImage asks.
+  void prefetchImage(const std::string& path) override;
+  bool prefetchReady(const std::string& path) const override;
 
   SDL_Renderer* renderer() const { return renderer_; }
   bool screenBlendSupported() const { return screenSupported_; }
@@ -31,21 +39,34 @@ class SdlGraphics : public Graphics {
   void resetDrawCalls() { drawCalls_ = 0; }
 
  private:
-  struct Entry {
-    SDL_Texture* straight = nullptr;
-    SDL_Texture* premultiplied = nullptr;  // made on first use by multiply or screen
-    SDL_Surface* pixels = nullptr;         // kept to make the premultiplied copy
+  // Pixels ready for the renderer: ARGB, premultiplied when the renderer blends that way.
+  struct Decoded {
+    SDL_Surface* pixels = nullptr;
+    bool opaque = false;
   };
-  TextureId adopt(SDL_Surface* surface, TextureSize& size);
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    // SDL's software renderer knows only its fixed blend modes, which take straight alpha:
+    // there multiply and screen draw from a premultiplied copy, made on first use from the
+    // kept pixels.
+    SDL_Texture* premultiplied = nullptr;
+    SDL_Surface* pixels = nullptr;
+    bool opaque = false;
+  };
+  static Decoded decode(SDL_Surface* surface, bool premultiply);
+  TextureId upload(Decoded decoded, TextureSize& size);
   SDL_Texture* premultipliedOf(Entry& e);
   TTF_Font* font(const std::string& file, int pixelSize);
   void drawSplit(SDL_Texture* texture, const Vertex* vertices, int count);
+  bool chooseBlendModes();
 
   SDL_Renderer* renderer_;
-  std::map<TextureId, Entry> textures_;
+  std::unordered_map<TextureId, Entry> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::string, std::future<Decoded>> prefetched_;
   TextureId next_ = 1;
-  SDL_BlendMode screenMode_;
+  bool premultiplied_ = false;
+  SDL_BlendMode normalMode_ = SDL_BLENDMODE_BLEND, addMode_ = SDL_BLENDMODE_ADD, screenMode_ = SDL_BLENDMODE_ADD;
   bool screenSupported_ = false;
   bool software_ = false;
   std::vector<Vertex> split_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/Platform.h"
@@ -121,4 +122,89 @@ TEST_F(RenderTest, SheetFramesCutTheirRectanglesAndSpritesStepThroughSequences) 
   EXPECT_EQ(events, (std::vector<std::string>{"began", "loop", "ended"}));
   s->setSequence("still");
   EXPECT_EQ(s->sheetFrame(), 3);
+}
+
+// Filling pixels is the cost of a frame: what an opaque rectangle covers is never drawn, and
+// what covers completely is marked so that the backend can write it without blending.
+TEST_F(RenderTest, WhatAnOpaqueRectangleCoversIsNotDrawn) {
+  gfx->opaqueImages = true;
+  auto under = p->display().newRect(&p->stage(), 512, 350, 1024, 700);
+  auto small = p->display().newRect(&p->stage(), 100, 100, 50, 50);
+  small->blendMode = BlendMode::add;
+  auto outside = p->display().newRect(&p->stage(), 500, 715, 100, 50);  // half below the cover
+  auto cover = p->display().newImageRect(&p->stage(), "img/bg.jpg", 1100, 700);
+  cover->x = 512;
+  cover->y = 350;
+  auto above = p->display().newRect(&p->stage(), 100, 100, 50, 50);
+  above->setFillColor(255, 0, 0, 128);
+  draw();
+  ASSERT_EQ(gfx->calls.size(), 3u);
+  EXPECT_EQ(gfx->calls[0].texture, kWhiteTexture);  // only the rectangle that reaches below the cover
+  EXPECT_EQ(gfx->calls[0].vertices, 6);
+  EXPECT_TRUE(gfx->calls[1].opaque);  // the cover
+  EXPECT_NE(gfx->calls[1].texture, kWhiteTexture);
+  EXPECT_FALSE(gfx->calls[2].opaque);  // half transparent, in front
+  EXPECT_EQ(gfx->calls[2].vertices, 6);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool opaque;
+  } cases[] = {
+      {"a cover at half opacity", [&] { cover->alpha = 0.5; }, false},
+      {"a turned cover", [&] { cover->rotation = 10; }, true},
+      {"a cover in another blend mode", [&] { cover->blendMode = BlendMode::multiply; }, false},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    draw();
+    int drawn = 0;
+    for (const auto& call : gfx->calls) {
+      drawn += call.vertices;
+      if (call.texture != kWhiteTexture) {
+        EXPECT_EQ(call.opaque, c.opaque) << c.what;
+      }
+    }
+    EXPECT_EQ(drawn, 6 * 5) << c.what << " hides nothing";
+    cover->alpha = 1;
+    cover->rotation = 0;
+    cover->blendMode = BlendMode::normal;
+  }
+}
+
+// A frame the same as the one on screen is not drawn again; every kind of change is seen.
+TEST_F(RenderTest, OnlyAChangedFrameNeedsDrawing) {
+  auto sheet = p->resources().sheet("spr/s.png", {{0, 0, 100, 50}, {100, 0, 100, 50}}, 200, 50);
+  auto sprite = p->display().newSprite(&p->stage(), sheet, {{"blink", {1, 2}, 200, 0}});
+  auto text = p->display().newText(&p->stage(), "S C O R E", 100, 100, "Futura-Light", 20);
+  auto box = p->display().newRect(&p->stage(), 300, 300, 40, 40);
+  double now = 0;
+  auto frame = [&](int width = 1024) {
+    p->runFrame(now += 1000.0 / 60);
+    bool changed = p->prepareFrame(*gfx, width, 768);
+    p->drawPreparedFrame(*gfx);
+    return changed;
+  };
+  EXPECT_TRUE(frame()) << "the first frame";
+  EXPECT_FALSE(frame()) << "nothing changed";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a moved rectangle", [&] { box->x += 1; }},
+      {"a new text", [&] { text->setText("S C O R E  1"); }},
+      {"a new tint", [&] { box->setFillColor(10, 20, 30); }},
+      {"a hidden object", [&] { text->isVisible = false; }},
+      {"a tween", [&] { p->transition().to(box, {.alpha = 0.5}, {.time = 100}); }},
+      {"a sprite's next frame", [&] { sprite->play(now); now += 120; }},
+      {"a removed object", [&] { box->removeSelf(); }},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_TRUE(frame()) << c.what;
+    sprite->pause();
+    for (int i = 0; i < 10; ++i) frame();  // the tween ends
+    EXPECT_FALSE(frame()) << "after " << c.what;
+  }
+  EXPECT_TRUE(frame(800)) << "another output size";
 }
