@@ -209,6 +209,11 @@ bool NativeUI::wantsTextInput() const {
   return f && !f->removed();
 }
 
+std::shared_ptr<TextField> NativeUI::focusedField() const {
+  auto f = focus_.lock();
+  return f && !f->removed() ? f : nullptr;
+}
+
 void NativeUI::typeText(const std::string& utf8) {
   auto f = focus_.lock();
   if (!f || f->removed() || utf8.empty()) return;

@@ -58,6 +58,8 @@ class NativeUI {
                                           TextAlign align = TextAlign::left);
   void setKeyboardFocus(const std::shared_ptr<TextField>& field);
   bool wantsTextInput() const;
+  // The field that has the keyboard, or nothing.
+  std::shared_ptr<TextField> focusedField() const;
   // Keyboard input for the focused field (ignored without one).
   void typeText(const std::string& utf8);
   void backspace();

@@ -1,6 +1,7 @@
 #include "platform/headless/ScriptRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,6 +18,18 @@ bool parseNumber(const std::string& s, double& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// A script is input from anywhere: a word echoed in an error line is cut, so that a runaway
+// line of megabytes does not flood the console.
+std::string echoed(const std::string& word) {
+  constexpr std::size_t kLongestEcho = 40;
+  if (word.size() <= kLongestEcho) return "\"" + word + "\"";
+  return "\"" + cutUtf8(word, kLongestEcho) + "...\" (" + std::to_string(word.size()) + " bytes)";
+}
+
+// One command moves virtual time by at most a day: a longer span is a typing error, and
+// running it frame by frame would keep the script busy for hours of real time.
+constexpr double kLongestStepMs = 24 * 60 * 60 * 1000.0;
+
 std::vector<std::string> split(const std::string& line) {
   std::vector<std::string> words;
   std::istringstream in(line);
@@ -32,7 +45,7 @@ std::string numbers(const std::vector<std::string>& args, std::size_t count, std
   out.clear();
   for (std::size_t i = 1; i < args.size(); ++i) {
     double v;
-    if (!parseNumber(args[i], v)) return "\"" + args[i] + "\" is not a number";
+    if (!parseNumber(args[i], v)) return echoed(args[i]) + " is not a number";
     out.push_back(v);
   }
   return {};
@@ -54,6 +67,7 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     std::vector<double> v;
     if (auto e = numbers(a, 1, v); !e.empty()) return e;
     if (v[0] < 0) return std::string("\"wait\" needs a time of 0 or more");
+    if (v[0] > kLongestStepMs) return std::string("\"wait\" goes at most 86400000 ms (a day) at a time");
     app_.advance(v[0]);
     return std::string();
   });
@@ -61,6 +75,8 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     std::vector<double> v;
     if (auto e = numbers(a, 1, v); !e.empty()) return e;
     if (v[0] + 1e-9 < app_.now()) return "time " + a[1] + " has already passed";
+    if (v[0] - app_.now() > kLongestStepMs)
+      return "time " + a[1] + " lies more than 86400000 ms (a day) ahead";
     app_.advanceTo(v[0]);
     return std::string();
   });
@@ -99,14 +115,25 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     if (auto e = numbers(a, 1, v); !e.empty()) return e;
     NativeUI& ui = app_.platform().native();
     if (!ui.alertOpen()) return std::string("no alert is open");
-    if (!ui.pressAlertButton(static_cast<int>(v[0])))
-      return "the alert \"" + ui.alertTitle() + "\" has no button " + a[1];
+    // Checked as a number first: a button far beyond int would not convert.
+    const auto buttons = static_cast<double>(ui.alertButtons().size());
+    if (v[0] < 1 || v[0] > buttons || v[0] != std::floor(v[0]) || !ui.pressAlertButton(static_cast<int>(v[0])))
+      return "the alert \"" + ui.alertTitle() + "\" has no button " + echoed(a[1]);
     app_.frame();
     return std::string();
   });
   addCommand("submit", [this](const auto& a) {
     if (a.size() != 1) return std::string("\"submit\" takes nothing");
     app_.platform().queueKey(Key::enter);
+    app_.frame();
+    return std::string();
+  });
+  addCommand("clear", [this](const auto& a) {
+    if (a.size() != 1) return std::string("\"clear\" takes nothing");
+    // A player erases the field one character at a time with the backspace key; one press per
+    // byte is enough for any text, and a press on an empty field does nothing.
+    if (auto field = app_.platform().native().focusedField())
+      for (std::size_t i = 0; i < field->text().size(); ++i) app_.platform().queueKey(Key::backspace);
     app_.frame();
     return std::string();
   });
@@ -159,7 +186,7 @@ bool ScriptRunner::runLine(const std::string& raw, int number) {
     status_ = 2;
     return false;
   }
-  err_ << "script line " << number << ": unknown command \"" << words[0] << "\"" << std::endl;
+  err_ << "script line " << number << ": unknown command " << echoed(words[0]) << std::endl;
   status_ = 2;
   return false;
 }

@@ -126,6 +126,43 @@ TEST_F(HeadlessTest, ScriptAnswersAlertsTypesAndTraces) {
   EXPECT_NE(trace.back().find("\"kind\":\"textField\",\"op\":\"submitted\",\"text\":\"Ann Lee\""), std::string::npos);
 }
 
+TEST_F(HeadlessTest, ScriptAlertButtonsOutsideTheAlertAreBadLines) {
+  // Far beyond int, negative, between buttons: none may press anything.
+  for (const char* button : {"18446744073709551616", "1e300", "-1", "0", "3", "1.5"}) {
+    SCOPED_TRACE(button);
+    platform::headless::HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    int pressed = 0;
+    fresh.platform().native().showAlert("Quit", "Sure?", {"NO", "YES"}, [&](int b) { pressed = b; });
+    std::istringstream in(std::string("alert ") + button + "\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(platform::headless::ScriptRunner(fresh, out, err).run(in), 2);
+    EXPECT_NE(err.str().find("script line 1: the alert \"Quit\" has no button \""), std::string::npos) << err.str();
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(fresh.platform().native().alertOpen());
+  }
+}
+
+TEST_F(HeadlessTest, ScriptClearErasesTheTypedText) {
+  std::string submitted = "<none>";
+  auto field = p.native().newTextField(512, 300, 300, 40);
+  field->setText("PLAYER");
+  field->onEvent = [&](const TextFieldEvent& e) {
+    if (e.phase == TextFieldEvent::submitted) submitted = e.text;
+  };
+  p.native().setKeyboardFocus(field);
+  std::ostringstream out, err;
+  platform::headless::ScriptRunner runner(app, out, err);
+  ASSERT_TRUE(runner.runLine("type jos\xc3\xa9", 1));
+  ASSERT_TRUE(runner.runLine("clear", 2));
+  EXPECT_EQ(field->text(), "");
+  ASSERT_TRUE(runner.runLine("type Ann", 3));
+  ASSERT_TRUE(runner.runLine("submit", 4));
+  EXPECT_EQ(submitted, "Ann");
+  p.native().setKeyboardFocus(nullptr);
+  EXPECT_TRUE(runner.runLine("clear", 5)) << "without a field, clear only lets a frame pass";
+  EXPECT_EQ(field->text(), "Ann");
+}
+
 TEST_F(HeadlessTest, SystemEventsReachTheirListenersInOrder) {
   std::vector<SystemEvent> seen;
   p.addSystemListener([&](SystemEvent e) { seen.push_back(e); });

@@ -45,12 +45,40 @@ TEST_F(HeadlessTest, BadScriptLinesStopWithTheirLineNumber) {
       {"wait 500\nat 100\n", "script line 2: time 100 has already passed"},
       {"key home\n", "script line 1: \"key\" knows only \"back\""},
       {"touches 1 2 3\n", "script line 1: \"touches\" takes pairs of numbers X Y"},
+      {"wait -5\n", "script line 1: \"wait\" needs a time of 0 or more"},
+      {"wait -0.001\n", "script line 1: \"wait\" needs a time of 0 or more"},
+      // Run frame by frame these would take minutes or never end.
+      {"wait 1e10\n", "script line 1: \"wait\" goes at most 86400000 ms (a day) at a time"},
+      {"wait 1e15\n", "script line 1: \"wait\" goes at most 86400000 ms (a day) at a time"},
+      {"wait 1e999\n", "script line 1: \"1e999\" is not a number"},
+      {"at -1\n", "script line 1: time -1 has already passed"},
+      {"wait 10\nat 1e15\n", "script line 2: time 1e15 lies more than 86400000 ms (a day) ahead"},
+      {"clear now\n", "script line 1: \"clear\" takes nothing"},
   };
   for (const auto& c : cases) {
     HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
     ScriptResult run = runScript(fresh, c.script);
     EXPECT_EQ(run.status, 2) << c.script;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(HeadlessTest, TheLongestWaitAndAtRunAndLongerOnesAreBadLines) {
+  EXPECT_EQ(runScript(app, "at 86400000.5\n").status, 2);
+  ScriptResult run = runScript(app, "at 86400000\nwait 86400000.5\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("script line 2: \"wait\" goes at most"), std::string::npos) << run.err;
+  EXPECT_DOUBLE_EQ(p.getTimer(), 86400000.0);
+}
+
+TEST_F(HeadlessTest, AnErrorLineCutsTheWordItEchoes) {
+  const std::string hugeWord(5'000'000, 'x');
+  for (const std::string& script : {hugeWord + "\n", "wait " + hugeWord + "\n", "touch 1 " + hugeWord + "\n"}) {
+    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    ScriptResult run = runScript(fresh, script);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_LT(run.err.size(), 200u);
+    EXPECT_NE(run.err.find("\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (5000000 bytes)"), std::string::npos) << run.err;
   }
 }
 
