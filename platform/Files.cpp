@@ -94,6 +94,41 @@ bool writeAll(int fd, std::string_view contents) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".tmp-";
+constexpr std::size_t kTemporaryUniquePart = 6;  // the XXXXXX of mkstemp
+
+bool isTemporaryOf(const std::string& candidate, const std::string& name) {
+  if (candidate.size() != name.size() + kTemporarySuffix.size() + kTemporaryUniquePart) return false;
+  if (candidate.compare(0, name.size(), name) != 0) return false;
+  if (candidate.compare(name.size(), kTemporarySuffix.size(), kTemporarySuffix) != 0) return false;
+  for (std::size_t i = name.size() + kTemporarySuffix.size(); i < candidate.size(); ++i) {
+    char c = candidate[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int removeUnfinishedWrites(const fs::path& path) {
+  if (path.empty()) return 0;
+  const std::string name = path.filename().string();
+  std::error_code error;
+  fs::directory_iterator entries(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error);
+  int removed = 0;
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    if (!isTemporaryOf(entries->path().filename().string(), name)) continue;
+    std::error_code removeError;
+    if (entries->is_regular_file(removeError) && fs::remove(entries->path(), removeError)) ++removed;
+  }
+  if (removed > 0)
+    std::cout << "Files: removed " << removed << " unfinished save" << (removed == 1 ? "" : "s") << " of "
+              << name << " left by an interrupted run\n";
+  return removed;
+}
+
 bool writeTextFileAtomically(const fs::path& path, std::string_view contents) {
   if (path.empty()) return false;
   auto fail = [&](const char* step, const std::string& temporary) {
@@ -103,7 +138,7 @@ bool writeTextFileAtomically(const fs::path& path, std::string_view contents) {
     return false;
   };
   // In the same folder, so that the rename never crosses file systems.
-  std::string pattern = path.string() + ".tmp-XXXXXX";
+  std::string pattern = path.string() + std::string(kTemporarySuffix) + std::string(kTemporaryUniquePart, 'X');
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());

@@ -48,4 +48,9 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path);
 // console line when it could not.
 bool writeTextFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// A process killed in the middle of writeTextFileAtomically leaves its temporary file beside
+// `path`. Removes every such leftover of `path` (nothing else) with one console line; returns
+// how many went.
+int removeUnfinishedWrites(const std::filesystem::path& path);
+
 }  // namespace platform

@@ -143,6 +143,8 @@ void RecordFile::fileInit(std::string_view fileName, const Record& defaults) {
   fs::path path = documents_.pathFor(fileName);
   if (path.empty()) return;
   std::cout << fileName << "\n";
+  // The game starts here: what an interrupted save left behind goes before anything is read.
+  platform::removeUnfinishedWrites(path);
   std::error_code error;
   bool exists = fs::exists(path, error);
   if (error) {

@@ -323,4 +323,23 @@ TEST_F(FileManTest, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole) {
   EXPECT_EQ(bytes(game), defaultGameFile());
 }
 
+TEST_F(FileManTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
+  put("playerName\nANNA,PLAYER\n");
+  for (int kill = 0; kill < 2; ++kill)
+    ASSERT_TRUE(WIFSIGNALED(saveInChildWithFileLimit(folder.path(), gameDefaults(), 64, true)));
+  ASSERT_EQ(filesInFolder(), 3) << "each killed save left its temporary file";
+  const char* kept[] = {"game19.dat.tmp-notes.txt", "colorKey16.tmp-abcdef", "game19.dat.bak", "game19.dat.tmp-"};
+  for (const char* name : kept) std::ofstream(folder.path() / name) << "mine";
+  fs::create_directory(folder.path() / "game19.dat.tmp-folder");
+
+  testing::internal::CaptureStdout();
+  files.fileInit("game19.dat", gameDefaults());
+  std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("removed 2 unfinished saves of game19.dat"), std::string::npos) << console;
+  EXPECT_EQ(bytes(game), "playerName\nANNA,PLAYER\n");
+  for (const char* name : kept) EXPECT_EQ(bytes(folder.path() / name), "mine") << name;
+  EXPECT_TRUE(fs::is_directory(folder.path() / "game19.dat.tmp-folder"));
+  EXPECT_EQ(filesInFolder(), 6);
+}
+
 }  // namespace
