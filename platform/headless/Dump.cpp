@@ -1,16 +1,17 @@
 #include "platform/headless/Dump.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <vector>
 
 #include "platform/DisplayObject.h"
 #include "platform/Scene.h"
 
 namespace platform::headless {
 
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
+void appendJsonString(std::string& out, const std::string& s) {
+  out += '"';
   for (unsigned char c : s) {
     switch (c) {
       case '"': out += "\\\""; break;
@@ -28,62 +29,153 @@ std::string jsonString(const std::string& s) {
         }
     }
   }
-  return out + "\"";
+  out += '"';
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out;
+  appendJsonString(out, s);
+  return out;
+}
+
+void appendJsonNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += '0';
+    return;
+  }
+  double r = std::round(v * 1000) / 1000;
+  if (std::fabs(r) >= 1e6) {
+    // Beyond ten significant digits the printf form rounds and may switch to an exponent.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", r);
+    out += buf;
+    return;
+  }
+  // Up to three decimals, trailing zeros dropped: what "%.10g" prints for these, much faster.
+  if (std::signbit(r)) out += '-';
+  long long thousandths = std::llround(std::fabs(r) * 1000);
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, thousandths / 1000);
+  out.append(buf, end);
+  int fraction = static_cast<int>(thousandths % 1000);
+  if (fraction == 0) return;
+  char digits[4] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10), 0};
+  int length = 3;
+  while (digits[length - 1] == '0') --length;
+  out += '.';
+  out.append(digits, static_cast<std::size_t>(length));
 }
 
 namespace {
 
-std::string num(double v) {
-  if (!std::isfinite(v)) return "0";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.10g", std::round(v * 1000) / 1000);
-  return buf;
+void appendChannel(std::string& out, float v) { out += std::to_string(static_cast<int>(std::lround(v * 255))); }
+
+// The content bounds of every node in drawing order (the order the writer visits them), each
+// computed once from its parent's transform: a group's are the union of its children's.
+Bounds collectBounds(const DisplayObject& o, const Transform& parentToContent, std::vector<Bounds>& out) {
+  std::size_t index = out.size();
+  out.emplace_back();
+  Transform m = parentToContent * o.localTransform();
+  Bounds b;
+  if (auto* g = dynamic_cast<const Group*>(&o)) {
+    for (const auto& c : g->children()) b.add(collectBounds(*c, m, out));
+  } else if (Bounds box = o.localBox(); !box.empty) {
+    b.add(m.apply({box.xMin, box.yMin}));
+    b.add(m.apply({box.xMax, box.yMin}));
+    b.add(m.apply({box.xMax, box.yMax}));
+    b.add(m.apply({box.xMin, box.yMax}));
+  }
+  out[index] = b;
+  return b;
 }
 
-int channel(float v) { return static_cast<int>(std::lround(v * 255)); }
+struct Writer {
+  std::string& out;
+  const std::vector<Bounds>& bounds;
+  std::size_t next = 0;
 
-void node(std::ostringstream& out, const DisplayObject& o) {
-  out << "{\"type\":\"" << o.typeName() << "\"";
-  if (!o.name.empty()) out << ",\"name\":" << jsonString(o.name);
-  if (auto* t = dynamic_cast<const Text*>(&o)) out << ",\"text\":" << jsonString(t->text());
-  if (auto* i = dynamic_cast<const Image*>(&o)) {
-    if (!i->frameName.empty()) out << ",\"frame\":" << jsonString(i->frameName);
-    else if (!i->file.empty()) out << ",\"file\":" << jsonString(i->file);
+  void text(const char* field, const std::string& value) {
+    out += field;
+    appendJsonString(out, value);
   }
-  if (auto* s = dynamic_cast<const Sprite*>(&o))
-    out << ",\"frame\":" << jsonString(s->frameName()) << ",\"sequence\":" << jsonString(s->sequence());
-  Bounds b = o.contentBounds();
-  if (!b.empty) out << ",\"bounds\":[" << num(b.xMin) << "," << num(b.yMin) << "," << num(b.xMax) << "," << num(b.yMax) << "]";
-  out << ",\"visible\":" << (o.isVisible ? "true" : "false") << ",\"alpha\":" << num(o.alpha);
-  auto* g = dynamic_cast<const Group*>(&o);
-  if (!g) {
-    out << ",\"tint\":[" << channel(o.fill.r) << "," << channel(o.fill.g) << "," << channel(o.fill.b) << "]";
-    out << ",\"blend\":\"" << blendName(o.blendMode) << "\"";
-    if (auto* r = dynamic_cast<const Rect*>(&o); r && r->strokeWidth > 0)
-      out << ",\"stroke\":[" << channel(r->stroke.r) << "," << channel(r->stroke.g) << "," << channel(r->stroke.b) << "]";
+
+  void rgb(const char* field, const Color& c) {
+    out += field;
+    appendChannel(out, c.r);
+    out += ',';
+    appendChannel(out, c.g);
+    out += ',';
+    appendChannel(out, c.b);
+    out += ']';
   }
-  if (g) {
-    out << ",\"children\":[";
-    for (std::size_t i = 0; i < g->numChildren(); ++i) {
-      if (i) out << ",";
-      node(out, *g->child(i));
+
+  void node(const DisplayObject& o) {
+    const Bounds& b = bounds[next++];
+    out += "{\"type\":\"";
+    out += o.typeName();
+    out += '"';
+    if (!o.name.empty()) text(",\"name\":", o.name);
+    if (auto* t = dynamic_cast<const Text*>(&o)) text(",\"text\":", t->text());
+    if (auto* i = dynamic_cast<const Image*>(&o)) {
+      if (!i->frameName.empty())
+        text(",\"frame\":", i->frameName);
+      else if (!i->file.empty())
+        text(",\"file\":", i->file);
     }
-    out << "]";
+    if (auto* s = dynamic_cast<const Sprite*>(&o)) {
+      text(",\"frame\":", s->frameName());
+      text(",\"sequence\":", s->sequence());
+    }
+    if (!b.empty) {
+      out += ",\"bounds\":[";
+      appendJsonNumber(out, b.xMin);
+      out += ',';
+      appendJsonNumber(out, b.yMin);
+      out += ',';
+      appendJsonNumber(out, b.xMax);
+      out += ',';
+      appendJsonNumber(out, b.yMax);
+      out += ']';
+    }
+    out += o.isVisible ? ",\"visible\":true,\"alpha\":" : ",\"visible\":false,\"alpha\":";
+    appendJsonNumber(out, o.alpha);
+    auto* g = dynamic_cast<const Group*>(&o);
+    if (!g) {
+      rgb(",\"tint\":[", o.fill);
+      out += ",\"blend\":\"";
+      out += blendName(o.blendMode);
+      out += '"';
+      if (auto* r = dynamic_cast<const Rect*>(&o); r && r->strokeWidth > 0) rgb(",\"stroke\":[", r->stroke);
+    } else {
+      out += ",\"children\":[";
+      for (std::size_t i = 0; i < g->numChildren(); ++i) {
+        if (i) out += ',';
+        node(*g->child(i));
+      }
+      out += ']';
+    }
+    out += '}';
   }
-  out << "}";
-}
+};
 
 }  // namespace
 
 std::string dumpTree(double time, const SceneManager& scenes, const DisplayObject& root) {
-  std::ostringstream out;
-  out << "{\"time\":" << num(time) << ",\"scene\":";
-  out << (scenes.currentName().empty() ? "null" : jsonString(scenes.currentName()));
-  out << ",\"overlay\":" << (scenes.overlayName().empty() ? "null" : jsonString(scenes.overlayName()));
-  out << ",\"root\":";
-  node(out, root);
-  out << "}";
-  return out.str();
+  std::vector<Bounds> bounds;
+  auto parent = root.parent();
+  collectBounds(root, parent ? parent->contentTransform() : Transform{}, bounds);
+  std::string out;
+  out.reserve(bounds.size() * 160);
+  out += "{\"time\":";
+  appendJsonNumber(out, time);
+  out += ",\"scene\":";
+  out += scenes.currentName().empty() ? "null" : jsonString(scenes.currentName());
+  out += ",\"overlay\":";
+  out += scenes.overlayName().empty() ? "null" : jsonString(scenes.overlayName());
+  out += ",\"root\":";
+  Writer{out, bounds}.node(root);
+  out += '}';
+  return out;
 }
 
 }  // namespace platform::headless

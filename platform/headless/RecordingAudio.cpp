@@ -21,15 +21,12 @@ constexpr double timeEpsilonMs = 1e-6;
 
 void RecordingAudio::record(AudioCall call) {
   call.timeMs = nowMs();
-  calls_.push_back(call);
-  if (listener_) listener_(calls_.back());
+  calls_.add(call);
+  if (listener_) listener_(calls_.latest());
 }
 
 std::vector<AudioCall> RecordingAudio::callsOf(const std::string& op) const {
-  std::vector<AudioCall> found;
-  for (const AudioCall& call : calls_)
-    if (call.op == op) found.push_back(call);
-  return found;
+  return calls_.of(op);
 }
 
 SoundHandle RecordingAudio::load(const std::string& path, bool stream) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/RecentCalls.h"
 #include "platform/AudioChannels.h"
 
 namespace platform {
@@ -38,7 +39,9 @@ class RecordingAudio : public AudioChannels {
   bool otherAudioIsPlaying() const override { return otherAudioPlaying_; }
   void setOtherAudioPlaying(bool playing) { otherAudioPlaying_ = playing; }
 
-  const std::vector<AudioCall>& calls() const { return calls_; }
+  // The latest calls (at least the last ten thousand), and how many of a kind were ever made.
+  const std::vector<AudioCall>& calls() const { return calls_.all(); }
+  long countOf(const std::string& op) const { return calls_.count(op); }
   std::vector<AudioCall> callsOf(const std::string& op) const;
   void clearCalls() { calls_.clear(); }
   // Every call also goes here as it is made (the --trace writer listens).
@@ -66,7 +69,7 @@ class RecordingAudio : public AudioChannels {
   void record(AudioCall call);
 
   std::vector<Voice> voices_ = std::vector<Voice>(channelCount);
-  std::vector<AudioCall> calls_;
+  headless::RecentCalls<AudioCall> calls_;
   std::function<void(const AudioCall&)> listener_;
   bool otherAudioPlaying_ = false;
 };

@@ -3,15 +3,12 @@
 namespace platform {
 
 void RecordingGameService::record(ServiceCall call) {
-  calls_.push_back(std::move(call));
-  if (listener_) listener_(calls_.back());
+  calls_.add(std::move(call));
+  if (listener_) listener_(calls_.latest());
 }
 
 std::vector<ServiceCall> RecordingGameService::callsOf(const std::string& op) const {
-  std::vector<ServiceCall> found;
-  for (const ServiceCall& call : calls_)
-    if (call.op == op) found.push_back(call);
-  return found;
+  return calls_.of(op);
 }
 
 void RecordingGameService::answer(const LoginHandler& onAnswer) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/RecentCalls.h"
 #include "platform/GameService.h"
 
 namespace platform {
@@ -29,7 +30,9 @@ class RecordingGameService : public GameService {
   // The player closes the viewer: its dismissal runs. Nothing happens when none is open.
   void dismissLeaderboards();
 
-  const std::vector<ServiceCall>& calls() const { return calls_; }
+  // The latest calls (at least the last ten thousand), and how many of a kind were ever made.
+  const std::vector<ServiceCall>& calls() const { return calls_.all(); }
+  long countOf(const std::string& op) const { return calls_.count(op); }
   std::vector<ServiceCall> callsOf(const std::string& op) const;
   void setListener(std::function<void(const ServiceCall&)> listener) { listener_ = std::move(listener); }
 
@@ -50,7 +53,7 @@ class RecordingGameService : public GameService {
   std::optional<LocalPlayer> player_;
   LoginHandler pendingLogin_;
   std::function<void()> onDismissed_;
-  std::vector<ServiceCall> calls_;
+  headless::RecentCalls<ServiceCall> calls_;
   std::function<void(const ServiceCall&)> listener_;
 };
 

@@ -9,15 +9,12 @@ std::string PostCall::field(const std::string& name) const {
 }
 
 void RecordingPosting::record(PostCall call) {
-  calls_.push_back(std::move(call));
-  if (listener_) listener_(calls_.back());
+  calls_.add(std::move(call));
+  if (listener_) listener_(calls_.latest());
 }
 
 std::vector<PostCall> RecordingPosting::callsOf(const std::string& op) const {
-  std::vector<PostCall> found;
-  for (const PostCall& call : calls_)
-    if (call.op == op) found.push_back(call);
-  return found;
+  return calls_.of(op);
 }
 
 void RecordingPosting::composeTweet(const std::string& text, const std::string& url,

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/headless/RecentCalls.h"
 #include "platform/Posting.h"
 
 namespace platform {
@@ -24,7 +25,9 @@ class RecordingPosting : public Posting {
   void setSocialLoginAnswer(bool loggedIn) { socialLoginAnswer_ = loggedIn; }
   void setFeedResponse(std::string response) { feedResponse_ = std::move(response); }
 
-  const std::vector<PostCall>& calls() const { return calls_; }
+  // The latest calls (at least the last ten thousand), and how many of a kind were ever made.
+  const std::vector<PostCall>& calls() const { return calls_.all(); }
+  long countOf(const std::string& op) const { return calls_.count(op); }
   std::vector<PostCall> callsOf(const std::string& op) const;
   void setListener(std::function<void(const PostCall&)> listener) { listener_ = std::move(listener); }
 
@@ -41,7 +44,7 @@ class RecordingPosting : public Posting {
   PostResult tweetResult_ = PostResult::sent;
   bool socialLoginAnswer_ = true;
   std::string feedResponse_ = "posted";
-  std::vector<PostCall> calls_;
+  headless::RecentCalls<PostCall> calls_;
   std::function<void(const PostCall&)> listener_;
 };
 

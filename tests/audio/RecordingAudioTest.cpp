@@ -118,3 +118,24 @@ TEST_F(AudioRecording, RecordsEveryCallWithTheFrameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bot that plays for hours must not fill the memory with the log: old calls go, the latest
+// stay readable, the counts and the listener (the trace) still see every call.
+TEST_F(AudioRecording, TheLogKeepsTheLatestCallsAndCountsThemAll) {
+  long heard = 0;
+  audio.setListener([&](const AudioCall&) { ++heard; });
+  const int made = 25000;
+  for (int i = 1; i <= made; ++i) audio.setVolume(3, i / double(made));
+  const auto& kept = audio.calls();
+  EXPECT_GE(kept.size(), 10000u);
+  EXPECT_LT(kept.size(), 20000u);
+  EXPECT_DOUBLE_EQ(kept.back().value, 1.0);
+  for (std::size_t i = 1; i < kept.size(); ++i) ASSERT_LT(kept[i - 1].value, kept[i].value) << "in order";
+  EXPECT_EQ(audio.countOf("setVolume"), made);
+  EXPECT_EQ(audio.countOf("loadSound"), 1);
+  EXPECT_EQ(heard, made);
+}
+
+}  // namespace

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "Fixture.h"
+#include "platform/headless/Dump.h"
 #include "platform/headless/ScriptRunner.h"
 
 using namespace platform;
@@ -102,6 +104,41 @@ TEST_F(HeadlessTest, DumpListsTheTreeWithSceneAndOverlay) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("\"type\":\"text\",\"name\":\"goText\",\"text\":\"G O\""), std::string::npos);
+}
+
+// Bounds come from one walk down the tree; nested, scaled and turned groups must still give
+// each node its own box in content units, and a group the union of its children's.
+TEST_F(HeadlessTest, DumpBoundsOfNestedGroupsAreInContentUnits) {
+  auto outer = p.display().newGroup(&p.stage());
+  outer->x = 100;
+  outer->xScale = outer->yScale = 2;
+  auto inner = p.display().newGroup(outer.get());
+  inner->y = 10;
+  inner->rotation = 90;
+  rect(0, 0, 20, 10, "deep", inner.get());
+  rect(50, 0, 10, 10, "beside", outer.get());
+  std::string dump = app.dump();
+  for (const char* expected : {"\"name\":\"deep\",\"bounds\":[90,0,110,40]", "\"name\":\"beside\",\"bounds\":[190,-10,210,10]",
+                               "{\"type\":\"group\",\"bounds\":[90,0,110,40],"})
+    EXPECT_NE(dump.find(expected), std::string::npos) << expected << " in " << dump;
+  EXPECT_NE(dump.find("{\"type\":\"group\",\"bounds\":[90,-10,210,40],"), std::string::npos) << dump;
+}
+
+// Dumps print numbers rounded to thousandths as "%.10g" would print them.
+TEST(DumpNumbers, MatchThePrintfForm) {
+  std::vector<double> values = {0, -0.0, 0.0004, -0.0004, 0.0005, -0.0006, 1, -1, 0.5, 0.333333, 2.0 / 3,
+                                1234.5675, -1234.5685, 999.9996, 999999.9994, 1e6, 1234567.891, -98765432.1,
+                                1e12, 1e-9, 768, 1024.25};
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> any(-5000, 5000);
+  for (int i = 0; i < 2000; ++i) values.push_back(any(rng));
+  for (double v : values) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.10g", std::round(v * 1000) / 1000);
+    std::string got;
+    platform::headless::appendJsonNumber(got, v);
+    EXPECT_EQ(got, expected) << "for " << v;
+  }
 }
 
 TEST(Determinism, SameSeedAndScriptGiveTheSameScreenshotBytes) {
