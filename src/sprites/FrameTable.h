@@ -17,7 +17,7 @@ inline constexpr int sheetContentWidth = 1024;
 inline constexpr int sheetContentHeight = 1024;
 
 // Frame index n (counted from 1, as the sequences count) is frameTable[n - 1].
-inline constexpr std::array<FrameRect, 44> frameTable{{
+inline constexpr std::array<FrameRect, 50> frameTable{{
     {"LUM-weiss", 0, 0, 676, 78},
     {"POINTS_X-2", 678, 0, 72, 80},
     {"UHR-0", 752, 0, 62, 72},
@@ -62,7 +62,19 @@ inline constexpr std::array<FrameRect, 44> frameTable{{
     {"win3", 382, 784, 28, 36},
     {"wuerfel-outline", 412, 784, 200, 232},
     {"wuerfel", 614, 784, 200, 232},
+    // The shape marks, one per colour index, drawn untinted on a cube's top face so that the
+    // colours can be told apart without seeing them (the "S H A P E S" switch).
+    {"mark-circle", 202, 394, 80, 80},
+    {"mark-triangle", 284, 394, 80, 80},
+    {"mark-square", 366, 394, 80, 80},
+    {"mark-diamond", 448, 394, 80, 80},
+    {"mark-star", 530, 394, 80, 80},
+    {"mark-cross", 612, 394, 80, 80},
 }};
+
+// The mark of colour index 1..6 (Versus's five colours take the first five).
+inline constexpr std::array<std::string_view, 6> colourMarkFrames{"mark-circle", "mark-triangle", "mark-square",
+                                                                  "mark-diamond", "mark-star", "mark-cross"};
 
 // The 1-based index of a frame; nothing for a name the sheet does not hold (names are
 // compared exactly, letter case included).

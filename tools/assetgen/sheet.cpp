@@ -3,6 +3,7 @@
 #include "art.h"
 #include "sprites/FrameTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -269,6 +270,76 @@ void winMark(cairo_t* cr, double w, double h, bool won, bool hexagonal) {
   }
 }
 
+enum class MarkShape { circle, triangle, square, diamond, star, cross };
+
+void markPath(cairo_t* cr, MarkShape shape, double cx, double cy, double s) {
+  cairo_new_path(cr);
+  switch (shape) {
+    case MarkShape::circle:
+      cairo_arc(cr, cx, cy, s * 0.3, 0, 2 * pi);
+      break;
+    case MarkShape::triangle: {
+      // Centred on its centroid, a little larger than the others: its corners carry little area.
+      const double r = s * 0.4, y0 = cy + s * 0.03;
+      for (int i = 0; i < 3; ++i) {
+        const double a = -pi / 2 + i * 2 * pi / 3;
+        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), y0 + r * std::sin(a));
+        else cairo_line_to(cr, cx + r * std::cos(a), y0 + r * std::sin(a));
+      }
+      cairo_close_path(cr);
+      break;
+    }
+    case MarkShape::square:
+      roundRectPath(cr, cx - s * 0.26, cy - s * 0.26, s * 0.52, s * 0.52, s * 0.05);
+      break;
+    case MarkShape::diamond:
+      // Taller than wide, so that it never reads as a turned square.
+      cairo_move_to(cr, cx, cy - s * 0.38);
+      cairo_line_to(cr, cx + s * 0.25, cy);
+      cairo_line_to(cr, cx, cy + s * 0.38);
+      cairo_line_to(cr, cx - s * 0.25, cy);
+      cairo_close_path(cr);
+      break;
+    case MarkShape::star:
+      for (int i = 0; i < 10; ++i) {
+        const double a = -pi / 2 + i * pi / 5, r = i % 2 == 0 ? s * 0.4 : s * 0.17;
+        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + s * 0.02 + r * std::sin(a));
+        else cairo_line_to(cr, cx + r * std::cos(a), cy + s * 0.02 + r * std::sin(a));
+      }
+      cairo_close_path(cr);
+      break;
+    case MarkShape::cross: {
+      const double arm = s * 0.34, half = s * 0.115;
+      const double xs[12] = {-half, half, half, arm, arm, half, half, -half, -half, -arm, -arm, -half};
+      const double ys[12] = {-arm, -arm, -half, -half, half, half, arm, arm, half, half, -half, -half};
+      for (int i = 0; i < 12; ++i) {
+        if (i == 0) cairo_move_to(cr, cx + xs[i], cy + ys[i]);
+        else cairo_line_to(cr, cx + xs[i], cy + ys[i]);
+      }
+      cairo_close_path(cr);
+      break;
+    }
+  }
+}
+
+// A dark shape in a white outline with a soft dark rim around it: the dark core shows on light
+// tiles, the white outline on dark ones, and the rim keeps the outline apart from white tiles,
+// whatever the tint and also in grey.
+void colourMark(cairo_t* cr, double w, double h, MarkShape shape) {
+  const double s = std::min(w, h), cx = w / 2, cy = h / 2;
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  markPath(cr, shape, cx, cy, s);
+  setColour(cr, grey(0), 0.3);
+  cairo_set_line_width(cr, s * 0.16);
+  cairo_stroke(cr);
+  markPath(cr, shape, cx, cy, s);
+  setColour(cr, white);
+  cairo_set_line_width(cr, s * 0.085);
+  cairo_stroke_preserve(cr);
+  setColour(cr, grey(0.1), 0.92);
+  cairo_fill(cr);
+}
+
 // Never drawn by the game: a visible version of the touch zone for laying out screens.
 void debugZone(cairo_t* cr, double w, double h) {
   cairo_rectangle(cr, 0, 0, w, h);
@@ -330,6 +401,12 @@ const std::map<std::string_view, Painter>& painters() {
       {"win3", [](cairo_t* c, double w, double h) { winMark(c, w, h, true, true); }},
       {"wuerfel-outline", cubeOutline},
       {"wuerfel", [](cairo_t* c, double w, double h) { drawCube(c, w, h); }},
+      {"mark-circle", [](cairo_t* c, double w, double h) { colourMark(c, w, h, MarkShape::circle); }},
+      {"mark-triangle", [](cairo_t* c, double w, double h) { colourMark(c, w, h, MarkShape::triangle); }},
+      {"mark-square", [](cairo_t* c, double w, double h) { colourMark(c, w, h, MarkShape::square); }},
+      {"mark-diamond", [](cairo_t* c, double w, double h) { colourMark(c, w, h, MarkShape::diamond); }},
+      {"mark-star", [](cairo_t* c, double w, double h) { colourMark(c, w, h, MarkShape::star); }},
+      {"mark-cross", [](cairo_t* c, double w, double h) { colourMark(c, w, h, MarkShape::cross); }},
   };
   return table;
 }
