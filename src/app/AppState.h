@@ -15,6 +15,8 @@ enum class PauseChoice { Continue, Retry, Quit };
 struct AppState {
   bool musicOn = true;
   bool soundOn = true;
+  // "S H A P E S": every tile colour also carries a shape mark; kept in "colorKey16".
+  bool shapeMarks = false;
   bool otherAudioPlaying = false;  // another app's music plays: the game plays none of its own
   PauseChoice pauseChoice = PauseChoice::Continue;
   bool overlayIsActive = false;  // set by whoever opens an overlay, cleared by the overlay when it closes

@@ -1,5 +1,7 @@
 #include "menu/SettingsOverlay.h"
 
+#include <vector>
+
 #include "ui/SoundSwitches.h"
 
 #include "app/App.h"
@@ -37,8 +39,8 @@ std::shared_ptr<platform::Text> SettingsOverlay::text(platform::Group* parent, c
 }
 
 std::shared_ptr<platform::Image> SettingsOverlay::zone(platform::Group* parent, double x, double y, const std::string& name,
-                                                   bool (SettingsOverlay::*pressed)(const TouchEvent&)) {
-  auto z = sprites::frameImage(p_, parent, sheet_, "btnHitzone", 300, 100);
+                                                   bool (SettingsOverlay::*pressed)(const TouchEvent&), double width) {
+  auto z = sprites::frameImage(p_, parent, sheet_, "btnHitzone", width, 100);
   z->name = name;
   z->x = x;
   z->y = y;
@@ -97,13 +99,7 @@ void SettingsOverlay::create() {
   content_->x = kContentShift;
   if (android) content_->y = kAndroidDrop;
 
-  const double captionLift = android ? 7 : 0;
-  musicSwitch_ = toggle(kCx - 100, kCy + 230, "settingsMusicSwitch");
-  text(content_.get(), "M U S I C", kCx - 260, kCy + 220 - captionLift, 25, "settingsMusicLabel");
-  zone(content_.get(), kCx - 100 - 70, kCy + 230, "settingsMusicZone", &SettingsOverlay::musicPressed);
-  soundSwitch_ = toggle(kCx + 200, kCy + 230, "settingsSoundSwitch");
-  text(content_.get(), "S O U N D", kCx + 30, kCy + 220 - captionLift, 25, "settingsSoundLabel");
-  zone(content_.get(), kCx + 200 - 50, kCy + 230, "settingsSoundZone", &SettingsOverlay::soundPressed);
+  buildSwitchRow(android ? 7 : 0);
 
   help_ = entry("H E L P", kCy - 250, "help", &SettingsOverlay::helpPressed);
   about_ = entry("A B O U T", kCy - 100, "about", &SettingsOverlay::aboutPressed);
@@ -122,10 +118,46 @@ void SettingsOverlay::create() {
   app_.palette.initPop();
 }
 
+void SettingsOverlay::buildSwitchRow(double captionLift) {
+  struct Pair {
+    const char* label;
+    const char* name;
+    bool (SettingsOverlay::*pressed)(const TouchEvent&);
+    std::shared_ptr<platform::Sprite>* toggle;
+  };
+  const Pair pairs[] = {{"M U S I C", "Music", &SettingsOverlay::musicPressed, &musicSwitch_},
+                        {"S O U N D", "Sound", &SettingsOverlay::soundPressed, &soundSwitch_},
+                        {"S H A P E S", "Shapes", &SettingsOverlay::shapesPressed, &shapesSwitch_}};
+  constexpr double kSwitchHalf = 39;  // the switch frame at its 1.5 scale
+  constexpr double kLabelGap = 31;    // from a label's end to its switch
+  constexpr double kPairGap = 60;
+  constexpr double kRowY = kCy + 230;
+  std::vector<std::shared_ptr<platform::Text>> labels;
+  double rowWidth = -kPairGap;
+  for (const Pair& pair : pairs) {
+    labels.push_back(text(content_.get(), pair.label, 0, kRowY - 10 - captionLift, 25,
+                          std::string("settings") + pair.name + "Label"));
+    rowWidth += labels.back()->width() + kLabelGap + 2 * kSwitchHalf + kPairGap;
+  }
+  double left = kCx - rowWidth / 2;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Pair& pair = pairs[i];
+    const double width = labels[i]->width() + kLabelGap + 2 * kSwitchHalf;
+    labels[i]->x = left;
+    const double switchX = left + width - kSwitchHalf;
+    *pair.toggle = toggle(switchX, kRowY, std::string("settings") + pair.name + "Switch");
+    // The zones meet halfway between two pairs, so every touch on the row finds one switch.
+    zone(content_.get(), left + width / 2, kRowY, std::string("settings") + pair.name + "Zone", pair.pressed,
+         width + kPairGap);
+    left += width + kPairGap;
+  }
+}
+
 void SettingsOverlay::willEnter() {
   // The pause menu switches the same modes: show them as they are now.
   showSwitch(*musicSwitch_, app_.state.musicOn);
   showSwitch(*soundSwitch_, app_.state.soundOn);
+  showSwitch(*shapesSwitch_, app_.state.shapeMarks);
 }
 
 void SettingsOverlay::didEnter() { active_ = true; }
@@ -159,6 +191,14 @@ bool SettingsOverlay::musicPressed(const TouchEvent& e) {
 bool SettingsOverlay::soundPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
   flipSoundSwitch(app_.state, app_.sound, *soundSwitch_);
+  return true;
+}
+
+bool SettingsOverlay::shapesPressed(const TouchEvent& e) {
+  if (e.phase != TouchPhase::began) return true;
+  app_.palette.setShapeMarks(!app_.state.shapeMarks);
+  showSwitch(*shapesSwitch_, app_.state.shapeMarks);
+  app_.sound.playTapTone();
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The options overlay above the main menu: the music and sound switches, and the entries to
-// the help, about and palette panels. "B A C K" closes it; the menu learns that from
-// AppState.overlayIsActive turning false. Nothing set here is saved.
+// The options overlay above the main menu: the music, sound and shapes switches, and the entries
+// to the help, about and palette panels. "B A C K" closes it; the menu learns that from
+// AppState.overlayIsActive turning false. Only the shapes switch is saved (in "colorKey16").
 #include <memory>
 #include <string>
 
@@ -26,14 +26,18 @@ class SettingsOverlay : public platform::Scene {
   std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
                                        double size, const std::string& name);
   std::shared_ptr<platform::Image> zone(platform::Group* parent, double x, double y, const std::string& name,
-                                        bool (SettingsOverlay::*pressed)(const platform::TouchEvent&));
+                                        bool (SettingsOverlay::*pressed)(const platform::TouchEvent&),
+                                        double width = 300);
   std::shared_ptr<platform::Text> entry(const std::string& s, double top, const std::string& name,
                                         bool (SettingsOverlay::*pressed)(const platform::TouchEvent&));
   std::shared_ptr<platform::Sprite> toggle(double x, double y, const std::string& name);
+  // The row of switches: each a label with its switch on the right, the row centred.
+  void buildSwitchRow(double captionLift);
   void flash(platform::Text& label, double from);
   bool backPressedOnTab(const platform::TouchEvent& event);
   bool musicPressed(const platform::TouchEvent& event);
   bool soundPressed(const platform::TouchEvent& event);
+  bool shapesPressed(const platform::TouchEvent& event);
   bool helpPressed(const platform::TouchEvent& event);
   bool aboutPressed(const platform::TouchEvent& event);
   bool palettePressed(const platform::TouchEvent& event);
@@ -43,8 +47,8 @@ class SettingsOverlay : public platform::Scene {
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> content_;
   std::shared_ptr<platform::Text> back_, help_, about_;
-  std::shared_ptr<platform::Sprite> musicSwitch_, soundSwitch_;
-  bool active_ = false;  // the five zones answer only while the overlay is shown
+  std::shared_ptr<platform::Sprite> musicSwitch_, soundSwitch_, shapesSwitch_;
+  bool active_ = false;  // the six zones answer only while the overlay is shown
 };
 
 }  // namespace hexlume

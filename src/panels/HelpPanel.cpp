@@ -189,6 +189,9 @@ void HelpPanel::buildTips(bool android) {
   auto gestures = text(panel_.get(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S", 280, 670, 24, 200, "helpTip");
   auto where = text(panel_.get(), "( S E T T I N G S  /  G E N E R A L )", 280, 695, 24, 200, "helpTip");
   if (android) tips->isVisible = gestures->isVisible = where->isVisible = false;
+  // Players who cannot tell the colours apart learn here that the game can mark them.
+  text(panel_.get(), "S H A P E S  I N  O P T I O N S  M A R K  E V E R Y  C O L O R", 280, android ? 695 : 730, 24, 200,
+       "helpShapesTip");
 }
 
 void HelpPanel::show() {

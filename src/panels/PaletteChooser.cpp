@@ -17,6 +17,10 @@ constexpr double kFirstSwatchX = -160;  // from the centre; the others follow ev
 // A row's touch area and its mark enclose its six swatches with a little room around them.
 constexpr double kRowCentreX = kCentreX - 10, kRowWidth = 380, kRowHeight = 56;
 
+// Written only once the player has used the switch, so that a file of an older version and a
+// fresh one stay as they were; the filler keeps a comma in the value line, as the format needs.
+constexpr const char* kShapesKey = "shapeMarks";
+
 const char* const kTableKeys[PaletteChooser::kPaletteCount] = {"colorTable1", "colorTable2", "colorTable3"};
 
 double rowY(int p) { return kCentreY + kRowPitch * (p - 2); }
@@ -110,8 +114,24 @@ void PaletteChooser::load() {
     std::cout << "popPalette: paletteChosen \"" << s.colors["paletteChosen"].front().text()
               << "\" is no palette number, palette 1 is used" << std::endl;
   }
+  s.shapeMarks = false;
+  if (auto it = s.colors.find(kShapesKey); it != s.colors.end()) {
+    const std::string value = it->second.empty() ? std::string() : it->second.front().text();
+    if (value == "on")
+      s.shapeMarks = true;
+    else if (value != "off")
+      std::cout << "popPalette: " << kShapesKey << " \"" << value << "\" is neither on nor off, the shapes stay off"
+                << std::endl;
+  }
   paintSwatches();
   markChosenRow();
+}
+
+void PaletteChooser::setShapeMarks(bool on) {
+  app_.state.shapeMarks = on;
+  app_.state.colors[kShapesKey] = {on ? "on" : "off", "non"};
+  std::cout << "popPalette: shapes " << (on ? "on" : "off") << std::endl;
+  app_.files.fileSave(kFileName, app_.state.colors);
 }
 
 const std::vector<Rgb>& PaletteChooser::colorTable(int p) const {

@@ -51,6 +51,9 @@ class PaletteChooser {
   // Makes palette p (1..3) the one in use and saves the choice into "colorKey16"; the panel,
   // if built, marks its row. Any other number is refused with a console line.
   void choose(int p);
+  // Turns the shape marks on or off and saves that into "colorKey16" under a key of its own;
+  // load() reads it back, a file without the key meaning off.
+  void setShapeMarks(bool on);
 
  private:
   void markChosenRow();

@@ -162,6 +162,58 @@ TEST(PaletteTest, ANumberThatIsNoPaletteIsRefused) {
   EXPECT_EQ(run.file(), kFreshFile);
 }
 
+TEST(PaletteTest, ShapeMarksHaveAKeyOfTheirOwnThatOlderFilesLackAndLoadAsOff) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    bool on;
+    bool complains;
+  };
+  const std::vector<Case> cases = {
+      {"older file without the key", kFreshFile, false, false},
+      {"switched on", kFreshFile + "shapeMarks\non,non\n", true, false},
+      {"switched off", kFreshFile + "shapeMarks\noff,non\n", false, false},
+      {"neither on nor off", kFreshFile + "shapeMarks\nyes,non\n", false, true},
+      {"key without values", kFreshFile + "shapeMarks\n", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TemporaryFolder docs;
+    writeFile(docs.path(), c.contents);
+    Palettes run(docs.path());
+    EXPECT_EQ(run.g.state().shapeMarks, c.on);
+    EXPECT_EQ(run.console.find("neither on nor off") != std::string::npos, c.complains) << run.console;
+    EXPECT_EQ(run.file(), c.contents) << "loading never rewrites the file";
+    EXPECT_EQ(run.palette.chosenColors(), PaletteChooser::defaultColors(1)) << "the palettes read as before";
+  }
+}
+
+TEST(PaletteTest, SwitchingShapeMarksAddsOnlyTheirKeyAndTheNextRunKeepsThem) {
+  platform::TemporaryFolder docs;
+  {
+    Palettes run(docs.path());
+    EXPECT_FALSE(run.g.state().shapeMarks) << "off on a first start";
+    EXPECT_EQ(run.file(), kFreshFile) << "a fresh file is the one older versions wrote";
+    testing::internal::CaptureStdout();
+    run.palette.setShapeMarks(true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(run.g.state().shapeMarks);
+    EXPECT_EQ(run.file(), kFreshFile + "shapeMarks\non,non\n");
+  }
+  {
+    Palettes run(docs.path());
+    EXPECT_TRUE(run.g.state().shapeMarks);
+    testing::internal::CaptureStdout();
+    run.palette.choose(3);
+    run.palette.setShapeMarks(false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(run.file(), replaced(kFreshFile, "1,non", "3,non") + "shapeMarks\noff,non\n");
+  }
+  Palettes last(docs.path());
+  EXPECT_FALSE(last.g.state().shapeMarks);
+  EXPECT_EQ(last.palette.chosen(), 3);
+}
+
 TEST(PaletteScreens, LooksRight) {
   for (const char* device : {"ipad", "iphone-tall"}) {
     platform::TemporaryFolder docs;

@@ -185,6 +185,17 @@ TEST(HelpTest, AndroidTipsShowOnlyTheComboLines) {
     EXPECT_EQ(shown.size(), android ? 2u : 4u);
     EXPECT_EQ(shown.front(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E");
     EXPECT_EQ(shownOnScreen(o.g.app.find("helpTips")), !android);
+    // one line tells where to switch the shape marks on, below the other tips and on screen
+    auto shapes = o.g.app.find("helpShapesTip");
+    ASSERT_TRUE(shownOnScreen(shapes));
+    EXPECT_EQ(std::static_pointer_cast<platform::Text>(shapes)->text(),
+              "S H A P E S  I N  O P T I O N S  M A R K  E V E R Y  C O L O R");
+    const platform::Bounds b = shapes->contentBounds();
+    EXPECT_LE(b.yMax, o.g.p().screen().maxVisibleY);
+    for (auto& tip : o.g.app.findAll("helpTip"))
+      if (shownOnScreen(tip)) {
+        EXPECT_GT(b.yMin, tip->contentBounds().yMax - 1);
+      }
   }
 }
 

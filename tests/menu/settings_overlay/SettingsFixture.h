@@ -15,7 +15,8 @@ struct Options {
   Game g;
   std::vector<std::string> trace;
 
-  explicit Options(const std::string& device = "ipad", bool otherAudio = false) : g(device, {}, otherAudio) {
+  explicit Options(const std::string& device = "ipad", bool otherAudio = false, std::string documents = {})
+      : g(device, {}, otherAudio, std::move(documents)) {
     g.app.setTrace([this](const std::string& line) { trace.push_back(line); });
   }
   hexlume::App& app() { return *g.game; }

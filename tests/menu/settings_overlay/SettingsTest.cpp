@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "menu/settings_overlay/SettingsFixture.h"
+#include "platform/Files.h"
 
 using hexlume::SoundPlayer;
 
@@ -28,7 +29,8 @@ TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
     o.open();
     EXPECT_TRUE(o.g.state().overlayIsActive);
     for (const char* name : {"settingsBackTab", "settingsMusicSwitch", "settingsSoundSwitch", "settingsMusicLabel",
-                             "settingsSoundLabel", "helpLabel", "aboutLabel"}) {
+                             "settingsSoundLabel", "settingsShapesSwitch", "settingsShapesLabel", "helpLabel",
+                             "aboutLabel"}) {
       auto object = o.g.shown(name);
       ASSERT_TRUE(object) << name;
       EXPECT_TRUE(onScreen(o, *object)) << name;
@@ -84,6 +86,44 @@ TEST(SettingsTest, SwitchesShowTheModesAndChangeThemWithTheMenuMusic) {
       EXPECT_DOUBLE_EQ(audio.getVolume(SoundPlayer::kMenuMusicChannel), 0);
     }
     EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "a switch does not close the overlay";
+  }
+}
+
+TEST(SettingsTest, ShapesSwitchStartsOffFlipsWithAToneAndIsRememberedAfterARestart) {
+  platform::TemporaryFolder docs;
+  for (const char* device : {"ipad", "iphone-tall", "android"}) {
+    SCOPED_TRACE(device);
+    {
+      Options o(device, false, docs.path().string());
+      o.open();
+      EXPECT_FALSE(o.g.state().shapeMarks);
+      EXPECT_EQ(sequenceOf(o, "settingsShapesSwitch"), "off");
+      // The three switches stand in one row, each with its own zone: a touch on one flips it alone.
+      const double rowY = o.at("settingsMusicSwitch").y;
+      EXPECT_DOUBLE_EQ(o.at("settingsShapesSwitch").y, rowY);
+      EXPECT_DOUBLE_EQ(o.at("settingsShapesLabel").y, o.at("settingsMusicLabel").y);
+      EXPECT_LT(o.at("settingsSoundSwitch").x, o.at("settingsShapesLabel").x);
+      for (const char* zone : {"settingsMusicZone", "settingsSoundZone"})
+        EXPECT_FALSE(o.g.app.find(zone)->hits(o.at("settingsShapesSwitch"))) << zone;
+      o.g.app.audio().clearCalls();
+      o.touch("settingsShapesZone");
+      EXPECT_TRUE(o.g.state().shapeMarks);
+      EXPECT_EQ(sequenceOf(o, "settingsShapesSwitch"), "on");
+      EXPECT_EQ(o.tones(), 1);
+      EXPECT_TRUE(o.g.state().musicOn);
+      EXPECT_TRUE(o.g.state().soundOn);
+    }
+    {
+      Options o(device, false, docs.path().string());
+      o.open();
+      EXPECT_TRUE(o.g.state().shapeMarks) << "the switch survives a restart";
+      EXPECT_EQ(sequenceOf(o, "settingsShapesSwitch"), "on");
+      o.touch("settingsShapesZone");
+      EXPECT_FALSE(o.g.state().shapeMarks);
+    }
+    Options o(device, false, docs.path().string());
+    o.open();
+    EXPECT_EQ(sequenceOf(o, "settingsShapesSwitch"), "off");
   }
 }
 
