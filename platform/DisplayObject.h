@@ -81,6 +81,11 @@ class Group : public DisplayObject {
   const char* typeName() const override { return "group"; }
   Group() { anchorX = anchorY = 0; }
 
+  // A modal group is a panel that lies over everything drawn behind it: while it is visible,
+  // however it is moved, scaled or faded, a touch that none of its own contents claims goes
+  // no further back, wherever on the screen it lands.
+  bool isModal = false;
+
   // Takes the object out of any other group first; an object removed with removeSelf stays out.
   void insert(const std::shared_ptr<DisplayObject>& child);
   void insert(std::size_t index, const std::shared_ptr<DisplayObject>& child);

@@ -46,7 +46,7 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, Pl
   sceneLayer_ = layer("scenes");
   topLayer_ = layer("panels");
   systemLayer_ = layer("system");
-  scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_, screen_.visible());
+  scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_, timers_, screen_.visible());
   scenes_->setSlideDistance(screen_.visibleWidth());
 }
 
@@ -210,14 +210,17 @@ void Platform::deliverTouch(TouchEvent event) {
 }
 
 // Front to back: the children of a group, last drawn first, before the group itself.
-void Platform::collectTouchTargets(const std::shared_ptr<DisplayObject>& object, Point p,
+bool Platform::collectTouchTargets(const std::shared_ptr<DisplayObject>& object, Point p,
                                    std::vector<std::shared_ptr<DisplayObject>>& out) const {
-  if (!object->isVisible || object->removed()) return;
-  if (auto* g = dynamic_cast<Group*>(object.get())) {
+  if (!object->isVisible || object->removed()) return true;
+  auto* g = dynamic_cast<Group*>(object.get());
+  if (g) {
     const auto& children = g->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) collectTouchTargets(*it, p, out);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (!collectTouchTargets(*it, p, out)) return false;
   }
   if (object->hasTouchListeners() && object->receivesTouches() && object->hits(p)) out.push_back(object);
+  return !(g && g->isModal);
 }
 
 }  // namespace platform

@@ -132,7 +132,8 @@ class Platform {
   };
   void deliver(const QueuedInput& input);
   void deliverTouch(TouchEvent event);
-  void collectTouchTargets(const std::shared_ptr<DisplayObject>& object, Point p,
+  // False once a visible modal group was passed: nothing further back may be offered the touch.
+  bool collectTouchTargets(const std::shared_ptr<DisplayObject>& object, Point p,
                            std::vector<std::shared_ptr<DisplayObject>>& out) const;
 
   PlatformConfig config_;

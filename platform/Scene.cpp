@@ -20,8 +20,8 @@ const char* effectName(SceneEffect effect) {
   return "none";
 }
 
-SceneManager::SceneManager(std::shared_ptr<Group> layer, Transitions& transitions, Bounds visible)
-    : layer_(std::move(layer)), transitions_(transitions), visible_(visible) {
+SceneManager::SceneManager(std::shared_ptr<Group> layer, Transitions& transitions, Timers& timers, Bounds visible)
+    : layer_(std::move(layer)), transitions_(transitions), timers_(timers), visible_(visible) {
   blocker_ = std::make_shared<Rect>();
   blocker_->name = "modalBlocker";
   blocker_->x = (visible.xMin + visible.xMax) / 2;
@@ -112,6 +112,18 @@ void SceneManager::gotoScene(const std::string& name, SceneEffect effect, double
   if (from) transitions_.to(from->view, {.x = out.x, .y = out.y}, opt);
   opt.onComplete = done;
   transitions_.to(to.view, {.x = 0.0, .y = 0.0}, opt);
+}
+
+void SceneManager::gotoSceneAfter(double delayMs, const std::string& name, SceneEffect effect, double ms) {
+  if (decided_) {
+    std::cout << "scene change to \"" << name << "\" ignored: a change is already decided" << std::endl;
+    return;
+  }
+  decided_ = true;
+  decidedChange_ = timers_.performWithDelay(delayMs, [this, name, effect, ms] {
+    decided_ = false;
+    gotoScene(name, effect, ms);
+  });
 }
 
 void SceneManager::finishChange(Scene* from, Scene* to) {

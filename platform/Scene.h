@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Timer.h"
 #include "platform/Transition.h"
 #include "platform/Types.h"
 
@@ -34,13 +35,17 @@ const char* effectName(SceneEffect effect);
 class SceneManager {
  public:
   using Factory = std::function<std::unique_ptr<Scene>()>;
-  SceneManager(std::shared_ptr<Group> layer, Transitions& transitions, Bounds visible);
+  SceneManager(std::shared_ptr<Group> layer, Transitions& transitions, Timers& timers, Bounds visible);
   ~SceneManager();
 
   void registerScene(const std::string& name, Factory factory);
   bool has(const std::string& name) const { return factories_.count(name) > 0; }
   // An unknown name prints a console line and changes nothing.
   void gotoScene(const std::string& name, SceneEffect effect = SceneEffect::none, double ms = 500);
+  // A change decided now that starts after a delay. From this moment the change is under way:
+  // like a running one it takes no touch, and it cannot be joined by another decided change.
+  void gotoSceneAfter(double delayMs, const std::string& name, SceneEffect effect = SceneEffect::none,
+                      double ms = 500);
   // Modal overlays take every touch that misses them, so nothing below reacts.
   void showOverlay(const std::string& name, SceneEffect effect = SceneEffect::none, double ms = 500,
                    bool modal = true);
@@ -51,7 +56,8 @@ class SceneManager {
   Scene* current() const;
   Scene* overlay() const;
   Scene* find(const std::string& name) const;
-  bool isChanging() const { return changing_ > 0; }
+  // True from the moment a change is decided until the new scene has arrived.
+  bool isChanging() const { return changing_ > 0 || decided_; }
   // The horizontal slides move by this distance; the game widens it to the visible width.
   void setSlideDistance(double distance) { slideDistance_ = distance; }
   double slideDistance() const { return slideDistance_; }
@@ -64,6 +70,9 @@ class SceneManager {
 
   std::shared_ptr<Group> layer_;
   Transitions& transitions_;
+  Timers& timers_;
+  Timer decidedChange_;
+  bool decided_ = false;
   Bounds visible_;
   double slideDistance_ = 1024;
   std::map<std::string, Factory> factories_;

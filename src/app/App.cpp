@@ -52,7 +52,12 @@ App::App(platform::Platform& platform)
   platform_.addSystemListener([this](platform::SystemEvent e) { onSystemEvent(e); });
   platform_.setKeyListener([this](platform::Key key) {
     if (key != platform::Key::back) return false;
-    platform::Scene* scene = platform_.composer().current();
+    platform::SceneManager& composer = platform_.composer();
+    // A change already under way is not joined by a second one: the key does nothing then.
+    if (composer.isChanging()) return true;
+    // The front-most screen answers first: an overlay closes before the scene below it acts.
+    if (platform::Scene* overlay = composer.overlay(); overlay && overlay->backPressed()) return true;
+    platform::Scene* scene = composer.current();
     return scene && scene->backPressed();
   });
 }

@@ -337,7 +337,7 @@ void MainMenu::modePressed(const std::string& scene) {
     composer.gotoScene("arcadeGame", platform::SceneEffect::slideRight);
   } else {
     if (app_.state.deviceClass == DeviceClass::HdTablet) app_.waitingOverlay.show();
-    p_.timer().performWithDelay(500, [this] { p_.composer().gotoScene("mpGame", platform::SceneEffect::slideLeft); });
+    composer.gotoSceneAfter(500, "mpGame", platform::SceneEffect::slideLeft);
   }
 }
 

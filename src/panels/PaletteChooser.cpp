@@ -178,6 +178,7 @@ void PaletteChooser::initPop() {
   const platform::ScreenMetrics& screen = pf.screen();
   panel_ = d.newGroup(pf.topLayer().get());
   panel_->name = "palettePanel";
+  panel_->isModal = true;
 
   // Everything around the panel: a touch there closes it and reaches nothing beneath.
   auto outside = d.newRect(panel_.get(), (screen.minVisibleX + screen.maxVisibleX) / 2,

@@ -42,6 +42,8 @@ void PauseMenu::preload() {
   panel_ = d.newGroup(p_.topLayer().get());
   panel_->name = "pauseMenu";
   panel_->isVisible = false;
+  // From the touch that opens it until it has slid away, the game beneath takes no touch.
+  panel_->isModal = true;
 
   auto backgroundOf = [&](platform::Group* parent, const std::string& name) {
     auto bg = d.newImageRect(parent, "img/menu-bg.png", 1024, 1400);

@@ -80,6 +80,8 @@ void ShareMenu::createShareMenu() {
   group_ = d.newGroup(p_.topLayer().get());
   group_->name = "shareMenu";
   group_->isVisible = false;
+  // Also while it fades out: a quick second tap must not reach the game-over screen.
+  group_->isModal = true;
 
   // A touch anywhere around the panel closes the menu without posting.
   auto outside = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", screen.visibleWidth(), screen.visibleHeight());

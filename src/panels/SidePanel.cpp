@@ -16,6 +16,8 @@ std::shared_ptr<platform::Group> buildSidePanel(platform::Platform& p, const std
   panel->name = prefix + "Panel";
   panel->x = p.screen().maxVisibleX + hiddenOffset;
   panel->isVisible = false;
+  // Nothing of the settings beneath reacts while the card shows, also beside its edges.
+  panel->isModal = true;
 
   // The sheet lets a trace of what lies beneath through; black on the light options overlay
   // that shows as ghost letters, so a black card of the sheet's shape backs it.

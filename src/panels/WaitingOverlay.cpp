@@ -16,6 +16,7 @@ void WaitingOverlay::initialize() {
   group_ = display.newGroup(platform_.topLayer().get());
   group_->name = "preloader";
   group_->isVisible = false;
+  group_->isModal = true;
 
   const auto& screen = platform_.screen();
   auto dimmer = display.newRect(group_.get(), kCentreX, kCentreY, screen.visibleWidth(), screen.visibleHeight());

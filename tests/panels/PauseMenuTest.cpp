@@ -177,6 +177,10 @@ TEST(PauseMenuTest, WhileOpenNothingBeneathTheMenuIsTouched) {
   m.menu.hide();
   m.g.app.touch(100, 700);
   m.g.app.advance(50);
+  EXPECT_FALSE(reached) << "while it slides away the menu still covers the game";
+  m.g.app.advance(500);
+  m.g.app.touch(100, 700);
+  m.g.app.advance(50);
   EXPECT_TRUE(reached);
 }
 

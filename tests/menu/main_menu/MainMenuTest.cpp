@@ -117,7 +117,8 @@ TEST_F(MenuTest, VersusChangesHalfASecondAfterTheTouch) {
   g.app.advance(1800);
   g.app.touch(512, 30 + 404);
   g.app.advance(450);
-  EXPECT_FALSE(g.p().composer().isChanging());
+  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_TRUE(g.p().composer().isChanging()) << "decided at the touch: no second change can join it";
   g.app.advance(600);
   EXPECT_EQ(g.p().composer().currentName(), "mpGame");
 }
