@@ -138,7 +138,7 @@ class VersusGame : public platform::Scene {
   std::vector<BlockOverlay> blocks_;
   std::vector<CatapultIcon> catapults_;
   std::vector<std::shared_ptr<platform::Sprite>> flying_;
-  platform::Timer colorTimer_, buildTimer_, restartLockTimer_, leaveTimer_;
+  platform::Timer colorTimer_, buildTimer_, restartLockTimer_;
   int overlayWatcher_ = 0;
   int round_ = 0;  // counts readies, so that a stale ready completion starts nothing
   bool leaving_ = false;

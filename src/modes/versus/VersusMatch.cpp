@@ -13,6 +13,10 @@ namespace hexlume {
 using platform::Easing;
 
 void VersusGame::vStartNewGame() {
+  // Whatever the last level had scheduled belongs to it: a board build, the beat, a "G O".
+  buildTimer_.cancel();
+  vCancelTimers();
+  s_.levelStartLock = false;
   app_.sound.playBGM();
   app_.sound.pitchBGM(1);
   s_.matchOver = false;
@@ -92,12 +96,14 @@ void VersusGame::readyTouched(int p) {
                      {.time = 500, .easing = Easing::outBounce, .onComplete = [this, p, round = round_] {
                         if (round != round_ || leaving_) return;
                         s_.ready[p] = true;
-                        if (s_.ready[1] && s_.ready[2]) vStartLevel();
+                        // Under the pause menu the level waits; continuing starts it.
+                        if (s_.ready[1] && s_.ready[2] && !s_.paused) vStartLevel();
                       }});
 }
 
 void VersusGame::vStartLevel() {
   ++round_;  // the level is under way: nothing of the ready state may start it again
+  s_.ready = {};
   app_.sound.playSnd("newColor");
   s_.boardActive = false;
   s_.levelStartLock = true;
@@ -347,12 +353,14 @@ void VersusGame::vUnpauseGame() {
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   overlayWatcher_ = 0;
   const PauseChoice action = app_.state.pauseChoice;
-  if (action == PauseChoice::Retry)
+  if (action == PauseChoice::Retry) {
     vGameIsOver();
-  else if (action == PauseChoice::Quit)
+  } else if (action == PauseChoice::Quit) {
     vExitToMenu();
-  else
+  } else {
     vUnpauseTimers();
+    if (s_.ready[1] && s_.ready[2]) vStartLevel();
+  }
 }
 
 void VersusGame::vExitToMenu() {
@@ -377,8 +385,7 @@ void VersusGame::vExitToMenu() {
   s_.matchOver = true;
   s_.levelStartLock = false;
   app_.waitingOverlay.show();
-  leaveTimer_ = p_.timer().performWithDelay(
-      500, [this] { p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideRight); });
+  p_.composer().gotoSceneAfter(500, "mainmenu", platform::SceneEffect::slideRight);
 }
 
 }  // namespace hexlume

@@ -214,9 +214,10 @@ TEST(VersusLeaving, TheBackKeyOrTheMenuButtonLeaveForTheMenuWithTheWaitingOverla
     EXPECT_TRUE(g.liveTiles(1).empty());
     EXPECT_EQ(g.p().composer().currentName(), "mpGame");
     g.app.advance(450);
-    EXPECT_FALSE(g.p().composer().isChanging());
+    EXPECT_TRUE(g.p().composer().isChanging()) << "decided at once: no second change can join it";
+    EXPECT_EQ(g.p().composer().currentName(), "mpGame");
     g.app.advance(70);
-    EXPECT_TRUE(g.p().composer().isChanging()) << "the slide begins 500 ms after leaving";
+    EXPECT_EQ(g.p().composer().currentName(), "mainmenu") << "the slide begins 500 ms after leaving";
     auto menuView = g.p().composer().find("mainmenu")->view;
     EXPECT_LT(menuView->x, 0) << "the menu comes in from the left: a slide to the right";
     g.app.advance(600);
