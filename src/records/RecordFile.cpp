@@ -11,9 +11,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Record files are a few hundred bytes; a line this long was not written by the game, and
+// Whole numbers beyond this are no longer exact in a double: no score or count gets there.
+constexpr double kLargestCount = 9007199254740992.0;  // 2^53
+
+// Record files are a few hundred bytes; a line over the limit was not written by the game, and
 // keeping it would only carry the damage into the next save.
-constexpr std::size_t kLongestLine = 64 * 1024;
+bool fitsOneLine(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - start > kLongestRecordLine) return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 // A key or value must not add lines to the file: a line feed or carriage return in it is
 // written as a space, with a console line, so the lines after it keep their meaning. A comma
@@ -37,8 +49,9 @@ std::string writable(std::string_view text, bool isKey) {
 
 std::string RecordValue::text() const {
   if (const auto* text = std::get_if<std::string>(&value_)) return *text;
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value_));
+  // Fixed notation: the shortest digits that read back exactly, and no "1e+05" for a score.
+  char buffer[400];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value_), std::chars_format::fixed);
   if (error != std::errc()) return "0";
   return std::string(buffer, end);
 }
@@ -51,6 +64,12 @@ std::optional<double> RecordValue::number() const {
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
     return std::nullopt;
   return value;
+}
+
+std::optional<long long> RecordValue::count() const {
+  std::optional<double> value = number();
+  if (!value || std::fabs(*value) > kLargestCount) return std::nullopt;
+  return static_cast<long long>(std::floor(*value + 0.5));
 }
 
 std::string formatRecord(const Record& record) {
@@ -77,6 +96,7 @@ Record parseRecord(std::string_view contents) {
   RecordList* current = nullptr;
   std::string currentKey;
   bool listHasValues = false;
+  std::size_t currentLineLength = 0;  // of the list's values, written as one line
   int lineNumber = 0;
   while (!contents.empty()) {
     std::size_t end = contents.find('\n');
@@ -85,7 +105,7 @@ Record parseRecord(std::string_view contents) {
     ++lineNumber;
     // A file that went through a Windows editor still has its keys.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kLongestLine) {
+    if (line.size() > kLongestRecordLine) {
       std::cout << "fileMan: line " << lineNumber << " is " << line.size() << " bytes long, skipped\n";
       continue;
     }
@@ -93,15 +113,25 @@ Record parseRecord(std::string_view contents) {
       currentKey = std::string(line);
       current = &(record[currentKey] = {});
       listHasValues = false;
+      currentLineLength = 0;
       continue;
     }
     if (!current) {
       std::cout << "fileMan: line " << lineNumber << " holds values before any key, skipped\n";
       continue;
     }
-    if (listHasValues)
+    if (listHasValues) {
+      // Written back, the list is one line: it may not grow past what one line can hold.
+      if (currentLineLength + 1 + line.size() > kLongestRecordLine) {
+        std::cout << "fileMan: line " << lineNumber << " would make the list of \"" << currentKey
+                  << "\" too long for one line, skipped\n";
+        continue;
+      }
       std::cout << "fileMan: line " << lineNumber << " is a second value line of \"" << currentKey
                 << "\", its values are added to the list\n";
+      currentLineLength += 1;
+    }
+    currentLineLength += line.size();
     std::size_t start = 0;
     for (;;) {
       std::size_t comma = line.find(',', start);
@@ -164,20 +194,39 @@ void RecordFile::fileInit(std::string_view fileName, const Record& defaults) {
 bool RecordFile::fileSave(std::string_view fileName, const Record& record) {
   fs::path path = documents_.pathFor(fileName);
   if (path.empty()) return false;
+  // Said once, when it was loaded: the file stays as it is for the whole run.
+  if (unreadable_.count(fileName)) return false;
   std::cout << fileName << "\n";
   std::error_code error;
   if (!fs::exists(path, error)) {
     std::cout << "No file found\n";
     return false;
   }
+  std::string text = formatRecord(record);
+  if (!fitsOneLine(text)) {
+    std::cout << "fileMan: a list of " << fileName << " would be longer than a line may be; the file is kept as it was\n";
+    return false;
+  }
   std::cout << "File Found\n" << "writing...\n";
-  return platform::writeTextFileAtomically(path, formatRecord(record));
+  return platform::writeTextFileAtomically(path, text);
 }
 
 Record RecordFile::fileLoad(std::string_view fileName) {
   std::cout << "load ---------------------\n";
   Record record;
-  if (auto contents = platform::readTextFile(documents_.pathFor(fileName))) record = parseRecord(*contents);
+  fs::path path = documents_.pathFor(fileName);
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  const bool missing = !path.empty() && status.type() == fs::file_type::not_found;
+  std::optional<std::string> contents;
+  if (status.type() == fs::file_type::regular) contents = platform::readTextFile(path);
+  if (contents) {
+    record = parseRecord(*contents);
+  } else if (!missing && !path.empty()) {
+    unreadable_.emplace(fileName);
+    std::cout << "fileMan: " << fileName << " is there but cannot be read; this run plays on the defaults and "
+              << "does not save over it\n";
+  }
   for (const auto& entry : record) std::cout << entry.first << "\n";
   std::cout << "--------------------- loaded\n";
   return record;

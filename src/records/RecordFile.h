@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,10 +26,15 @@ class RecordValue {
   RecordValue(long long number) : value_(static_cast<double>(number)) {}
 
   bool isNumber() const { return std::holds_alternative<double>(value_); }
-  // As it is written to the file: numbers in their shortest decimal form ("1000", "0.5").
+  // As it is written to the file: numbers as the shortest plain decimals that read back
+  // exactly ("100000", "0.5"), never with an exponent.
   std::string text() const;
   // The number, also from a numeric text ("900"); nothing for any other text.
   std::optional<double> number() const;
+  // The number as a score or count: a whole number no larger than the game can count exactly
+  // (2^53 either way), a stored fraction rounded half up. Nothing for anything else: a number
+  // out of that range is as damaged as a text that is no number.
+  std::optional<long long> count() const;
   bool operator==(const RecordValue&) const = default;
 
  private:
@@ -37,6 +43,10 @@ class RecordValue {
 
 using RecordList = std::vector<RecordValue>;
 using Record = std::map<std::string, RecordList>;
+
+// One limit for the reader and the writer: a longer line was not written by the game and is
+// skipped when read, so the game never writes one.
+constexpr std::size_t kLongestRecordLine = 64 * 1024;
 
 // The file's text for a record, and the record a file's text holds. Odd files load without
 // a crash: whatever cannot be placed is skipped with a console line.
@@ -59,15 +69,19 @@ class RecordFile {
   // Creates the file with the defaults when there is none; an existing file is left as it is.
   void fileInit(std::string_view fileName, const Record& defaults);
   // Replaces an existing file with the whole record; a missing file is not created (only
-  // fileInit creates files). The old file stays whole if the write fails. True when written.
+  // fileInit creates files), nor is a file that fileLoad could not read, nor one whose lines
+  // would be too long to load. The old file stays whole if the write fails. True when written.
   bool fileSave(std::string_view fileName, const Record& record);
-  // The record in the file; an empty record when there is no file.
+  // The record in the file; an empty record when there is no file. A file that is there but
+  // cannot be read gives an empty record too, with one console line, and is never saved over
+  // for the rest of the run: the player's data in it may still be rescued.
   Record fileLoad(std::string_view fileName);
 
   std::filesystem::path pathFor(std::string_view fileName) const { return documents_.pathFor(fileName); }
 
  private:
   platform::Documents documents_;
+  std::set<std::string, std::less<>> unreadable_;
 };
 
 }  // namespace hexlume
