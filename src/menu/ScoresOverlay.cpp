@@ -210,7 +210,20 @@ void ScoresOverlay::buildButtons() {
 
 void ScoresOverlay::backTouched(const TouchEvent& event) {
   // One close per showing: a second finger on the way out would slide nothing and only beep.
-  if (event.phase != TouchPhase::began || closing_) return;
+  if (event.phase != TouchPhase::began) return;
+  close();
+}
+
+bool ScoresOverlay::backPressed() {
+  if (app_.highscores.eNameOpen())
+    app_.highscores.cancelNameEntry();
+  else
+    close();
+  return true;
+}
+
+void ScoresOverlay::close() {
+  if (closing_) return;
   closing_ = true;
   backText_->alpha = 0.2;
   p_.transition().to(backText_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});

@@ -17,6 +17,8 @@ class ScoresOverlay : public platform::Scene {
   void willEnter() override;
   void didEnter() override;
   void didExit() override;
+  // The back key closes an open name entry first (its text is not taken), then the scores.
+  bool backPressed() override;
 
   bool closing() const { return closing_; }
 
@@ -24,6 +26,7 @@ class ScoresOverlay : public platform::Scene {
   void build();
   void buildButtons();
   void backTouched(const platform::TouchEvent& event);
+  void close();
   void refreshName();
   void stopRefresh();
 

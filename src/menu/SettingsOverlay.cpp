@@ -175,10 +175,28 @@ bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
   // Only the overlay on screen closes: a touch during its slide-out finds nothing to close.
   if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !app_.state.overlayIsActive)
     return true;
+  close();
+  return true;
+}
+
+void SettingsOverlay::close() {
   flash(*back_, 0.5);
   app_.sound.playTapTone();
   p_.composer().hideOverlay(platform::SceneEffect::slideRight, kSlideMs);
   app_.state.overlayIsActive = false;
+}
+
+bool SettingsOverlay::backPressed() {
+  if (app_.palette.isShown()) {
+    app_.sound.playTapTone();
+    app_.palette.hidePop();
+  } else if (app_.help.isOpen()) {
+    app_.help.close();
+  } else if (app_.about.isOpen()) {
+    app_.about.close();
+  } else if (p_.composer().overlayName() == sceneName && app_.state.overlayIsActive) {
+    close();
+  }
   return true;
 }
 

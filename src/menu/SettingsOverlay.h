@@ -21,6 +21,8 @@ class SettingsOverlay : public platform::Scene {
   void willEnter() override;
   void didEnter() override;
   void didExit() override;
+  // The back key closes the panel open over the settings first, then the settings.
+  bool backPressed() override;
 
  private:
   std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
@@ -35,6 +37,7 @@ class SettingsOverlay : public platform::Scene {
   void buildSwitchRow(double captionLift);
   void flash(platform::Text& label, double from);
   bool backPressedOnTab(const platform::TouchEvent& event);
+  void close();
   bool musicPressed(const platform::TouchEvent& event);
   bool soundPressed(const platform::TouchEvent& event);
   bool shapesPressed(const platform::TouchEvent& event);

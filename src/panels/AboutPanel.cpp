@@ -141,17 +141,31 @@ void AboutPanel::show() {
 bool AboutPanel::hide(const TouchEvent& event) {
   if (!open_) return false;
   if (event.phase != TouchPhase::began) return true;
+  flashBack();
+  if (event.x >= closeThreshold()) return true;
+  slideAway();
+  return true;
+}
+
+void AboutPanel::close() {
+  if (!open_) return;
+  flashBack();
+  slideAway();
+}
+
+void AboutPanel::flashBack() {
   p_.transition().cancel(back_);
   back_->alpha = 0.2;
   p_.transition().to(back_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
-  if (event.x >= closeThreshold()) return true;
+}
+
+void AboutPanel::slideAway() {
   open_ = false;
   p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
                      {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = [this] {
                         if (!open_) panel_->isVisible = false;
                       }});
   app_.sound.playTapTone();
-  return true;
 }
 
 }  // namespace hexlume

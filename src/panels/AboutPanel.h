@@ -37,12 +37,16 @@ class AboutPanel {
   // The panel's own touch handler: "B A C K" flashes, and left of the close line the panel
   // closes; every touch on the open panel is taken.
   bool hide(const platform::TouchEvent& event);
+  // Slides an open panel away, as its back strip does.
+  void close();
 
   bool isOpen() const { return open_; }
   double closeThreshold() const;
   const std::shared_ptr<platform::Group>& panel() const { return panel_; }
 
  private:
+  void flashBack();
+  void slideAway();
   void linkPressed(const std::string& shortAddress);
   std::shared_ptr<platform::Text> text(const std::string& s, double x, double y, double size, int grey,
                                        const std::string& name);

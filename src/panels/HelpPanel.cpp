@@ -206,6 +206,12 @@ void HelpPanel::show() {
 bool HelpPanel::hide(const TouchEvent& event) {
   if (!open_) return false;
   if (event.phase != TouchPhase::began || event.x >= closeThreshold()) return true;
+  close();
+  return true;
+}
+
+void HelpPanel::close() {
+  if (!open_) return;
   open_ = false;
   p_.transition().cancel(back_);
   back_->alpha = 0.5;
@@ -215,7 +221,6 @@ bool HelpPanel::hide(const TouchEvent& event) {
                         if (!open_) panel_->isVisible = false;
                       }});
   app_.sound.playTapTone();
-  return true;
 }
 
 }  // namespace hexlume

@@ -28,6 +28,8 @@ class HelpPanel {
   // The panel's own touch handler: a touch left of the close line closes it; every touch on
   // the open panel is taken.
   bool hide(const platform::TouchEvent& event);
+  // Slides an open panel away, as its back strip does.
+  void close();
 
   bool isOpen() const { return open_; }
   // Left of this x (content units) a touch on the panel closes it.

@@ -18,18 +18,18 @@ constexpr std::size_t kTableSize = 2 * kPlaces;
 constexpr std::size_t kNameBytes = 12;
 constexpr std::size_t kTableNameBytes = 8;
 
-// The score at a place as a number. A slot without one (a record file damaged by hand) ranks
-// below every score rather than stopping the game.
+// The score at a place as a number. A slot without one (a record file damaged by hand, or a
+// number no game can reach) ranks below every score rather than stopping the game.
 double scoreAt(const HighscoreTable& table, int place) {
   auto index = static_cast<std::size_t>(2 * place - 1);
   if (index >= table.size()) return -std::numeric_limits<double>::infinity();
-  std::optional<double> score = table[index].number();
-  if (!score || std::isnan(*score)) {
+  std::optional<long long> score = table[index].count();
+  if (!score) {
     std::cout << "highscores: place " << place << " holds \"" << table[index].text()
               << "\", not a score; it ranks last" << std::endl;
     return -std::numeric_limits<double>::infinity();
   }
-  return *score;
+  return static_cast<double>(*score);
 }
 
 // A table that lost places keeps them from the defaults, as a loaded record does.
@@ -82,8 +82,9 @@ int highscorePlace(const HighscoreTable& table, long long score) { return checkH
 HighscoreTable& highscoreAdd(HighscoreTable& table, long long score, std::string_view name) {
   completeTable(table);
   auto at = table.begin() + checkHighscoreRank(table, score);
-  // The name goes into the record file: it must not carry the file's separators.
-  table.insert(at, {RecordValue(sanitizeName(name)), RecordValue(score)});
+  // The name goes into the record file: it must not carry the file's separators, and, however
+  // long a name a damaged file gave the player, it takes no more room than a typed one.
+  table.insert(at, {RecordValue(platform::cutUtf8(sanitizeName(name), kNameBytes)), RecordValue(score)});
   table.erase(table.begin() + kTableSize, table.begin() + kTableSize + 2);
   return table;
 }
@@ -122,7 +123,7 @@ Highscores::Highscores(App& app) : Highscores(app.state, app.platform(), app.fil
 Highscores::Highscores(AppState& state, platform::Platform& platform, RecordFile& files)
     : state_(state), platform_(platform), files_(files) {}
 
-Highscores::~Highscores() { dropEntry(); }
+Highscores::~Highscores() { cancelNameEntry(); }
 
 std::string Highscores::playerName() const {
   auto found = state_.game.find("playerName");
@@ -148,6 +149,7 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
   entry_ = std::make_unique<Entry>();
   entry_->group = d.newGroup(platform_.topLayer().get());
   entry_->group->name = "nameEntry";
+  entry_->group->isModal = true;
   entry_->group->toFront();
   auto dimmer = d.newRect(entry_->group.get(), s.minVisibleX, s.minVisibleY, s.visibleWidth(), s.visibleHeight());
   dimmer->anchorX = dimmer->anchorY = 0;
@@ -198,7 +200,7 @@ void Highscores::closeEntry() {
   entry->group->removeSelf();
 }
 
-void Highscores::dropEntry() {
+void Highscores::cancelNameEntry() {
   if (!entry_) return;
   std::unique_ptr<Entry> entry = std::move(entry_);
   entry->field->onEvent = nullptr;

@@ -57,6 +57,8 @@ class Highscores {
   // with the stored name, unless one is open. Claims the touch.
   bool showEnterName(const platform::TouchEvent& event);
   bool eNameOpen() const { return entry_ != nullptr; }
+  // Closes an open entry without taking its text: the stored name stays as it was.
+  void cancelNameEntry();
 
   // Places 1 to 6 as a table (in parent, when given); the caller places it and removes it.
   std::shared_ptr<platform::Group> highscoreDisplay(const HighscoreTable& table, platform::Group* parent = nullptr);
@@ -67,7 +69,6 @@ class Highscores {
     std::shared_ptr<platform::TextField> field;
   };
   void closeEntry();
-  void dropEntry();
 
   AppState& state_;
   platform::Platform& platform_;

@@ -154,13 +154,11 @@ void ArcadeGame::aUnpauseGame() {
 void ArcadeGame::aExitToMenu() {
   if (leaving_) return;  // one exit records the score once
   leaving_ = true;
-  // Leaving by the back key under an open menu: the menu goes too, and nothing answers it later.
-  if (s_.paused) {
-    stopWatching();
-    app_.pauseMenu.hide();
-    app_.shareMenu.hideShareMenu();
-    s_.paused = false;
-  }
+  // Leaving by the back key under an open menu or name entry: they go too, and nothing
+  // answers them later.
+  stopWatching();
+  closeGamePanels(app_.pauseMenu, app_.shareMenu, app_.highscores);
+  s_.paused = false;
   app_.sound.playTapTone();
   aCancelTimers();
   timerStart_.cancel();

@@ -11,6 +11,7 @@ namespace hexlume {
 using platform::Easing;
 
 void ClassicGame::startNewGame() {
+  ++gameNumber_;
   palette_ = app_.palette.chosenColors();  // a palette picked meanwhile plays from this game on
   namePanel_->hide();
   ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
@@ -25,6 +26,9 @@ void ClassicGame::startNewGame() {
   // Points and seconds still counting in from the last game belong to that game.
   for (auto& count : counts_) count.cancel();
   counts_.clear();
+  comboTimer_.cancel();
+  timerStart_.cancel();
+  s_.levelStartLock = false;
   s_.score = 0;
   showScore();
   s_.timeCounter = 30;
@@ -203,8 +207,15 @@ void ClassicGame::gameIsOver() {
   s_.pointsMultiplier = 1;
   timers_.color.cancel();
   timers_.second.cancel();
-  // Not cancelled when the player leaves first: it then only fills hidden texts and reports.
-  p_.timer().performWithDelay(800, [this] { showFinalScore(); });
+  // Not cancelled when the player leaves first: it then only fills hidden texts and reports. A
+  // new game begun meanwhile (retry from a pause menu opened at suspend) keeps its screen.
+  const int game = gameNumber_;
+  const long long score = s_.score;
+  const int level = s_.levelNumber;
+  p_.timer().performWithDelay(800, [this, game, score, level] {
+    if (game == gameNumber_) return showFinalScore();
+    reportFinalScore(score, level);
+  });
   popUpGameOver(p_, ui_.gameOverText);
   ui_.gameOverLevelText->setText("A T  L E V E L  " + std::to_string(s_.levelNumber));
   ui_.gameOverLevelText->isVisible = true;

@@ -76,6 +76,7 @@ class ClassicGame : public platform::Scene {
   // The clock ran out (or a wrong tap emptied it).
   void gameIsOver();
   void showFinalScore();
+  void reportFinalScore(long long score, int level);
   // Opens the pause menu, unless a level is starting or the game is paused already.
   void pauseClassic();
   void pauseGame();
@@ -107,6 +108,7 @@ class ClassicGame : public platform::Scene {
   void continueAfterGameOver();
   void sharePressed();
   void watchOverlay();
+  void stopWatching();
   void fadeBoard(double alpha);
   std::string editionWord() const;
   void buildTargetDisplay();
@@ -138,6 +140,8 @@ class ClassicGame : public platform::Scene {
   double lastCorrectTap_ = 0;
   int frameListener_ = 0;
   int overlayWatcher_ = 0;
+  bool leaving_ = false;
+  int gameNumber_ = 0;  // counts games, so that a late game-over step knows its own  // from the decision to leave until the scene is entered again
   std::unique_ptr<NamePanel> namePanel_;
 
   GameTimers timers_;

@@ -40,8 +40,12 @@ void ClassicGame::showFinalScore() {
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
   showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
-  app_.leaderboards.GCsubmitScore(s_.score, editionWord());
-  app_.leaderboards.GCsubmitScore(s_.levelNumber, editionWord() + "Level");
+  reportFinalScore(s_.score, s_.levelNumber);
+}
+
+void ClassicGame::reportFinalScore(long long score, int level) {
+  app_.leaderboards.GCsubmitScore(score, editionWord());
+  app_.leaderboards.GCsubmitScore(level, editionWord() + "Level");
   app_.leaderboards.allAchisToGC();
 }
 
@@ -84,24 +88,30 @@ void ClassicGame::pauseGame() {
 }
 
 void ClassicGame::watchOverlay() {
-  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  stopWatching();
   overlayWatcher_ = p_.addEnterFrame([this](double) {
     if (app_.state.overlayIsActive) return;
     if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
     ui_.shareButton->setSequence("share");
-    p_.removeEnterFrame(overlayWatcher_);
-    overlayWatcher_ = 0;
-    if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
+    stopWatching();
     fadeBoard(1);
     unpauseGame();
   });
+}
+
+void ClassicGame::stopWatching() {
+  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
+  overlayWatcher_ = 0;
+  if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
 }
 
 void ClassicGame::unpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
   const PauseChoice action = app_.state.pauseChoice;
-  if (action == PauseChoice::Retry)
+  if (action == PauseChoice::Retry && s_.gameOver)
+    continueAfterGameOver();  // a finished game keeps its score, as it would by tapping on
+  else if (action == PauseChoice::Retry)
     startNewGame();  // the running game's score is dropped
   else if (action == PauseChoice::Quit)
     exitToMenu();
@@ -110,6 +120,13 @@ void ClassicGame::unpauseGame() {
 }
 
 void ClassicGame::exitToMenu() {
+  if (leaving_) return;  // one exit records the score once
+  leaving_ = true;
+  // Leaving by the back key under an open menu or name entry: they go too, and nothing
+  // answers them later.
+  stopWatching();
+  closeGamePanels(app_.pauseMenu, app_.shareMenu, app_.highscores);
+  s_.paused = false;
   app_.sound.playTapTone();
   cancelTimers();
   timerStart_.cancel();

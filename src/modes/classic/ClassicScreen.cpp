@@ -82,6 +82,7 @@ void ClassicGame::buildTargetDisplay() {
 }
 
 void ClassicGame::willEnter() {
+  leaving_ = false;
   namePanel_->hide();
   s_.timeCounter = 30;
   showTime();

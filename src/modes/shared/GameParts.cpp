@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "panels/PauseMenu.h"
+#include "panels/ShareMenu.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
@@ -256,7 +258,7 @@ void showRank(platform::Text& rankText, const HighscoreTable& table, long long s
 void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score) {
   long long best = score;
   if (table.size() >= 2)
-    if (auto first = table[1].number()) best = std::max(best, static_cast<long long>(*first));
+    if (auto first = table[1].count()) best = std::max(best, *first);
   bestText.setText(std::to_string(best));
   bestText.isVisible = bestLabel.isVisible = true;
 }
@@ -325,6 +327,12 @@ void letIconPassTouch(const std::shared_ptr<platform::Image>& icon) {
     }
     return false;  // the tile beneath takes the touch
   });
+}
+
+void closeGamePanels(PauseMenu& pauseMenu, ShareMenu& shareMenu, Highscores& highscores) {
+  highscores.cancelNameEntry();
+  if (shareMenu.isOpen()) shareMenu.hideShareMenu();
+  pauseMenu.hide();
 }
 
 }  // namespace hexlume

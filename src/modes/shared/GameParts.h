@@ -14,6 +14,9 @@
 
 namespace hexlume {
 
+class PauseMenu;
+class ShareMenu;
+
 // The four timers a game stops under its pause menu; tweens, announcements and running counts
 // go on meanwhile.
 struct GameTimers {
@@ -127,6 +130,10 @@ void targetDisplayToPlay(platform::Platform& p, const TargetDisplay& t, Rgb targ
 
 // Under a menu the board fades out, and back in when it closes; collected tiles stay gone.
 void fadeBoard(platform::Platform& p, Board& board, double alpha);
+
+// Leaving a game closes whatever it opened over itself: the pause menu, the share menu, and a
+// name entry as if cancelled (the stored name stays). Nothing of them answers later.
+void closeGamePanels(PauseMenu& pauseMenu, ShareMenu& shareMenu, Highscores& highscores);
 
 // Gives a fresh power-up icon its touch: the first touch removes the icon and goes on to the
 // tile beneath, which collects the power-up.

@@ -207,15 +207,17 @@ TEST(ScoresOverlay, OpenedAgainItShowsTheTablesOfThatMoment) {
   EXPECT_TRUE(o.g.state().overlayIsActive);
 }
 
-TEST(ScoresOverlay, TheBackKeyGoesToTheMenuBeneath) {
+TEST(ScoresOverlay, TheBackKeyClosesTheOverlayBeforeTheMenuAsksToQuit) {
   Overlay o;
   o.open();
   o.g.app.key(platform::Key::back);
+  EXPECT_FALSE(o.g.p().native().alertOpen());
+  EXPECT_FALSE(o.g.state().overlayIsActive);
+  o.g.app.advance(kSlideMs + 600);
+  EXPECT_EQ(o.g.p().composer().overlayName(), "");
+  o.g.app.key(platform::Key::back);
   ASSERT_TRUE(o.g.p().native().alertOpen());
   EXPECT_EQ(o.g.p().native().alertTitle(), "Quit Hexlume");
-  o.g.p().native().pressAlertButton(2);
-  EXPECT_EQ(o.g.p().composer().overlayName(), "popScores");
-  EXPECT_TRUE(o.g.state().overlayIsActive);
 }
 
 TEST(ScoresOverlay, EveryPieceFitsTheVisibleAreaWithoutOverlapping) {

@@ -158,7 +158,7 @@ TEST(ClassicPause, SuspendPausesAndResumeLeavesThePauseMenuOpen) {
   EXPECT_TRUE(g.game->pauseMenu.isOpen());
 }
 
-TEST(ClassicPause, SuspendAtGameOverThenRetryDropsTheFinishedScore) {
+TEST(ClassicPause, SuspendAtGameOverThenRetryRecordsTheFinishedScore) {
   Classic g;
   playToGameOver(g);
   g.state().score = 990;
@@ -171,7 +171,8 @@ TEST(ClassicPause, SuspendAtGameOverThenRetryDropsTheFinishedScore) {
   ASSERT_TRUE(g.tapNamed("retryButton"));
   g.app.advance(600);
   EXPECT_FALSE(g.state().gameOver);
-  EXPECT_EQ(g.table()[3].text(), "900");
+  EXPECT_EQ(g.table()[3].text(), "990") << "a finished game keeps its score, as continuing would";
+  EXPECT_EQ(g.table()[5].text(), "900");
 }
 
 TEST(ClassicLeave, BackKeyDuringALevelStartLeavesNoTimerRunning) {
