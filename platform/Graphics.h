@@ -40,7 +40,8 @@ struct TextRequest {
 class Graphics {
  public:
   virtual ~Graphics() = default;
-  // Both return 0 and leave size empty when the file or font cannot be used.
+  // Both return 0 and leave size empty when the file or font cannot be used. A backend may
+  // decode an image's pixels on a worker thread and wait for them only when it is first drawn.
   virtual TextureId loadImage(const std::string& path, TextureSize& size) = 0;
   // White glyphs on transparency; the vertex colour gives the text its colour.
   virtual TextureId renderText(const TextRequest& request, TextureSize& size) = 0;
@@ -56,11 +57,6 @@ class Graphics {
   // colour weighted by its opacity too; otherwise only multiply and screen are weighted,
   // because the blend equations of those two do not weigh the colour themselves.
   virtual bool premultipliedAlpha() const { return false; }
-  // Starts decoding an image file away from the frame loop, so that a later loadImage of the
-  // same path only has to upload it. Backends without a worker decode at loadImage.
-  virtual void prefetchImage(const std::string&) {}
-  // True when loadImage of a prefetched path would not have to wait for the decoder.
-  virtual bool prefetchReady(const std::string&) const { return true; }
 };
 
 }  // namespace platform

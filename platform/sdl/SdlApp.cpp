@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <future>
 #include <iostream>
 
 #include "platform/sdl/AssetRoot.h"
@@ -20,6 +21,8 @@ SdlApp::SdlApp(SdlOptions options) {
     std::cout << "ERROR: no window system: " << SDL_GetError() << std::endl;
     return;
   }
+  // Opening the audio device takes a while: it happens while the renderer starts.
+  auto audio = std::async(std::launch::async, [] { return std::make_unique<OpenALAudio>(); });
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, not as a mouse
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -71,7 +74,7 @@ SdlApp::SdlApp(SdlOptions options) {
   config.renderPixelsPerUnit = std::max(outputPpu, profile.pixelsPerUnit);
 
   PlatformServices services;
-  services.audio = std::make_unique<OpenALAudio>();
+  services.audio = audio.get();
   services.gameService = std::make_unique<DesktopGameService>();
   // Share pages open through the platform, which checks every address first.
   services.posting = std::make_unique<DesktopPosting>([this](const std::string& url) { return platform_->openURL(url); });

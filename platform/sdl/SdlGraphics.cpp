@@ -3,9 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <iostream>
+
+#include "platform/sdl/ImageHeader.h"
 
 namespace platform::sdl {
 
@@ -22,7 +23,7 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_FillRect(white, nullptr, 0xffffffffu);
   TextureSize size;
   TextureId id = upload({white, true}, size);
-  textures_[kWhiteTexture] = textures_[id];
+  textures_[kWhiteTexture] = std::move(textures_[id]);
   textures_.erase(id);
   premultiplied_ = !software_ && chooseBlendModes();
   SDL_SetTextureBlendMode(textures_[kWhiteTexture].texture, normalMode_);
@@ -51,9 +52,9 @@ bool SdlGraphics::chooseBlendModes() {
 }
 
 SdlGraphics::~SdlGraphics() {
-  for (auto& [path, pending] : prefetched_)
-    if (SDL_Surface* s = pending.get().pixels) SDL_FreeSurface(s);
   for (auto& [id, e] : textures_) {
+    if (e.decoding.valid())
+      if (SDL_Surface* s = e.decoding.get().pixels) SDL_FreeSurface(s);
     if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.premultiplied) SDL_DestroyTexture(e.premultiplied);
     if (e.pixels) SDL_FreeSurface(e.pixels);
@@ -89,45 +90,58 @@ SdlGraphics::Decoded SdlGraphics::decode(SDL_Surface* surface, bool premultiply)
   return {argb, opaque};
 }
 
-TextureId SdlGraphics::upload(Decoded decoded, TextureSize& size) {
+void SdlGraphics::makeTexture(Entry& e, Decoded decoded) {
   SDL_Surface* argb = decoded.pixels;
-  if (!argb) return 0;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
-  if (!tex) {
+  e.opaque = decoded.opaque;
+  if (!argb) return;
+  e.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+  if (!e.texture) {
     std::cout << "WARNING: texture not created: " << SDL_GetError() << std::endl;
     SDL_FreeSurface(argb);
-    return 0;
+    return;
   }
-  SDL_SetTextureBlendMode(tex, normalMode_);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  size = {argb->w, argb->h};
-  TextureId id = next_++;
+  SDL_SetTextureBlendMode(e.texture, normalMode_);
+  SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
   // Straight-alpha textures keep their pixels for the premultiplied copy that multiply and
   // screen may ask for.
-  bool keepPixels = !premultiplied_ && !decoded.opaque;
-  if (!keepPixels) SDL_FreeSurface(argb);
-  textures_[id] = Entry{tex, nullptr, keepPixels ? argb : nullptr, decoded.opaque};
+  if (!premultiplied_ && !decoded.opaque)
+    e.pixels = argb;
+  else
+    SDL_FreeSurface(argb);
+}
+
+TextureId SdlGraphics::upload(Decoded decoded, TextureSize& size) {
+  if (!decoded.pixels) return 0;
+  Entry e;
+  int w = decoded.pixels->w, h = decoded.pixels->h;
+  makeTexture(e, decoded);
+  if (!e.texture) return 0;
+  size = {w, h};
+  TextureId id = next_++;
+  textures_[id] = std::move(e);
   return id;
 }
 
-void SdlGraphics::prefetchImage(const std::string& path) {
-  if (prefetched_.count(path)) return;
-  bool premultiply = premultiplied_;
-  prefetched_[path] = std::async(std::launch::async, [path, premultiply] { return decode(IMG_Load(path.c_str()), premultiply); });
-}
-
-bool SdlGraphics::prefetchReady(const std::string& path) const {
-  auto it = prefetched_.find(path);
-  return it == prefetched_.end() || it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+void SdlGraphics::finishDecoding(Entry& e) {
+  if (!e.decoding.valid()) return;
+  Decoded d = e.decoding.get();
+  if (!d.pixels) std::cout << "WARNING: image \"" << e.path << "\" could not be decoded" << std::endl;
+  makeTexture(e, d);
 }
 
 TextureId SdlGraphics::loadImage(const std::string& path, TextureSize& size) {
   size = {};
-  auto it = prefetched_.find(path);
-  if (it != prefetched_.end()) {
-    Decoded d = it->second.get();
-    prefetched_.erase(it);
-    return upload(d, size);
+  // The header gives the size at once; the pixels follow on a worker thread.
+  if (auto header = readImageHeader(path)) {
+    Entry e;
+    bool premultiply = premultiplied_;
+    e.decoding = std::async(std::launch::async, [path, premultiply] { return decode(IMG_Load(path.c_str()), premultiply); });
+    e.opaque = header->opaque;
+    e.path = path;
+    size = {header->width, header->height};
+    TextureId id = next_++;
+    textures_[id] = std::move(e);
+    return id;
   }
   return upload(decode(IMG_Load(path.c_str()), premultiplied_), size);
 }
@@ -182,6 +196,8 @@ void SdlGraphics::destroyTexture(TextureId id) {
   if (id == kWhiteTexture) return;
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
+  if (it->second.decoding.valid())
+    if (SDL_Surface* s = it->second.decoding.get().pixels) SDL_FreeSurface(s);
   if (it->second.texture) SDL_DestroyTexture(it->second.texture);
   if (it->second.premultiplied) SDL_DestroyTexture(it->second.premultiplied);
   if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
@@ -203,6 +219,8 @@ void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, bool opaque,
   auto it = textures_.find(texture);
   if (it == textures_.end() || count < 3) return;
   Entry& e = it->second;
+  finishDecoding(e);
+  if (!e.texture) return;
   SDL_Texture* tex = e.texture;
   SDL_BlendMode mode = normalMode_;
   switch (blend) {

@@ -29,9 +29,6 @@ class SdlGraphics : public Graphics {
   void drawTriangles(TextureId texture, BlendMode blend, bool opaque, const Vertex* vertices, int count) override;
   bool isOpaque(TextureId texture) const override;
   bool premultipliedAlpha() const override { return premultiplied_; }
-  // Decodes on a worker thread; the texture is made on the frame loop when loadImage asks.
-  void prefetchImage(const std::string& path) override;
-  bool prefetchReady(const std::string& path) const override;
 
   SDL_Renderer* renderer() const { return renderer_; }
   bool screenBlendSupported() const { return screenSupported_; }
@@ -52,9 +49,15 @@ class SdlGraphics : public Graphics {
     SDL_Texture* premultiplied = nullptr;
     SDL_Surface* pixels = nullptr;
     bool opaque = false;
+    // On the accelerated renderer a PNG or JPEG is decoded on a worker thread; the frame loop
+    // makes the texture when the image is first drawn.
+    std::future<Decoded> decoding{};
+    std::string path{};
   };
   static Decoded decode(SDL_Surface* surface, bool premultiply);
   TextureId upload(Decoded decoded, TextureSize& size);
+  void makeTexture(Entry& e, Decoded decoded);
+  void finishDecoding(Entry& e);
   SDL_Texture* premultipliedOf(Entry& e);
   TTF_Font* font(const std::string& file, int pixelSize);
   void drawSplit(SDL_Texture* texture, const Vertex* vertices, int count);
@@ -63,7 +66,6 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer_;
   std::unordered_map<TextureId, Entry> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  std::map<std::string, std::future<Decoded>> prefetched_;
   TextureId next_ = 1;
   bool premultiplied_ = false;
   SDL_BlendMode normalMode_ = SDL_BLENDMODE_BLEND, addMode_ = SDL_BLENDMODE_ADD, screenMode_ = SDL_BLENDMODE_ADD;
