@@ -76,6 +76,7 @@ void DisplayObject::addTouchListener(TouchListener listener) {
 
 bool DisplayObject::dispatchTouch(const TouchEvent& event) {
   // A listener may remove the object or add listeners; walk a copy.
+  std::erase_if(touchListeners_, [](const TouchListener& l) { return l.expired(); });
   auto listeners = touchListeners_;
   TouchEvent e = event;
   e.target = this;

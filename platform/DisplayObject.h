@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "platform/Lifetime.h"
 #include "platform/Touch.h"
 #include "platform/Types.h"
 
@@ -16,7 +17,7 @@ class FrameBuilder;
 class Resources;
 struct ImageSheet;
 
-using TouchListener = std::function<bool(const TouchEvent&)>;
+using TouchListener = Callback<bool(const TouchEvent&)>;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:

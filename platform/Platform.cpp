@@ -68,6 +68,8 @@ void Platform::runFrame(double nowMs) {
   timers_.fireDue();
   transitions_.advance();
   display_.advanceSprites(now_);
+  std::erase_if(enterFrame_, [](const auto& entry) { return entry.second.expired(); });
+  std::erase_if(systemListeners_, [](const auto& l) { return l.expired(); });
   auto listeners = enterFrame_;
   for (auto& [id, fn] : listeners)
     if (enterFrame_.count(id)) fn(now_);
@@ -134,11 +136,11 @@ void Platform::setFocus(const std::shared_ptr<DisplayObject>& object, int finger
     focus_.erase(finger);
 }
 
-void Platform::addSystemListener(std::function<void(SystemEvent)> listener) {
+void Platform::addSystemListener(Callback<void(SystemEvent)> listener) {
   systemListeners_.push_back(std::move(listener));
 }
 
-int Platform::addEnterFrame(std::function<void(double)> listener) {
+int Platform::addEnterFrame(Callback<void(double)> listener) {
   int id = nextEnterFrame_++;
   enterFrame_[id] = std::move(listener);
   return id;

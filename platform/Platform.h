@@ -108,9 +108,9 @@ class Platform {
   void queueText(const std::string& utf8);
   void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
   // The key listener returns true when it handled the key.
-  void setKeyListener(std::function<bool(Key)> listener) { keyListener_ = std::move(listener); }
-  void addSystemListener(std::function<void(SystemEvent)> listener);
-  int addEnterFrame(std::function<void(double now)> listener);
+  void setKeyListener(Callback<bool(Key)> listener) { keyListener_ = std::move(listener); }
+  void addSystemListener(Callback<void(SystemEvent)> listener);
+  int addEnterFrame(Callback<void(double now)> listener);
   void removeEnterFrame(int id);
 
   // --- misc -----------------------------------------------------------------------------------
@@ -155,9 +155,9 @@ class Platform {
   std::deque<QueuedInput> queue_;
   std::map<int, Point> fingerStarts_;
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
-  std::function<bool(Key)> keyListener_;
-  std::vector<std::function<void(SystemEvent)>> systemListeners_;
-  std::map<int, std::function<void(double)>> enterFrame_;
+  Callback<bool(Key)> keyListener_;
+  std::vector<Callback<void(SystemEvent)>> systemListeners_;
+  std::map<int, Callback<void(double)>> enterFrame_;
   int nextEnterFrame_ = 1;
   std::mt19937 rng_;
   bool exitRequested_ = false;

@@ -46,6 +46,10 @@ void Timers::fireDue() {
   for (auto& t : due) {
     // An earlier callback may have cancelled or paused this one.
     if (t->done || t->paused) continue;
+    if (t->fn.expired()) {  // its owner has gone
+      t->done = true;
+      continue;
+    }
     ++t->fired;
     if (t->iterations != 0 && t->fired >= t->iterations)
       t->done = true;

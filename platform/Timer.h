@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Lifetime.h"
+
 namespace platform {
 
 class TimerState;
-using TimerCallback = std::function<void()>;
+using TimerCallback = Callback<void()>;
 
 // A handle that may outlive its timer; every operation on a finished timer is harmless.
 class Timer {

@@ -14,8 +14,8 @@ class TweenState {
   bool started = false;
   double startTime = 0, delay = 0, time = 0;
   Easing easing = Easing::linear;
-  std::function<void()> onComplete;
-  std::function<void(double)> update;
+  Callback<void()> onComplete;
+  Callback<void(double)> update;
   double v0 = 0, v1 = 0;
   bool done = false;
 };
@@ -93,7 +93,7 @@ Tween Transitions::from(const std::shared_ptr<DisplayObject>& target, TweenProps
   return to(target, original, std::move(options));
 }
 
-Tween Transitions::value(double from, double to, std::function<void(double)> update, TweenOptions options) {
+Tween Transitions::value(double from, double to, Callback<void(double)> update, TweenOptions options) {
   auto s = std::make_shared<TweenState>();
   s->v0 = from;
   s->v1 = to;
@@ -136,6 +136,8 @@ void Transitions::advance() {
     double k = p >= 1 ? 1.0 : ease(t->easing, p);
     if (target)
       apply(*target, t->from, t->to, k);
+    else if (t->update.expired())
+      t->done = true;  // the owner of the update has gone: so has the tween, without completion
     else if (t->update)
       t->update(t->v0 + (t->v1 - t->v0) * k);
     if (p >= 1 && !t->done) {

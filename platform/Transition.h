@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Easing.h"
+#include "platform/Lifetime.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ struct TweenOptions {
   double time = 500;
   double delay = 0;
   Easing easing = Easing::linear;
-  std::function<void()> onComplete{};
+  Callback<void()> onComplete{};
 };
 
 class Tween {
@@ -42,7 +43,7 @@ class Transitions {
   Tween to(const std::shared_ptr<DisplayObject>& target, TweenProps props, TweenOptions options);
   Tween from(const std::shared_ptr<DisplayObject>& target, TweenProps props, TweenOptions options);
   // Calls update with the eased value between from and to on every frame, the last call exactly at to.
-  Tween value(double from, double to, std::function<void(double)> update, TweenOptions options);
+  Tween value(double from, double to, Callback<void(double)> update, TweenOptions options);
   void cancel(const std::shared_ptr<DisplayObject>& target);
   void cancelAll();
   // Steps every tween to the clock's time and runs the completions, in start order.

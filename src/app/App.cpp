@@ -40,17 +40,17 @@ App::App(platform::Platform& platform)
   state.difficulty = 3;
   registerScenes();
 
-  platform_.timer().performWithDelay(2000, [this] {
+  platform_.timer().performWithDelay(2000, life_([this] {
     platform_.transition().to(logo, {.alpha = 0.0}, {.time = 300, .delay = 1500, .easing = platform::Easing::outExpo,
-                                                     .onComplete = [this] {
+                                                     .onComplete = life_([this] {
                                                        sound.playSnd("menuChange");
                                                        logo->isVisible = false;
-                                                     }});
+                                                     })});
     platform_.composer().gotoScene("mainmenu", platform::SceneEffect::fade);
-  });
+  }));
 
-  platform_.addSystemListener([this](platform::SystemEvent e) { onSystemEvent(e); });
-  platform_.setKeyListener([this](platform::Key key) {
+  platform_.addSystemListener(life_([this](platform::SystemEvent e) { onSystemEvent(e); }));
+  platform_.setKeyListener(life_([this](platform::Key key) {
     if (key != platform::Key::back) return false;
     platform::SceneManager& composer = platform_.composer();
     // A change already under way is not joined by a second one: the key does nothing then.
@@ -59,7 +59,7 @@ App::App(platform::Platform& platform)
     if (platform::Scene* overlay = composer.overlay(); overlay && overlay->backPressed()) return true;
     platform::Scene* scene = composer.current();
     return scene && scene->backPressed();
-  });
+  }));
 }
 
 void App::buildSounds() {
@@ -99,12 +99,12 @@ void App::buildBackground() {
 void App::registerScenes() {
   using platform::SceneEffect;
   auto& composer = platform_.composer();
-  composer.registerScene("mainmenu", [this] { return std::make_unique<MainMenu>(*this); });
-  composer.registerScene("game", [this] { return std::make_unique<ClassicGame>(*this); });
-  composer.registerScene("arcadeGame", [this] { return std::make_unique<ArcadeGame>(*this); });
-  composer.registerScene("mpGame", [this] { return std::make_unique<VersusGame>(*this); });
-  composer.registerScene("popScores", [this] { return std::make_unique<ScoresOverlay>(*this); });
-  composer.registerScene("popSettings", [this] { return std::make_unique<SettingsOverlay>(*this); });
+  composer.registerScene("mainmenu", life_([this] { return std::make_unique<MainMenu>(*this); }));
+  composer.registerScene("game", life_([this] { return std::make_unique<ClassicGame>(*this); }));
+  composer.registerScene("arcadeGame", life_([this] { return std::make_unique<ArcadeGame>(*this); }));
+  composer.registerScene("mpGame", life_([this] { return std::make_unique<VersusGame>(*this); }));
+  composer.registerScene("popScores", life_([this] { return std::make_unique<ScoresOverlay>(*this); }));
+  composer.registerScene("popSettings", life_([this] { return std::make_unique<SettingsOverlay>(*this); }));
 }
 
 void App::checkAudioSession() {
@@ -122,20 +122,20 @@ void App::loginAnswered(bool loggedIn) {
   state.loggedIn = loggedIn;
   leaderboards.loginAnswered(loggedIn);
   if (!loggedIn) return;
-  platform_.gameService().requestLocalPlayer([this](const platform::LocalPlayer& player) {
+  platform_.gameService().requestLocalPlayer(life_([this](const platform::LocalPlayer& player) {
     state.playerAlias = player.alias;
     std::cout << "----------------------------------------\n"
               << "Player ID: " << player.playerId << "\n"
               << "Player alias: " << player.alias << "\n"
               << "----------------------------------------" << std::endl;
-  });
+  }));
 }
 
 void App::onSystemEvent(platform::SystemEvent event) {
   using platform::SystemEvent;
   switch (event) {
     case SystemEvent::applicationStart:
-      if (state.deviceClass != DeviceClass::Android) platform_.gameService().init([this](bool in) { loginAnswered(in); });
+      if (state.deviceClass != DeviceClass::Android) platform_.gameService().init(life_([this](bool in) { loginAnswered(in); }));
       checkAudioSession();
       state.appIsSuspended = false;
       break;

@@ -10,6 +10,7 @@
 #include "panels/WaitingOverlay.h"
 #include "services/Leaderboards.h"
 #include "services/SoundPlayer.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "panels/AboutPanel.h"
 #include "panels/HelpPanel.h"
@@ -59,6 +60,9 @@ class App {
   void onSystemEvent(platform::SystemEvent event);
   void loginAnswered(bool loggedIn);
   void registerScenes();
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

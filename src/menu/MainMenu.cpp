@@ -130,7 +130,7 @@ void MainMenu::create() {
   }
   buildButtons();
   app_.waitingOverlay.initialize();
-  p_.timer().performWithDelay(3500, [this] { revealMenu(); });
+  p_.timer().performWithDelay(3500, life_([this] { revealMenu(); }));
 }
 
 void MainMenu::buildTitle() {
@@ -193,29 +193,29 @@ void MainMenu::buildButtons() {
   }
 
   auto playZone = hitZone(512, 268.5, 200, 100, "playZone");
-  playZone->addTouchListener([this](const platform::TouchEvent& e) {
+  playZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && active_) playPressed();
     return true;
-  });
+  }));
   for (int i = 0; i < 3; ++i) {
     modeZones_[i] = hitZone(512, ys[i], 200, 100, std::string(names[i]) + "Zone");
     modeZones_[i]->isVisible = false;
     std::string scene = kModeScenes[i];
-    modeZones_[i]->addTouchListener([this, scene](const platform::TouchEvent& e) {
+    modeZones_[i]->addTouchListener(life_([this, scene](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began && active_) modePressed(scene);
       return true;
-    });
+    }));
   }
   auto scoresZone = hitZone(317, 441.75, 150, 300, "scoresZone");
   auto optionsZone = hitZone(707, 441.75, 150, 300, "optionsZone");
-  scoresZone->addTouchListener([this](const platform::TouchEvent& e) {
+  scoresZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && active_) sidePressed(true);
     return true;
-  });
-  optionsZone->addTouchListener([this](const platform::TouchEvent& e) {
+  }));
+  optionsZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && active_) sidePressed(false);
     return true;
-  });
+  }));
 }
 
 void MainMenu::revealMenu() {
@@ -235,10 +235,10 @@ void MainMenu::revealMenu() {
       if (b.image->alpha > 0.6 + 1e-9) continue;
       double hue = p_.random(359);
       auto img = b.image;
-      p_.transition().to(img, {.alpha = 0.6}, {.time = 100, .delay = 9.0 + p_.random(141), .onComplete = [this, img, hue] {
+      p_.transition().to(img, {.alpha = 0.6}, {.time = 100, .delay = 9.0 + p_.random(141), .onComplete = life_([this, img, hue] {
                            scatter(img->x, img->y, hue, title_);
                            scatter(img->x, img->y, hue, title_);
-                         }});
+                         })});
       continue;
     }
     auto img = b.image;
@@ -265,10 +265,10 @@ void MainMenu::showFlower() {
     p_.transition().cancel(cubeImg);
     p_.transition().to(cubeImg, {.xScale = 1.0, .yScale = 1.0, .alpha = (4 + p_.random(4)) / 10.0},
                        {.time = 200, .delay = (static_cast<double>(i) + 1) * 50, .easing = Easing::outExpo,
-                        .onComplete = [this, last] {
+                        .onComplete = life_([this, last] {
                           flowerReady_ = last;
                           locked_ = !last;
-                        }});
+                        })});
   }
 }
 
@@ -282,9 +282,9 @@ void MainMenu::hideFlower() {
 }
 
 void MainMenu::moveMenu(platform::TweenProps to, double ms, bool unlockAtEnd) {
-  p_.transition().to(menu_, to, {.time = ms, .easing = Easing::outExpo, .onComplete = [this, unlockAtEnd] {
+  p_.transition().to(menu_, to, {.time = ms, .easing = Easing::outExpo, .onComplete = life_([this, unlockAtEnd] {
                                    if (unlockAtEnd) locked_ = false;
-                                 }});
+                                 })});
 }
 
 void MainMenu::playPressed() {
@@ -295,7 +295,7 @@ void MainMenu::playPressed() {
     listOpen_ = true;
     showFlower();
     app_.sound.playSnd("menuChange");
-    p_.transition().to(menu_, {.y = 404.0}, {.time = 200, .easing = Easing::outExpo, .onComplete = [this] {
+    p_.transition().to(menu_, {.y = 404.0}, {.time = 200, .easing = Easing::outExpo, .onComplete = life_([this] {
                          const double times[3] = {1000, 800, 500};
                          for (int i = 0; i < 3; ++i) {
                            modes_[i]->isVisible = true;
@@ -303,11 +303,11 @@ void MainMenu::playPressed() {
                            modes_[i]->alpha = 0;
                            bool first = i == 0;
                            p_.transition().to(modes_[i], {.alpha = 1.0},
-                                              {.time = times[i], .delay = 500, .onComplete = [this, first] {
+                                              {.time = times[i], .delay = 500, .onComplete = life_([this, first] {
                                                  if (first) locked_ = false;
-                                               }});
+                                               })});
                          }
-                       }});
+                       })});
   } else if (flowerReady_) {
     closeModeList();
   }
@@ -349,13 +349,13 @@ void MainMenu::sidePressed(bool scores) {
   locked_ = true;
   moveMenu({.x = scores ? s.maxVisibleX : s.minVisibleX - 1.2 * s.maxVisibleX}, 500, true);
   if (watcher_) p_.removeEnterFrame(watcher_);
-  watcher_ = p_.addEnterFrame([this](double) {
+  watcher_ = p_.addEnterFrame(life_([this](double) {
     if (app_.state.overlayIsActive) return;
     p_.removeEnterFrame(watcher_);
     watcher_ = 0;
     locked_ = true;
     moveMenu({.x = restX()}, 500, true);
-  });
+  }));
   p_.composer().showOverlay(scores ? "popScores" : "popSettings",
                             scores ? platform::SceneEffect::fromLeft : platform::SceneEffect::fromRight, 400, true);
 }
@@ -374,9 +374,9 @@ void MainMenu::willExit() {
 }
 
 bool MainMenu::backPressed() {
-  p_.native().showAlert("Quit Hexlume", "Do you really want to quit?", {"YES", "NO"}, [this](int button) {
+  p_.native().showAlert("Quit Hexlume", "Do you really want to quit?", {"YES", "NO"}, life_([this](int button) {
     if (button == 1) p_.requestExit();
-  });
+  }));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/Lifetime.h"
 #include "platform/Scene.h"
 
 namespace hexlume {
@@ -64,6 +65,9 @@ class MainMenu : public platform::Scene {
   bool menuReady_ = false, listOpen_ = false, flowerReady_ = false, locked_ = false;
   bool active_ = false;  // the touch handlers act only while the scene is shown
   int watcher_ = 0;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -95,7 +95,7 @@ void ScoresOverlay::willEnter() {
 }
 
 void ScoresOverlay::didEnter() {
-  if (!refresh_) refresh_ = p_.addEnterFrame([this](double) { refreshName(); });
+  if (!refresh_) refresh_ = p_.addEnterFrame(life_([this](double) { refreshName(); }));
 }
 
 void ScoresOverlay::didExit() {
@@ -171,10 +171,10 @@ void ScoresOverlay::build() {
   auto backZone = d.newRect(content_.get(), screen.maxVisibleX - 150, kCentreY + 75, 120, 250);
   backZone->name = "scoresBackButton";
   backZone->setFillColor(0, 0, 0, 0);
-  backZone->addTouchListener([this](const TouchEvent& e) {
+  backZone->addTouchListener(life_([this](const TouchEvent& e) {
     backTouched(e);
     return true;
-  });
+  }));
 
   buildButtons();
 }
@@ -197,13 +197,13 @@ void ScoresOverlay::buildButtons() {
 
   auto [nameButton, nameText] = button(kCentreX - 420, nameCapitals(app_.highscores.playerName()), "scoresNameButton");
   nameText_ = nameText;
-  nameButton->addTouchListener([this](const TouchEvent& e) { return app_.highscores.showEnterName(e); });
+  nameButton->addTouchListener(life_([this](const TouchEvent& e) { return app_.highscores.showEnterName(e); }));
 
   auto [boards, boardsText] = button(kCentreX - 45, "G A M E  C E N T E R", "leaderboardButton");
-  boards->addTouchListener([this](const TouchEvent& e) {
+  boards->addTouchListener(life_([this](const TouchEvent& e) {
     if (e.phase == TouchPhase::began && !closing_) app_.leaderboards.GCshowBoards();
     return true;
-  });
+  }));
   // Android has no Game Center: the button is neither shown nor touched.
   if (app_.state.deviceClass == DeviceClass::Android) boards->isVisible = boardsText->isVisible = false;
 }

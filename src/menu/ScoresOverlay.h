@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "platform/Lifetime.h"
 #include "platform/Scene.h"
 
 namespace hexlume {
@@ -38,6 +39,9 @@ class ScoresOverlay : public platform::Scene {
   std::shared_ptr<platform::Text> nameText_;
   bool closing_ = false;
   int refresh_ = 0;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -44,7 +44,7 @@ std::shared_ptr<platform::Image> SettingsOverlay::zone(platform::Group* parent, 
   z->name = name;
   z->x = x;
   z->y = y;
-  z->addTouchListener([this, pressed](const TouchEvent& e) { return active_ && (this->*pressed)(e); });
+  z->addTouchListener(life_([this, pressed](const TouchEvent& e) { return active_ && (this->*pressed)(e); }));
   return z;
 }
 
@@ -92,7 +92,7 @@ void SettingsOverlay::create() {
   auto backZone = d.newRect(view.get(), phone ? screen.minVisibleX + 100 : kCx - 450, kCy + 75, 150, 220);
   backZone->name = "settingsBackButton";
   backZone->setFillColor(0, 0, 0, 0);
-  backZone->addTouchListener([this](const TouchEvent& e) { return backPressedOnTab(e); });
+  backZone->addTouchListener(life_([this](const TouchEvent& e) { return backPressedOnTab(e); }));
 
   content_ = d.newGroup(view.get());
   content_->name = "settingsControls";

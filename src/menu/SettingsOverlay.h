@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 
@@ -52,6 +53,9 @@ class SettingsOverlay : public platform::Scene {
   std::shared_ptr<platform::Text> back_, help_, about_;
   std::shared_ptr<platform::Sprite> musicSwitch_, soundSwitch_, shapesSwitch_;
   bool active_ = false;  // the six zones answer only while the overlay is shown
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

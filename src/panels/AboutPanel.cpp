@@ -78,7 +78,7 @@ void AboutPanel::preload() {
   const bool phone = app_.state.isPhoneClass();
 
   const double bgX = device == DeviceClass::Phone ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
-  panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
+  panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));
 
   auto title = sprites::frameImage(p_, panel_.get(), sheet_, "LUM-weiss");
   title->name = "aboutTitle";
@@ -107,11 +107,11 @@ void AboutPanel::preload() {
     zone->x = kCx - 20;
     zone->y = y + shown->height() / 2;
     std::string address = link.shortAddress;
-    zone->addTouchListener([this, address](const TouchEvent& e) {
+    zone->addTouchListener(life_([this, address](const TouchEvent& e) {
       if (!open_) return false;
       if (e.phase == TouchPhase::began) linkPressed(address);
       return true;
-    });
+    }));
     y += 40;
   }
 
@@ -124,9 +124,9 @@ void AboutPanel::preload() {
 void AboutPanel::linkPressed(const std::string& shortAddress) {
   const std::string browser = app_.state.deviceClass == DeviceClass::Android ? "the web browser" : "Safari";
   const std::string message = "Do you want to open " + browser + " (" + shortAddress + ") ?";
-  p_.native().showAlert("More Korvani", message, {"NO", "YES"}, [this, shortAddress](int button) {
+  p_.native().showAlert("More Korvani", message, {"NO", "YES"}, life_([this, shortAddress](int button) {
     if (button == 2) p_.openURL(links::pageOf(shortAddress));
-  });
+  }));
 }
 
 void AboutPanel::show() {
@@ -162,9 +162,9 @@ void AboutPanel::flashBack() {
 void AboutPanel::slideAway() {
   open_ = false;
   p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
-                     {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = [this] {
+                     {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;
-                      }});
+                      })});
   app_.sound.playTapTone();
 }
 

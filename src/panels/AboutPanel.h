@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -57,6 +58,9 @@ class AboutPanel {
   std::shared_ptr<platform::Group> panel_;
   std::shared_ptr<platform::Text> back_;
   bool open_ = false;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

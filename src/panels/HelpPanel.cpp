@@ -68,7 +68,7 @@ void HelpPanel::preload() {
   const bool phone = app_.state.isPhoneClass();
 
   const double bgX = device == DeviceClass::Phone ? kCx + 130 : (device == DeviceClass::TallPhone || device == DeviceClass::Android) ? kCx + 25 : kCx + 200;
-  panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, [this](const TouchEvent& e) { return hide(e); });
+  panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));
 
   text(panel_.get(), "H E L P", 280, 50, 50, 255, "helpTitle");
   auto rule = [&](double y) {
@@ -109,10 +109,10 @@ void HelpPanel::preload() {
     zone->name = name + "Zone";
     zone->x = zoneX;
     zone->y = 350;
-    zone->addTouchListener([this, next](const TouchEvent& e) {
+    zone->addTouchListener(life_([this, next](const TouchEvent& e) {
       if (!open_) return false;
       return next ? slides_.gotoNext(e) : slides_.gotoPrev(e);
-    });
+    }));
   };
   const double leftShift = phone ? -80 : 0, rightShift = phone ? 50 : 0;
   arrow(200 + leftShift, 160 + leftShift, 0, "helpPrevButton", false);
@@ -217,9 +217,9 @@ void HelpPanel::close() {
   back_->alpha = 0.5;
   p_.transition().to(back_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
   p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
-                     {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = [this] {
+                     {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;
-                      }});
+                      })});
   app_.sound.playTapTone();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panels/SlideViewer.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -51,6 +52,9 @@ class HelpPanel {
   std::shared_ptr<platform::Text> back_;
   SlideViewer slides_;
   bool open_ = false;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

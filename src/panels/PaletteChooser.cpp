@@ -185,13 +185,13 @@ void PaletteChooser::initPop() {
                            (screen.minVisibleY + screen.maxVisibleY) / 2, screen.visibleWidth(), screen.visibleHeight());
   outside->name = "paletteOutside";
   outside->setFillColor(0, 0, 0, 0);
-  outside->addTouchListener([this](const platform::TouchEvent& e) {
+  outside->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && isShown()) {
       app_.sound.playTapTone();
       hidePop();
     }
     return true;
-  });
+  }));
 
   auto background = d.newImageRect(panel_.get(), "img/share-bg.png", 450, 519.618);
   background->name = "paletteBackground";
@@ -224,13 +224,13 @@ void PaletteChooser::initPop() {
     auto row = d.newRect(panel_.get(), kRowCentreX, y, kRowWidth, kRowHeight);
     row->name = "paletteRow" + std::to_string(p);
     row->setFillColor(0, 0, 0, 0);
-    row->addTouchListener([this, p](const platform::TouchEvent& e) {
+    row->addTouchListener(life_([this, p](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began && isShown()) {
         app_.sound.playTapTone();
         choose(p);
       }
       return true;
-    });
+    }));
   }
   paintSwatches();
   markChosenRow();

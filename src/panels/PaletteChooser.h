@@ -8,6 +8,7 @@
 
 #include "ui/Colour.h"
 #include "records/RecordFile.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -66,6 +67,9 @@ class PaletteChooser {
   std::shared_ptr<platform::Group> panel_;
   std::array<std::shared_ptr<platform::RoundedRect>, kPaletteCount> rowMarks_{};
   std::array<std::array<std::shared_ptr<platform::Rect>, kColorCount>, kPaletteCount> swatches_{};
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -55,9 +55,9 @@ void PauseMenu::preload() {
   };
   background_ = backgroundOf(panel_.get(), "pauseBackground");
   // While the menu is open nothing beneath it reacts to a touch on it.
-  background_->addTouchListener([this](const TouchEvent&) { return open_; });
+  background_->addTouchListener(life_([this](const TouchEvent&) { return open_; }));
   secondBackground_ = backgroundOf(second_.get(), "pauseSecondBackground");
-  secondBackground_->addTouchListener([this](const TouchEvent&) { return open_; });
+  secondBackground_->addTouchListener(life_([this](const TouchEvent&) { return open_; }));
 
   buttons_ = d.newGroup(panel_.get());
   buttons_->name = "pauseButtons";
@@ -79,11 +79,11 @@ void PauseMenu::preload() {
     zone->name = name;
     zone->x = x;
     zone->y = kToggleY - lift;
-    zone->addTouchListener([this, pressed](const TouchEvent& e) {
+    zone->addTouchListener(life_([this, pressed](const TouchEvent& e) {
       if (!open_) return false;
       if (e.phase == TouchPhase::began) (this->*pressed)();
       return true;
-    });
+    }));
   };
   switchZone(kMusicX - 70, "musicSwitchZone", &PauseMenu::musicPressed);
   switchZone(kSoundX - 50, "soundSwitchZone", &PauseMenu::soundPressed);
@@ -100,7 +100,7 @@ void PauseMenu::preload() {
   auto corner = d.newRect(panel_.get(), screen.maxVisibleX - 100, screen.maxVisibleY - 100 - (phone ? 200 : 0), 200, 200);
   corner->name = "pauseCorner";
   corner->setFillColor(0, 0, 0, 0);
-  corner->addTouchListener([this](const TouchEvent& e) {
+  corner->addTouchListener(life_([this](const TouchEvent& e) {
     // Only a touch that began here counts: the touch that opened the menu ends on this spot.
     if (e.phase == TouchPhase::began) cornerFinger_ = open_ ? e.id : -1;
     if (e.phase == TouchPhase::ended && e.id == cornerFinger_) {
@@ -108,7 +108,7 @@ void PauseMenu::preload() {
       if (open_ && !inVersus()) hide();
     }
     return false;
-  });
+  }));
 
   buttonsBox_ = buttons_->contentBounds();
   placeButtons(phone ? buttonsBox_.yMin : 0);
@@ -125,7 +125,7 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
   zone->name = name + "Button";
   zone->x = kCentreX;
   zone->y = top + label->height() / 2;
-  zone->addTouchListener([this, label, answer](const TouchEvent& e) {
+  zone->addTouchListener(life_([this, label, answer](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) {
       label->alpha = 0.2;
@@ -135,7 +135,7 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
       hide();
     }
     return true;
-  });
+  }));
   return label;
 }
 
@@ -222,11 +222,11 @@ bool PauseMenu::hide() {
   open_ = false;
   app_.state.overlayIsActive = false;
   const platform::ScreenMetrics& screen = p_.screen();
-  auto stowed = [this] {
+  auto stowed = life_([this] {
     if (open_) return;
     panel_->isVisible = false;
     second_->isVisible = false;
-  };
+  });
   const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::inExpo, .onComplete = stowed};
   if (inVersus()) {
     const double outLeft = screen.minVisibleX - 250, outRight = screen.maxVisibleX + 250;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -58,6 +59,9 @@ class PauseMenu {
   int side_ = 1;
   bool open_ = false;
   int cornerFinger_ = -1;  // the finger that began on the corner area while the menu was open
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -88,18 +88,18 @@ void ShareMenu::createShareMenu() {
   outside->name = "shareOutside";
   outside->x = (screen.minVisibleX + screen.maxVisibleX) / 2;
   outside->y = (screen.minVisibleY + screen.maxVisibleY) / 2;
-  outside->addTouchListener([this](const TouchEvent& e) {
+  outside->addTouchListener(life_([this](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) hideShareMenu();
     return true;
-  });
+  }));
 
   auto panel = d.newImageRect(group_.get(), "img/share-bg.png", kPanelWidth, kPanelHeight);
   panel->name = "shareBackground";
   panel->x = kCentreX;
   panel->y = kCentreY;
   // Between the entries the panel takes the touch and does nothing.
-  panel->addTouchListener([this](const TouchEvent&) { return open_; });
+  panel->addTouchListener(life_([this](const TouchEvent&) { return open_; }));
 
   const double lineWidth = app_.state.isPhoneClass() ? 2 : 1;
   const double top = kCentreY + kContentShift - 2 * kEntryPitch;  // the cross
@@ -114,11 +114,11 @@ void ShareMenu::createShareMenu() {
   close->name = "shareCloseButton";
   close->x = kCentreX;
   close->y = top;
-  close->addTouchListener([this](const TouchEvent& e) {
+  close->addTouchListener(life_([this](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) hideShareMenu();
     return true;
-  });
+  }));
 
   entry("F A C E B O O K", kCentreY + kContentShift - kEntryPitch, "facebook", &ShareMenu::shareFacebook);
   entry("T W I T T E R", kCentreY + kContentShift, "twitter", &ShareMenu::shareTwitter);
@@ -141,14 +141,14 @@ std::shared_ptr<platform::Text> ShareMenu::entry(const std::string& text, double
   zone->name = name + "Button";
   zone->x = kCentreX;
   zone->y = y;
-  zone->addTouchListener([this, label, action](const TouchEvent& e) {
+  zone->addTouchListener(life_([this, label, action](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) {
       flash(label);
       (this->*action)();
     }
     return true;
-  });
+  }));
   return label;
 }
 
@@ -201,10 +201,10 @@ void ShareMenu::hideShareMenu() {
   if (!open_ || !group_) return;
   open_ = false;
   fade_.cancel();
-  fade_ = p_.transition().to(group_, {.alpha = 0.0}, {.time = kFadeMs, .easing = Easing::outExpo, .onComplete = [this] {
+  fade_ = p_.transition().to(group_, {.alpha = 0.0}, {.time = kFadeMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                                group_->alpha = 1;
                                group_->isVisible = false;
-                             }});
+                             })});
 }
 
 }  // namespace hexlume

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -51,6 +52,9 @@ class ShareMenu {
   std::string modeWord_;
   std::string editionStorePage_;
   bool open_ = false;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -38,11 +38,11 @@ std::shared_ptr<platform::Group> SlideViewer::initialize(platform::Group* parent
     area->name = "slideDragArea";
     area->setFillColor(0, 0, 0, 0);
     std::weak_ptr<platform::Rect> weak = area;
-    area->addTouchListener([this, weak](const TouchEvent& e) {
+    area->addTouchListener(life_([this, weak](const TouchEvent& e) {
       if (e.phase == TouchPhase::began && !dragging_)
         if (auto self = weak.lock()) p_.setFocus(self, e.id);
       return dragTouched(e);
-    });
+    }));
   }
   strip_->insert(content_);
   content_->x = content_->y = 0;
@@ -155,9 +155,9 @@ void SlideViewer::gotoSlide(int index) {
   }
   index_ = index;
   settle_.cancel();
-  settle_ = p_.transition().value(strip_->x, restX(index_), [this](double x) { placeStrip(x); },
+  settle_ = p_.transition().value(strip_->x, restX(index_), life_([this](double x) { placeStrip(x); }),
                                   {.time = kSettleMs, .easing = platform::Easing::outQuad,
-                                   .onComplete = [this] { showDots(); }});
+                                   .onComplete = life_([this] { showDots(); })});
 }
 
 bool SlideViewer::gotoNext(const TouchEvent& event) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -68,6 +69,9 @@ class SlideViewer {
   double startX_ = 0, lastX_ = 0, startTime_ = 0;  // start and last x in content units
   double resistance_ = 1;
   platform::Tween settle_;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

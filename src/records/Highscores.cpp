@@ -173,10 +173,10 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
   entry_->field->name = "nameField";
   entry_->field->xScale = entry_->field->yScale = scale;
   entry_->field->setText(startingText);
-  entry_->field->onEvent = [this](const platform::TextFieldEvent& event) {
+  entry_->field->onEvent = life_([this](const platform::TextFieldEvent& event) {
     if (event.phase == platform::TextFieldEvent::ended || event.phase == platform::TextFieldEvent::submitted)
       closeEntry();
-  };
+  });
   platform_.native().setKeyboardFocus(entry_->field);
 }
 
@@ -244,10 +244,10 @@ NamePanel::NamePanel(platform::Platform& platform, Highscores& highscores, platf
   button_->setFillColor(25, 25, 25, 51);
   button_->name = "nameButton";
   // The entry's own dimmer covers the button while it is open, so no second one can start here.
-  button_->addTouchListener([this](const platform::TouchEvent& e) {
+  button_->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began) highscores_.enterName(512, 384, highscores_.playerName());
     return true;
-  });
+  }));
 
   name_ = d.newText(group_.get(), "", axis, top + 45, "Futura-Light", 30);
   name_->setFillColor(0, 0, 0);
@@ -270,7 +270,7 @@ void NamePanel::refresh() { name_->setText(nameCapitals(highscores_.playerName()
 void NamePanel::show() {
   group_->isVisible = true;
   refresh();
-  if (!refresh_) refresh_ = platform_.addEnterFrame([this](double) { refresh(); });
+  if (!refresh_) refresh_ = platform_.addEnterFrame(life_([this](double) { refresh(); }));
 }
 
 void NamePanel::hide() {

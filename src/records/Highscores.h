@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "records/RecordFile.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -74,6 +75,9 @@ class Highscores {
   platform::Platform& platform_;
   RecordFile& files_;
   std::unique_ptr<Entry> entry_;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 // The player name on a button, shown by the Classic and Arcade game-over screens; a touch on
@@ -101,6 +105,9 @@ class NamePanel {
   std::shared_ptr<platform::RoundedRect> button_;
   std::shared_ptr<platform::Text> name_;
   int refresh_ = 0;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

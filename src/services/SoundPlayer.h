@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -50,6 +51,9 @@ class SoundPlayer {
   SoundCatalogue catalogue_;
   platform::SoundHandle gameMusic_, menuMusic_;
   platform::Timer slide_;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -269,3 +269,24 @@ TEST(PauseMenuScreens, LooksRight) {
   v.open(1);
   EXPECT_TRUE(v.g.app.screenshot(screenshotPath("pause-versus-ipad")));
 }
+
+// A menu that goes in the middle of its slide leaves nothing behind that calls it: its tweens
+// end without completion and its buttons no longer answer (under the sanitizer build a call
+// on the destroyed menu would stop the test).
+TEST(PauseMenuTest, AMenuThatGoesWhileItSlidesLeavesNoCallbackBehind) {
+  Game g("ipad");
+  auto menu = std::make_unique<PauseMenu>(*g.game);
+  menu->preload();
+  g.state().overlayIsActive = true;
+  menu->show();
+  g.app.advance(100);
+  std::shared_ptr<platform::DisplayObject> retry = findIn(menu->panel(), "retryButton");
+  ASSERT_TRUE(retry);
+  platform::Point at = centreOf(*retry);
+  menu.reset();
+  g.app.advance(1000);
+  g.app.touch(at.x, at.y);
+  g.app.advance(100);
+  EXPECT_EQ(g.state().pauseChoice, PauseChoice::Continue);
+  EXPECT_TRUE(g.state().overlayIsActive);
+}

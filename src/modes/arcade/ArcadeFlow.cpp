@@ -98,21 +98,21 @@ void ArcadeGame::aStartLevel() {
   targetDisplayToPlay(
       p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.targetColour));
 
-  board_->buildBoard([this](Tile& tile, const platform::TouchEvent& e) { aTileTapped(tile, e); });
-  timerStart_ = p_.timer().performWithDelay(500, [this] { aStartTimers(); });
+  board_->buildBoard(life_([this](Tile& tile, const platform::TouchEvent& e) { aTileTapped(tile, e); }));
+  timerStart_ = p_.timer().performWithDelay(500, life_([this] { aStartTimers(); }));
 }
 
 void ArcadeGame::aStartTimers() {
   timers_.color.cancel();
   timers_.second.cancel();
-  timers_.color = p_.timer().performWithDelay(s_.interval, [this] { aChangeColor(); }, 0);
-  timers_.second = p_.timer().performWithDelay(1000, [this] { aMinuteChecker(); }, 0);
+  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { aChangeColor(); }), 0);
+  timers_.second = p_.timer().performWithDelay(1000, life_([this] { aMinuteChecker(); }), 0);
   s_.levelStartLock = false;
 }
 
 void ArcadeGame::restartColorTimer(double period) {
   timers_.color.cancel();
-  timers_.color = p_.timer().performWithDelay(period, [this] { aChangeColor(); }, 0);
+  timers_.color = p_.timer().performWithDelay(period, life_([this] { aChangeColor(); }), 0);
 }
 
 void ArcadeGame::aPauseTimers() {
@@ -139,13 +139,13 @@ void ArcadeGame::recolour(Tile& tile) {
 void ArcadeGame::bringBack(Tile& tile) {
   std::weak_ptr<Tile> weak = board_->tile(tile.tileNumber);
   p_.transition().to(tile.object, {.xScale = 0.75, .yScale = 0.75, .alpha = 1},
-                     {.time = 100, .easing = Easing::outExpo, .onComplete = [this, weak] {
+                     {.time = 100, .easing = Easing::outExpo, .onComplete = life_([this, weak] {
                         auto t = weak.lock();
                         if (!t || s_.gameOver || !t->isCollected) return;
                         t->isCollected = false;
                         t->isChanging = true;
                         t->object->addTouchListener(t->tapFunction);
-                      }});
+                      })});
 }
 
 void ArcadeGame::aChangeColor() {

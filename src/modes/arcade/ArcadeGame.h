@@ -12,6 +12,7 @@
 #include "modes/shared/GameParts.h"
 #include "ui/Colour.h"
 #include "records/Highscores.h"
+#include "platform/Lifetime.h"
 #include "platform/Scene.h"
 
 namespace hexlume {
@@ -141,6 +142,9 @@ class ArcadeGame : public platform::Scene {
   platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
   std::vector<platform::Timer> counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -17,7 +17,7 @@ constexpr const char* kTable = "highscores2";
 void ArcadeGame::buildGameOverScreen() {
   platform::Group* g = view.get();
   const GameOverDisplay o =
-      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, false, [this] { sharePressed(); });
+      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, false, life_([this] { sharePressed(); }));
   ui_.rankText = o.rankText, ui_.bestText = o.bestText, ui_.bestLabel = o.bestLabel;
   ui_.shareButton = o.shareButton, ui_.shareZone = o.shareZone;
   namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
@@ -26,7 +26,7 @@ void ArcadeGame::buildGameOverScreen() {
 void ArcadeGame::aGameIsOver() {
   s_.gameOverLock = true;
   gameOverLockTimer_.cancel();
-  gameOverLockTimer_ = p_.timer().performWithDelay(2500, [this] { s_.gameOverLock = false; });
+  gameOverLockTimer_ = p_.timer().performWithDelay(2500, life_([this] { s_.gameOverLock = false; }));
   aRemoveAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
   app_.leaderboards.addTilesAtGameOver(s_.tilesCollected);
@@ -47,14 +47,14 @@ void ArcadeGame::aGameIsOver() {
   // new game begun meanwhile (retry from a pause menu opened at suspend) keeps its screen.
   const int game = gameNumber_;
   const long long score = s_.score;
-  p_.timer().performWithDelay(1000, [this, game, score] {
+  p_.timer().performWithDelay(1000, life_([this, game, score] {
     if (game == gameNumber_) {
       aShowFinalScore();
       return;
     }
     app_.leaderboards.GCsubmitScore(score, app_.leaderboards.edition().word + "Arcade");
     app_.leaderboards.allAchisToGC();
-  });
+  }));
   popUpGameOver(p_, ui_.gameOverText);
   ui_.hintText->setText("T A P  T O  C O N T I N U E");
   ui_.hintText->isVisible = true;
@@ -121,14 +121,14 @@ void ArcadeGame::aPauseGame() {
 
 void ArcadeGame::watchOverlay() {
   stopWatching();
-  overlayWatcher_ = p_.addEnterFrame([this](double) {
+  overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
     if (app_.state.overlayIsActive) return;
     if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
     ui_.shareButton->setSequence("share");
     stopWatching();
     fadeBoard(1);
     aUnpauseGame();
-  });
+  }));
 }
 
 void ArcadeGame::stopWatching() {

@@ -55,7 +55,7 @@ void ArcadeGame::aStartPowerup(int kind, int tileNumber) {
       restartColorTimer(std::floor(2 * s_.interval + 0.5));
       timers_.slowEnd.cancel();
       slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
-      timers_.slowEnd = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
+      timers_.slowEnd = p_.timer().performWithDelay(5000, life_([this] { endSlowDown(); }));
       break;
     }
     case 4:
@@ -63,10 +63,10 @@ void ArcadeGame::aStartPowerup(int kind, int tileNumber) {
       ui_.doublePointsSign->isVisible = true;
       s_.pointsMultiplier = 2;
       timers_.doubleEnd.cancel();
-      timers_.doubleEnd = p_.timer().performWithDelay(5000, [this] {
+      timers_.doubleEnd = p_.timer().performWithDelay(5000, life_([this] {
         s_.pointsMultiplier = 1;
         ui_.doublePointsSign->isVisible = false;
-      });
+      }));
       break;
     default:
       break;

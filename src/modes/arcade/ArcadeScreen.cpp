@@ -59,7 +59,7 @@ Rgb ArcadeGame::colour(int index) const {
 void ArcadeGame::create() {
   sheet_ = sprites::loadSheet(p_);
   buildScreen();
-  app_.pauseArcade = [this] { pauseArcade(); };
+  app_.pauseArcade = life_([this] { pauseArcade(); });
 }
 
 void ArcadeGame::buildScreen() {
@@ -124,16 +124,16 @@ void ArcadeGame::willEnter() {
 
 void ArcadeGame::didEnter() {
   ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = true;
-  ui_.pauseZone->addTouchListener([this](const platform::TouchEvent& e) {
+  ui_.pauseZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && !s_.paused) aPauseGame();
     // While paused the touch goes on to the pause menu's corner, which closes the menu.
     return !s_.paused;
-  });
-  ui_.centreZone->addTouchListener([this](const platform::TouchEvent& e) {
+  }));
+  ui_.centreZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     centreTouched(e);
     return false;
-  });
-  frameListener_ = p_.addEnterFrame([this](double) { aFrameEvents(); });
+  }));
+  frameListener_ = p_.addEnterFrame(life_([this](double) { aFrameEvents(); }));
   aStartNewGame();
 }
 

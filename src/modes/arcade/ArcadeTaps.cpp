@@ -39,16 +39,16 @@ void ArcadeGame::aTileTapped(Tile& tile, const platform::TouchEvent& e) {
   comboTimer_.cancel();
   lastCorrectTap_ = p_.getTimer();
   const int k = ++s_.combo;
-  comboTimer_ = p_.timer().performWithDelay(comboWindow(), [this] { aCloseCombo(); });
+  comboTimer_ = p_.timer().performWithDelay(comboWindow(), life_([this] { aCloseCombo(); }));
   if (s_.pointsMultiplier == 1) {
     s_.score += 100LL * k;
   } else {
     const int n = 2 * k;
-    startCount(100, n, [this, n] {
+    startCount(100, n, life_([this, n] {
       s_.score += 10LL * n;
       showScore();
       app_.sound.playSnd("scoreBing", 3);
-    });
+    }));
   }
   showScore();
 

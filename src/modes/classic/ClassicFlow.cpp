@@ -105,21 +105,21 @@ void ClassicGame::startLevel() {
   targetDisplayToPlay(
       p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.targetColour));
 
-  board_->buildBoard([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); });
-  timerStart_ = p_.timer().performWithDelay(500, [this] { startTimers(); });
+  board_->buildBoard(life_([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); }));
+  timerStart_ = p_.timer().performWithDelay(500, life_([this] { startTimers(); }));
 }
 
 void ClassicGame::startTimers() {
   timers_.color.cancel();
   timers_.second.cancel();
-  timers_.color = p_.timer().performWithDelay(s_.interval, [this] { changeColor(); }, 0);
-  timers_.second = p_.timer().performWithDelay(1000, [this] { timeSecond(); }, 0);
+  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { changeColor(); }), 0);
+  timers_.second = p_.timer().performWithDelay(1000, life_([this] { timeSecond(); }), 0);
   s_.levelStartLock = false;
 }
 
 void ClassicGame::restartColorTimer(int period) {
   timers_.color.cancel();
-  timers_.color = p_.timer().performWithDelay(period, [this] { changeColor(); }, 0);
+  timers_.color = p_.timer().performWithDelay(period, life_([this] { changeColor(); }), 0);
 }
 
 void ClassicGame::pauseTimers() {
@@ -188,7 +188,7 @@ void ClassicGame::gameIsOver() {
   s_.gameOver = true;
   s_.gameOverLock = true;
   gameOverLockTimer_.cancel();
-  gameOverLockTimer_ = p_.timer().performWithDelay(2000, [this] { s_.gameOverLock = false; });
+  gameOverLockTimer_ = p_.timer().performWithDelay(2000, life_([this] { s_.gameOverLock = false; }));
   removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
   app_.leaderboards.addTilesAtGameOver(s_.tilesCollectedInGame);
@@ -212,10 +212,10 @@ void ClassicGame::gameIsOver() {
   const int game = gameNumber_;
   const long long score = s_.score;
   const int level = s_.levelNumber;
-  p_.timer().performWithDelay(800, [this, game, score, level] {
+  p_.timer().performWithDelay(800, life_([this, game, score, level] {
     if (game == gameNumber_) return showFinalScore();
     reportFinalScore(score, level);
-  });
+  }));
   popUpGameOver(p_, ui_.gameOverText);
   ui_.gameOverLevelText->setText("A T  L E V E L  " + std::to_string(s_.levelNumber));
   ui_.gameOverLevelText->isVisible = true;

@@ -11,6 +11,7 @@
 #include "modes/shared/Board.h"
 #include "modes/shared/GameParts.h"
 #include "ui/Colour.h"
+#include "platform/Lifetime.h"
 #include "platform/Scene.h"
 
 namespace hexlume {
@@ -148,6 +149,9 @@ class ClassicGame : public platform::Scene {
   platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
   std::vector<platform::Timer> counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

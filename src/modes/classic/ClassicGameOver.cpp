@@ -18,7 +18,7 @@ constexpr const char* kTable = "highscores";
 void ClassicGame::buildGameOverScreen() {
   platform::Group* g = view.get();
   const GameOverDisplay o =
-      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, true, [this] { sharePressed(); });
+      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, true, life_([this] { sharePressed(); }));
   ui_.rankText = o.rankText, ui_.bestText = o.bestText, ui_.bestLabel = o.bestLabel;
   ui_.shareButton = o.shareButton, ui_.shareZone = o.shareZone;
   namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
@@ -89,14 +89,14 @@ void ClassicGame::pauseGame() {
 
 void ClassicGame::watchOverlay() {
   stopWatching();
-  overlayWatcher_ = p_.addEnterFrame([this](double) {
+  overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
     if (app_.state.overlayIsActive) return;
     if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
     ui_.shareButton->setSequence("share");
     stopWatching();
     fadeBoard(1);
     unpauseGame();
-  });
+  }));
 }
 
 void ClassicGame::stopWatching() {

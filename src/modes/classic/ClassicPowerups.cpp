@@ -31,11 +31,11 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
     case 1:
       app_.sound.playSnd("pupTime");
       app_.sound.playSnd("pupFXTime");
-      startCount(50, 10, [this] {
+      startCount(50, 10, life_([this] {
         ++s_.timeCounter;
         showTime();
         app_.sound.playSnd("defaultSound");
-      });
+      }));
       announce("T I M E  +10");
       break;
     case 2: {
@@ -62,13 +62,13 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
       s_.slowDown = true;
       restartColorTimer(2 * s_.interval);
       timers_.slowEnd.cancel();
-      auto whenInAtGameOver = [this] {
+      auto whenInAtGameOver = life_([this] {
         if (!s_.gameOver) return;
         ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
         timers_.slowEnd.cancel();
-      };
+      });
       slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2}, whenInAtGameOver);
-      timers_.slowEnd = p_.timer().performWithDelay(5000, [this] { endSlowDown(); });
+      timers_.slowEnd = p_.timer().performWithDelay(5000, life_([this] { endSlowDown(); }));
       break;
     }
     case 4:
@@ -77,10 +77,10 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
       ui_.doublePointsSign->isVisible = true;
       s_.pointsMultiplier = 2;
       timers_.doubleEnd.cancel();
-      timers_.doubleEnd = p_.timer().performWithDelay(5000, [this] {
+      timers_.doubleEnd = p_.timer().performWithDelay(5000, life_([this] {
         s_.pointsMultiplier = 1;
         ui_.doublePointsSign->isVisible = false;
-      });
+      }));
       break;
     default:
       break;

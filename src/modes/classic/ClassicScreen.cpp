@@ -31,7 +31,7 @@ Rgb ClassicGame::colour(int index) const {
 void ClassicGame::create() {
   sheet_ = sprites::loadSheet(p_);
   buildScreen();
-  app_.pauseClassic = [this] { pauseClassic(); };
+  app_.pauseClassic = life_([this] { pauseClassic(); });
 }
 
 void ClassicGame::buildScreen() {
@@ -96,15 +96,15 @@ void ClassicGame::willEnter() {
 
 void ClassicGame::didEnter() {
   ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = true;
-  ui_.pauseZone->addTouchListener([this](const platform::TouchEvent& e) {
+  ui_.pauseZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && !s_.paused) pauseGame();
     return true;
-  });
-  ui_.centreZone->addTouchListener([this](const platform::TouchEvent& e) {
+  }));
+  ui_.centreZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     centreTouched(e);
     return false;
-  });
-  frameListener_ = p_.addEnterFrame([this](double) { frameEvents(); });
+  }));
+  frameListener_ = p_.addEnterFrame(life_([this](double) { frameEvents(); }));
   startNewGame();
 }
 

@@ -25,11 +25,11 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     ++s_.misses;
     app_.sound.playSnd("mal1");
-    startCount(50, s_.difficulty, [this] {
+    startCount(50, s_.difficulty, life_([this] {
       s_.timeCounter = std::max(0, s_.timeCounter - 1);
       showTime();
       app_.sound.playSnd("defaultSound");
-    });
+    }));
     board_->setAnimation(tile, "fehlTAP");
     if (s_.timeCounter <= 0 && !s_.gameOver) {
       s_.timeCounter = 0;
@@ -49,18 +49,18 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   comboTimer_.cancel();
   lastCorrectTap_ = p_.getTimer();
   const int k = ++s_.combo;
-  comboTimer_ = timers.performWithDelay(comboWindow(), [this] { closeCombo(); });
+  comboTimer_ = timers.performWithDelay(comboWindow(), life_([this] { closeCombo(); }));
   s_.timeCounter += k;
   showTime();
   if (s_.pointsMultiplier == 1) {
     s_.score += 10 * k;
   } else {
     const int m = 2 * k;
-    startCount(100, m, [this, m] {
+    startCount(100, m, life_([this, m] {
       s_.score += 10 * m;
       showScore();
       app_.sound.playSnd("scoreBing", 3);
-    });
+    }));
   }
   showScore();
 
@@ -115,7 +115,7 @@ void ClassicGame::clearLevel(Tile& last) {
     std::weak_ptr<platform::Sprite> weak = object;
     p_.transition().to(object,
                        {.x = 512.0 + (phone ? 110 : 0), .y = 384.0 + (phone ? 70 : 0), .xScale = 10, .yScale = 10},
-                       {.time = 250, .easing = Easing::outExpo, .onComplete = [this, weak] {
+                       {.time = 250, .easing = Easing::outExpo, .onComplete = life_([this, weak] {
                           auto o = weak.lock();
                           if (!o) return;
                           p_.transition().to(o, {.alpha = 0},
@@ -123,7 +123,7 @@ void ClassicGame::clearLevel(Tile& last) {
                                               .onComplete = [weak] {
                                                 if (auto gone = weak.lock()) gone->removeSelf();
                                               }});
-                        }});
+                        })});
   }
 
   s_.score += 10LL * s_.timeCounter;

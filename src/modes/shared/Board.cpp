@@ -196,12 +196,12 @@ void Board::removeAllBlocks(double ms) {
                               {.time = ms,
                                .delay = double(platform_.random(500)),
                                .easing = config_.removeEasing,
-                               .onComplete = [this, weak] {
+                               .onComplete = life_([this, weak] {
                                  auto t = weak.lock();
                                  if (!t) return;
                                  t->object->removeSelf();
                                  std::erase(tiles_, t);
-                               }});
+                               })});
   }
 }
 

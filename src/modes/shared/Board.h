@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "ui/Colour.h"
 #include "services/SoundPlayer.h"
+#include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -123,6 +124,9 @@ class Board {
   std::array<std::weak_ptr<Tile>, kTileCount + 1> current_{};
   std::vector<std::shared_ptr<platform::Image>> bgBlocks_;
   std::vector<std::shared_ptr<platform::Image>> icons_;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -23,7 +23,7 @@ void VersusGame::tintTile(Tile& tile, const Rgb& c) { tile.object->setFillColor(
 void VersusGame::buildBoard(int p) {
   s_.boardActive = false;
   Board& board = *players_[p].board;
-  board.buildBoard([this, p](Tile& tile, const platform::TouchEvent& e) { tileTapped(p, tile, e); });
+  board.buildBoard(life_([this, p](Tile& tile, const platform::TouchEvent& e) { tileTapped(p, tile, e); }));
   const bool phone = app_.state.isPhoneClass();
   for (int n = 1; n <= kTileCount; ++n) {
     auto tile = board.tile(n);
@@ -37,7 +37,7 @@ void VersusGame::buildBoard(int p) {
 
 void VersusGame::vStartTimers() {
   colorTimer_.cancel();
-  colorTimer_ = p_.timer().performWithDelay(1250, [this] { vChangeColor(); }, 0);
+  colorTimer_ = p_.timer().performWithDelay(1250, life_([this] { vChangeColor(); }), 0);
 }
 
 void VersusGame::vPauseTimers() { colorTimer_.pause(); }
@@ -158,12 +158,12 @@ void VersusGame::advanceBlockOverlays(int tileNumber) {
     if (b.steps == 1) {
       std::weak_ptr<platform::Image> weak = b.object;
       p_.transition().to(b.object, {.xScale = 0.75, .yScale = 0.75, .alpha = 0.8},
-                         {.time = 100, .easing = Easing::outExpo, .onComplete = [this, weak] {
+                         {.time = 100, .easing = Easing::outExpo, .onComplete = life_([this, weak] {
                             auto o = weak.lock();
                             if (!o || o->removed()) return;
                             p_.transition().to(o, {.alpha = 0},
                                                {.time = 100, .delay = 1250, .onComplete = [o] { o->removeSelf(); }});
-                          }});
+                          })});
     }
     --b.steps;
   }
@@ -267,7 +267,7 @@ void VersusGame::vFirePowerup(int p, int tileNumber) {
   platform::Point end = onScene(*tile->object);
   std::weak_ptr<Tile> weak = tile;
   p_.transition().to(flyer, {.x = end.x, .y = end.y},
-                     {.time = 500, .easing = Easing::inBack, .onComplete = [this, weak, flyer] {
+                     {.time = 500, .easing = Easing::inBack, .onComplete = life_([this, weak, flyer] {
                         flyer->removeSelf();
                         std::erase(flying_, flyer);
                         auto back = weak.lock();
@@ -280,7 +280,7 @@ void VersusGame::vFirePowerup(int p, int tileNumber) {
                         back->object->toFront();
                         p_.transition().to(back->object, {.xScale = kTileScale, .yScale = kTileScale, .alpha = 1},
                                            {.time = 200, .easing = Easing::outExpo});
-                      }});
+                      })});
 }
 
 void VersusGame::vRemoveAllBlocks(bool keepBackground) {

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "modes/shared/Board.h"
 #include "ui/Colour.h"
+#include "platform/Lifetime.h"
 #include "platform/Scene.h"
 
 namespace hexlume {
@@ -142,6 +143,9 @@ class VersusGame : public platform::Scene {
   int overlayWatcher_ = 0;
   int round_ = 0;  // counts readies, so that a stale ready completion starts nothing
   bool leaving_ = false;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -69,14 +69,14 @@ void VersusGame::vShowNewColor() {
     platform::TweenOptions grow{.time = 1000, .easing = Easing::outBounce};
     if (p == 1) {
       // The start zones answer only once the colour is there to see.
-      grow.onComplete = [this, round = round_] {
+      grow.onComplete = life_([this, round = round_] {
         if (round != round_) return;
         for (int q = 1; q <= 2; ++q)
-          players_[q].startZone->addTouchListener([this, q](const platform::TouchEvent& e) {
+          players_[q].startZone->addTouchListener(life_([this, q](const platform::TouchEvent& e) {
             if (e.phase == platform::TouchPhase::began && !s_.paused) readyTouched(q);
             return true;
-          });
-      };
+          }));
+      });
     }
     tr.to(pl.targetHex, {.xScale = grown, .yScale = grown, .alpha = 1}, grow);
     tr.cancel(pl.readyLabel);
@@ -93,12 +93,12 @@ void VersusGame::readyTouched(int p) {
   const double set = app_.state.deviceClass == DeviceClass::Android ? 1.5 : 0.75;
   p_.transition().cancel(pl.targetHex);
   p_.transition().to(pl.targetHex, {.xScale = set, .yScale = set, .alpha = 1},
-                     {.time = 500, .easing = Easing::outBounce, .onComplete = [this, p, round = round_] {
+                     {.time = 500, .easing = Easing::outBounce, .onComplete = life_([this, p, round = round_] {
                         if (round != round_ || leaving_) return;
                         s_.ready[p] = true;
                         // Under the pause menu the level waits; continuing starts it.
                         if (s_.ready[1] && s_.ready[2] && !s_.paused) vStartLevel();
-                      }});
+                      })});
 }
 
 void VersusGame::vStartLevel() {
@@ -130,9 +130,9 @@ void VersusGame::vStartLevel() {
   tr.cancel(centre);
   centre->xScale = centre->yScale = 0.01;
   tr.to(centre, {.xScale = 8, .yScale = 8, .alpha = 0.8},
-        {.time = 250, .easing = Easing::inExpo, .onComplete = [this, centre] {
+        {.time = 250, .easing = Easing::inExpo, .onComplete = life_([this, centre] {
            p_.transition().to(centre, {.alpha = 0}, {.time = 250, .easing = Easing::outExpo});
-         }});
+         })});
   for (std::size_t i = 0; i < vsBackground_.size(); ++i) {
     if (i == 3) continue;
     tr.to(vsBackground_[i], {.alpha = 0},
@@ -142,11 +142,11 @@ void VersusGame::vStartLevel() {
   showBoards();
   vRemoveAllBlocks();
   buildTimer_.cancel();
-  buildTimer_ = p_.timer().performWithDelay(300, [this] {
+  buildTimer_ = p_.timer().performWithDelay(300, life_([this] {
     buildBoard(1);
     buildBoard(2);
     vStartTimers();
-  });
+  }));
 }
 
 void VersusGame::vCheckGameOver(int winner) {
@@ -160,7 +160,7 @@ void VersusGame::vCheckGameOver(int winner) {
   for (int p = 1; p <= 2; ++p) players_[p].prompt->isVisible = players_[p].startZone->isVisible = true;
   s_.restartLock = true;
   restartLockTimer_.cancel();
-  restartLockTimer_ = p_.timer().performWithDelay(2000, [this] { s_.restartLock = false; });
+  restartLockTimer_ = p_.timer().performWithDelay(2000, life_([this] { s_.restartLock = false; }));
   if (s_.wins[1] >= 3) {
     matchEnd(1);
   } else if (s_.wins[2] >= 3) {
@@ -181,10 +181,10 @@ void VersusGame::matchEnd(int winner) {
   app_.sound.playSnd("versusWin");
   for (int p = 1; p <= 2; ++p) {
     players_[p].startZone->clearTouchListeners();
-    players_[p].startZone->addTouchListener([this](const platform::TouchEvent& e) {
+    players_[p].startZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began && !s_.paused) restartTouched();
       return true;
-    });
+    }));
   }
 }
 
@@ -239,7 +239,7 @@ void VersusGame::winMarkAnimation(int p, platform::Point at) {
   mark->alpha = 0;
   mark->xScale = mark->yScale = 10;
   p_.transition().to(mark, {.xScale = 1.2, .yScale = 1.2, .alpha = 1},
-                     {.time = 500, .easing = Easing::outExpo, .onComplete = [this, mark] { winMarkStep(mark, 1, 2); }});
+                     {.time = 500, .easing = Easing::outExpo, .onComplete = life_([this, mark] { winMarkStep(mark, 1, 2); })});
 }
 
 // Ten beats of 200 ms: odd ones swell the mark (a little less each time), even ones settle it.
@@ -253,7 +253,7 @@ void VersusGame::winMarkStep(const std::shared_ptr<platform::Sprite>& mark, int 
   const double next = odd ? scale * 0.9 : scale;
   p_.transition().to(mark, {.xScale = to, .yScale = to, .alpha = odd ? 0.5 : 1},
                      {.time = 200, .easing = odd ? Easing::inExpo : Easing::outExpo,
-                      .onComplete = [this, mark, step, next] { winMarkStep(mark, step + 1, next); }});
+                      .onComplete = life_([this, mark, step, next] { winMarkStep(mark, step + 1, next); })});
 }
 
 void VersusGame::celebrate(int winner) {
@@ -277,7 +277,7 @@ void VersusGame::celebrate(int winner) {
     cube->alpha = 0;
     platform::TweenOptions grow{.time = 400, .delay = 100.0 * i, .easing = Easing::outBounce};
     if (i <= 3) {
-      grow.onComplete = [this, cube] {
+      grow.onComplete = life_([this, cube] {
         auto group = celebration_;
         if (!group || cube->removed()) return;
         for (platform::Point offset : smallBlockPattern(p_.random(6))) {
@@ -289,7 +289,7 @@ void VersusGame::celebrate(int winner) {
           p_.transition().to(small, {.alpha = 0.2 + p_.random(20) / 800.0},
                              {.time = 400, .easing = Easing::outBounce});
         }
-      };
+      });
     }
     p_.transition().to(cube, {.xScale = 0.75, .yScale = 0.75, .alpha = 0.8}, grow);
   }
@@ -339,9 +339,9 @@ void VersusGame::pauseMulti(int side) {
   hideBoards();
   app_.pauseMenu.show(side);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
-  overlayWatcher_ = p_.addEnterFrame([this](double) {
+  overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
     if (!app_.state.overlayIsActive) vUnpauseGame();
-  });
+  }));
 }
 
 void VersusGame::vUnpauseGame() {

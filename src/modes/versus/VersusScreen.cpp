@@ -63,7 +63,7 @@ void VersusGame::create() {
   sheet_ = sprites::loadSheet(p_);
   s_.tilesToWin = app_.state.isPhoneClass() ? 10 : 16;
   buildScreen();
-  app_.pauseMulti = [this] { pauseMulti(); };
+  app_.pauseMulti = life_([this] { pauseMulti(); });
 }
 
 void VersusGame::buildScreen() {
@@ -217,10 +217,10 @@ void VersusGame::willEnter() {
 void VersusGame::didEnter() {
   app_.sound.playSnd("defaultSound");
   for (int p = 1; p <= 2; ++p) {
-    players_[p].pauseZone->addTouchListener([this](const platform::TouchEvent& e) {
+    players_[p].pauseZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began) vPauseGame(e);
       return true;
-    });
+    }));
   }
   s_.wins = {};
   app_.waitingOverlay.hide();
