@@ -18,13 +18,13 @@ App::App(platform::Platform& platform)
       sound(platform, state),
       files(platform.documentsDir()),
       waitingOverlay(platform, sprites::loadSheet(platform)),
-      palette(*this),
-      shareMenu(*this),
-      pauseMenu(*this),
-      help(*this),
-      about(*this),
-      leaderboards(*this),
-      highscores(*this) {
+      palette(platform, state, sound, files),
+      shareMenu(platform, state),
+      pauseMenu(platform, state, sound),
+      help(platform, state, sound),
+      about(platform, state, sound),
+      leaderboards(state, platform, files),
+      highscores(state, platform, files) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);

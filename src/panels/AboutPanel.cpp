@@ -3,7 +3,6 @@
 #include <cctype>
 #include <iostream>
 
-#include "app/App.h"
 #include "panels/SidePanel.h"
 #include "app/Links.h"
 #include "sprites/Sprites.h"
@@ -54,9 +53,10 @@ std::vector<AboutPanel::Link> AboutPanel::links() {
   };
 }
 
-AboutPanel::AboutPanel(App& app) : app_(app), p_(app.platform()) {}
+AboutPanel::AboutPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound)
+    : p_(platform), state_(state), sound_(sound) {}
 
-double AboutPanel::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
+double AboutPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 : 200; }
 
 std::shared_ptr<platform::Text> AboutPanel::text(const std::string& s, double x, double y, double size, int grey,
                                                const std::string& name) {
@@ -74,8 +74,8 @@ void AboutPanel::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const DeviceClass device = app_.state.deviceClass;
-  const bool phone = app_.state.isPhoneClass();
+  const DeviceClass device = state_.deviceClass;
+  const bool phone = state_.isPhoneClass();
 
   const double bgX = device == DeviceClass::Phone ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
   panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));
@@ -122,7 +122,7 @@ void AboutPanel::preload() {
 }
 
 void AboutPanel::linkPressed(const std::string& shortAddress) {
-  const std::string browser = app_.state.deviceClass == DeviceClass::Android ? "the web browser" : "Safari";
+  const std::string browser = state_.deviceClass == DeviceClass::Android ? "the web browser" : "Safari";
   const std::string message = "Do you want to open " + browser + " (" + shortAddress + ") ?";
   p_.native().showAlert("More Korvani", message, {"NO", "YES"}, life_([this, shortAddress](int button) {
     if (button == 2) p_.openURL(links::pageOf(shortAddress));
@@ -165,7 +165,7 @@ void AboutPanel::slideAway() {
                      {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;
                       })});
-  app_.sound.playTapTone();
+  sound_.playTapTone();
 }
 
 }  // namespace hexlume

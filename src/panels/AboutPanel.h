@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AppState.h"
+#include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
-
-class App;
 
 class AboutPanel {
  public:
@@ -27,7 +27,7 @@ class AboutPanel {
   // "korvani.com" gives "K O R V A N I . C O M".
   static std::string spacedCapitals(const std::string& text);
 
-  explicit AboutPanel(App& app);
+  AboutPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound);
   AboutPanel(const AboutPanel&) = delete;
   AboutPanel& operator=(const AboutPanel&) = delete;
 
@@ -52,8 +52,9 @@ class AboutPanel {
   std::shared_ptr<platform::Text> text(const std::string& s, double x, double y, double size, int grey,
                                        const std::string& name);
 
-  App& app_;
   platform::Platform& p_;
+  AppState& state_;
+  SoundPlayer& sound_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_;
   std::shared_ptr<platform::Text> back_;

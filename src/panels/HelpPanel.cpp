@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/App.h"
 #include "panels/SidePanel.h"
 #include "sprites/Sprites.h"
 
@@ -44,9 +43,10 @@ constexpr Slide kSlides[] = {
 
 }  // namespace
 
-HelpPanel::HelpPanel(App& app) : app_(app), p_(app.platform()), slides_(app.platform()) {}
+HelpPanel::HelpPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound)
+    : p_(platform), state_(state), sound_(sound), slides_(platform) {}
 
-double HelpPanel::closeThreshold() const { return app_.state.isPhoneClass() ? 300 : 200; }
+double HelpPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 : 200; }
 
 std::shared_ptr<platform::Text> HelpPanel::text(platform::Group* parent, const std::string& s, double x, double y,
                                               double size, int grey, const std::string& name) {
@@ -64,8 +64,8 @@ void HelpPanel::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const DeviceClass device = app_.state.deviceClass;
-  const bool phone = app_.state.isPhoneClass();
+  const DeviceClass device = state_.deviceClass;
+  const bool phone = state_.isPhoneClass();
 
   const double bgX = device == DeviceClass::Phone ? kCx + 130 : (device == DeviceClass::TallPhone || device == DeviceClass::Android) ? kCx + 25 : kCx + 200;
   panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));
@@ -220,7 +220,7 @@ void HelpPanel::close() {
                      {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;
                       })});
-  app_.sound.playTapTone();
+  sound_.playTapTone();
 }
 
 }  // namespace hexlume

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "panels/SlideViewer.h"
+#include "app/AppState.h"
+#include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
 
-class App;
-
 class HelpPanel {
  public:
   static constexpr double kSlideMs = 500;
 
-  explicit HelpPanel(App& app);
+  HelpPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound);
   HelpPanel(const HelpPanel&) = delete;
   HelpPanel& operator=(const HelpPanel&) = delete;
 
@@ -45,8 +45,9 @@ class HelpPanel {
   std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
                                        double size, int grey, const std::string& name);
 
-  App& app_;
   platform::Platform& p_;
+  AppState& state_;
+  SoundPlayer& sound_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_;
   std::shared_ptr<platform::Text> back_;

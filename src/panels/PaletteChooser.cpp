@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/App.h"
 
 namespace hexlume {
 
@@ -39,7 +38,7 @@ std::optional<Rgb> colourAt(const RecordList& values, std::size_t first) {
 
 }  // namespace
 
-PaletteChooser::PaletteChooser(App& app) : app_(app) {
+PaletteChooser::PaletteChooser(platform::Platform& platform, AppState& state, SoundPlayer& sound, RecordFile& files) : p_(platform), state_(state), sound_(sound), files_(files) {
   for (int p = 1; p <= kPaletteCount; ++p) tables_[p - 1] = defaultColors(p);
 }
 
@@ -69,12 +68,12 @@ Record PaletteChooser::defaults() {
 void PaletteChooser::load() {
   if (loaded_) return;
   loaded_ = true;
-  AppState& s = app_.state;
+  AppState& s = state_;
   const Record fresh = defaults();
   std::cout << "init colors:" << std::endl;
-  app_.files.fileInit(kFileName, fresh);
+  files_.fileInit(kFileName, fresh);
   std::cout << "load colors:" << std::endl;
-  s.colors = app_.files.fileLoad(kFileName);
+  s.colors = files_.fileLoad(kFileName);
   std::cout << "-------------------" << std::endl;
   // A short palette is completed from the defaults colour by colour: the values of a colour
   // cut off in the middle mean nothing, and mixed with a default colour's they would make a
@@ -128,10 +127,10 @@ void PaletteChooser::load() {
 }
 
 void PaletteChooser::setShapeMarks(bool on) {
-  app_.state.shapeMarks = on;
-  app_.state.colors[kShapesKey] = {on ? "on" : "off", "non"};
+  state_.shapeMarks = on;
+  state_.colors[kShapesKey] = {on ? "on" : "off", "non"};
   std::cout << "popPalette: shapes " << (on ? "on" : "off") << std::endl;
-  app_.files.fileSave(kFileName, app_.state.colors);
+  files_.fileSave(kFileName, state_.colors);
 }
 
 const std::vector<Rgb>& PaletteChooser::colorTable(int p) const {
@@ -149,12 +148,12 @@ void PaletteChooser::choose(int p) {
   chosen_ = p;
   markChosenRow();
   // Only the number changes; every other value of the file is written back as it was read.
-  RecordList& entry = app_.state.colors["paletteChosen"];
+  RecordList& entry = state_.colors["paletteChosen"];
   if (entry.empty()) entry.emplace_back("1");
   if (entry.size() < 2) entry.emplace_back("non");
   entry[0] = std::to_string(p);
   std::cout << "popPalette: palette " << p << " chosen" << std::endl;
-  app_.files.fileSave(kFileName, app_.state.colors);
+  files_.fileSave(kFileName, state_.colors);
 }
 
 void PaletteChooser::markChosenRow() {
@@ -173,7 +172,7 @@ void PaletteChooser::paintSwatches() {
 
 void PaletteChooser::initPop() {
   if (panel_) return;
-  platform::Platform& pf = app_.platform();
+  platform::Platform& pf = p_;
   platform::Display& d = pf.display();
   const platform::ScreenMetrics& screen = pf.screen();
   panel_ = d.newGroup(pf.topLayer().get());
@@ -187,7 +186,7 @@ void PaletteChooser::initPop() {
   outside->setFillColor(0, 0, 0, 0);
   outside->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && isShown()) {
-      app_.sound.playTapTone();
+      sound_.playTapTone();
       hidePop();
     }
     return true;
@@ -226,7 +225,7 @@ void PaletteChooser::initPop() {
     row->setFillColor(0, 0, 0, 0);
     row->addTouchListener(life_([this, p](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began && isShown()) {
-        app_.sound.playTapTone();
+        sound_.playTapTone();
         choose(p);
       }
       return true;

@@ -8,12 +8,12 @@
 
 #include "ui/Colour.h"
 #include "records/RecordFile.h"
+#include "app/AppState.h"
+#include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
-
-class App;
 
 class PaletteChooser {
  public:
@@ -22,7 +22,7 @@ class PaletteChooser {
   static constexpr int kColorCount = 6;
 
   // Until load() the palettes are the defaults and palette 1 is in use.
-  explicit PaletteChooser(App& app);
+  PaletteChooser(platform::Platform& platform, AppState& state, SoundPlayer& sound, RecordFile& files);
   PaletteChooser(const PaletteChooser&) = delete;
   PaletteChooser& operator=(const PaletteChooser&) = delete;
 
@@ -60,7 +60,10 @@ class PaletteChooser {
   void markChosenRow();
   void paintSwatches();
 
-  App& app_;
+  platform::Platform& p_;
+  AppState& state_;
+  SoundPlayer& sound_;
+  RecordFile& files_;
   bool loaded_ = false;
   std::array<std::vector<Rgb>, kPaletteCount> tables_{};
   int chosen_ = 1;

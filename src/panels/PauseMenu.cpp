@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/App.h"
 
 #include "sprites/Sprites.h"
 #include "ui/SoundSwitches.h"
@@ -24,7 +23,7 @@ constexpr double kPhoneButtonsScale = 1.2, kPhoneButtonsX = 502;
 
 }  // namespace
 
-PauseMenu::PauseMenu(App& app) : app_(app), p_(app.platform()) { app_.state.pauseChoice = PauseChoice::Continue; }
+PauseMenu::PauseMenu(platform::Platform& platform, AppState& state, SoundPlayer& sound) : p_(platform), state_(state), sound_(sound) { state_.pauseChoice = PauseChoice::Continue; }
 
 bool PauseMenu::inVersus() const { return p_.composer().currentName() == "mpGame"; }
 
@@ -33,7 +32,7 @@ void PauseMenu::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const bool phone = app_.state.isPhoneClass();
+  const bool phone = state_.isPhoneClass();
 
   // The second background lies beneath the panel: Versus covers the other half with it.
   second_ = d.newGroup(p_.topLayer().get());
@@ -131,7 +130,7 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
       label->alpha = 0.2;
       p_.transition().to(label, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
     } else if (e.phase == TouchPhase::ended) {
-      app_.state.pauseChoice = answer;
+      state_.pauseChoice = answer;
       hide();
     }
     return true;
@@ -153,7 +152,7 @@ std::shared_ptr<platform::Sprite> PauseMenu::toggle(double x, double y, const st
 // On phones the block is scaled about its top centre and y places that top; elsewhere y is
 // the block's plain offset.
 void PauseMenu::placeButtons(double y) {
-  if (!app_.state.isPhoneClass()) {
+  if (!state_.isPhoneClass()) {
     buttons_->xScale = buttons_->yScale = 1;
     buttons_->x = 0;
     buttons_->y = y;
@@ -175,14 +174,14 @@ void PauseMenu::show(int side) {
     side = 1;
   }
   side_ = side;
-  showSwitch(*musicToggle_, app_.state.musicOn);
-  showSwitch(*soundToggle_, app_.state.soundOn);
+  showSwitch(*musicToggle_, state_.musicOn);
+  showSwitch(*soundToggle_, state_.soundOn);
 
   // A slide-out still running from the last close would carry the panel away again.
   p_.transition().cancel(panel_);
   p_.transition().cancel(second_);
   const platform::ScreenMetrics& screen = p_.screen();
-  const bool phone = app_.state.isPhoneClass();
+  const bool phone = state_.isPhoneClass();
   const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::outExpo};
   if (inVersus()) {
     const bool left = side == 1;
@@ -194,7 +193,7 @@ void PauseMenu::show(int side) {
     background_->rotation = 180;
     panel_->x = left ? screen.minVisibleX - 50 : 1100;
     second_->x = left ? screen.maxVisibleX + 50 : -100;
-    placeButtons(app_.state.deviceClass == DeviceClass::Phone ? -150 : 0);
+    placeButtons(state_.deviceClass == DeviceClass::Phone ? -150 : 0);
     double panelTo = left ? (phone ? 512 - 170 : 512 + 17) : (phone ? 512 + 170 : 512 - 17);
     double secondTo = left ? 512 + 148 : 512 - 148;
     second_->isVisible = true;
@@ -220,7 +219,7 @@ void PauseMenu::show(int side) {
 bool PauseMenu::hide() {
   if (!open_) return false;
   open_ = false;
-  app_.state.overlayIsActive = false;
+  state_.overlayIsActive = false;
   const platform::ScreenMetrics& screen = p_.screen();
   auto stowed = life_([this] {
     if (open_) return;
@@ -235,12 +234,12 @@ bool PauseMenu::hide() {
   } else {
     p_.transition().to(panel_, {.y = screen.maxVisibleY + 250}, slide);
   }
-  app_.sound.playTapTone();
+  sound_.playTapTone();
   return true;
 }
 
-void PauseMenu::musicPressed() { flipMusicSwitch(app_.state, app_.sound, *musicToggle_, false); }
+void PauseMenu::musicPressed() { flipMusicSwitch(state_, sound_, *musicToggle_, false); }
 
-void PauseMenu::soundPressed() { flipSoundSwitch(app_.state, app_.sound, *soundToggle_); }
+void PauseMenu::soundPressed() { flipSoundSwitch(state_, sound_, *soundToggle_); }
 
 }  // namespace hexlume

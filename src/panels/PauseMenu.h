@@ -14,16 +14,15 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
 
-class App;
-
 class PauseMenu {
  public:
-  explicit PauseMenu(App& app);
+  PauseMenu(platform::Platform& platform, AppState& state, SoundPlayer& sound);
   PauseMenu(const PauseMenu&) = delete;
   PauseMenu& operator=(const PauseMenu&) = delete;
 
@@ -49,8 +48,9 @@ class PauseMenu {
   void soundPressed();
   bool inVersus() const;
 
-  App& app_;
   platform::Platform& p_;
+  AppState& state_;
+  SoundPlayer& sound_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_, buttons_, second_;
   std::shared_ptr<platform::Image> background_, secondBackground_;

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/App.h"
 
 #include "app/Links.h"
 #include "services/Sharing.h"
@@ -40,7 +39,7 @@ std::string htmlEscaped(const std::string& text) {
 
 }  // namespace
 
-ShareMenu::ShareMenu(App& app) : app_(app), p_(app.platform()) {}
+ShareMenu::ShareMenu(platform::Platform& platform, AppState& state) : p_(platform), state_(state) {}
 
 std::string ShareMenu::facebookMessage(long long score, const std::string& modeWord) {
   return "I just scored " + std::to_string(score) + " points playing Hexlume by Korvani  in " + modeWord +
@@ -73,7 +72,7 @@ std::string ShareMenu::mailBody(long long score) {
 
 void ShareMenu::createShareMenu() {
   if (group_) return;
-  editionStorePage_ = links::editionStorePage(app_.state.deviceClass);
+  editionStorePage_ = links::editionStorePage(state_.deviceClass);
   auto sheet = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
@@ -101,7 +100,7 @@ void ShareMenu::createShareMenu() {
   // Between the entries the panel takes the touch and does nothing.
   panel->addTouchListener(life_([this](const TouchEvent&) { return open_; }));
 
-  const double lineWidth = app_.state.isPhoneClass() ? 2 : 1;
+  const double lineWidth = state_.isPhoneClass() ? 2 : 1;
   const double top = kCentreY + kContentShift - 2 * kEntryPitch;  // the cross
   const double arm = 40 * 0.7071067811865476;                      // half of 80 units at 45 degrees
   for (double sign : {1.0, -1.0}) {
@@ -191,13 +190,13 @@ void ShareMenu::showShareMenu(long long score, const std::string& modeWord) {
   group_->alpha = 0;
   group_->toFront();
   fade_ = p_.transition().to(group_, {.alpha = 1.0}, {.time = kFadeMs, .easing = Easing::outExpo});
-  app_.state.overlayIsActive = true;
+  state_.overlayIsActive = true;
 }
 
 void ShareMenu::hideShareMenu() {
   // The callers hide the menu before they open the pause menu, whether it is open or not: the
   // flag is theirs to set again. A menu that is not open has nothing to fade.
-  app_.state.overlayIsActive = false;
+  state_.overlayIsActive = false;
   if (!open_ || !group_) return;
   open_ = false;
   fade_.cancel();

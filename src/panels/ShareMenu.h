@@ -6,16 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "app/AppState.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
 
-class App;
-
 class ShareMenu {
  public:
-  explicit ShareMenu(App& app);
+  ShareMenu(platform::Platform& platform, AppState& state);
   ShareMenu(const ShareMenu&) = delete;
   ShareMenu& operator=(const ShareMenu&) = delete;
 
@@ -44,8 +43,8 @@ class ShareMenu {
   void shareTwitter();
   void shareMail();
 
-  App& app_;
   platform::Platform& p_;
+  AppState& state_;
   std::shared_ptr<platform::Group> group_;
   platform::Tween fade_;
   long long score_ = 0;

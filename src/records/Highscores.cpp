@@ -5,7 +5,6 @@
 #include <iostream>
 #include <limits>
 
-#include "app/App.h"
 #include "records/ScoreGrid.h"
 #include "ui/Utilities.h"
 
@@ -118,7 +117,6 @@ std::string playerNameFrom(std::string_view typed) {
 
 // --- Highscores --------------------------------------------------------------------------------
 
-Highscores::Highscores(App& app) : Highscores(app.state, app.platform(), app.files) {}
 
 Highscores::Highscores(AppState& state, platform::Platform& platform, RecordFile& files)
     : state_(state), platform_(platform), files_(files) {}

@@ -12,7 +12,6 @@
 
 namespace hexlume {
 
-class App;
 
 // Name and score of place 1, then of place 2, and so on to place 10: 20 values. Scores are
 // numbers, or their texts after a load.
@@ -39,7 +38,6 @@ std::string nameCapitals(std::string_view text);
 
 class Highscores {
  public:
-  explicit Highscores(App& app);
   Highscores(AppState& state, platform::Platform& platform, RecordFile& files);
   ~Highscores();
   Highscores(const Highscores&) = delete;

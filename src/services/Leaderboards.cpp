@@ -5,7 +5,6 @@
 #include <utility>
 #include <iostream>
 
-#include "app/App.h"
 
 namespace hexlume {
 
@@ -14,7 +13,6 @@ Edition editionFor(DeviceClass deviceClass) {
   return {"lumHD", "hexlumeHD"};
 }
 
-Leaderboards::Leaderboards(App& app) : Leaderboards(app.state, app.platform(), app.files) {}
 
 Leaderboards::Leaderboards(AppState& state, platform::Platform& platform, RecordFile& files)
     : state_(state), platform_(platform), files_(files) {}

@@ -11,7 +11,6 @@
 
 namespace hexlume {
 
-class App;
 
 // Phones and tablets are separate editions on the service, with boards and achievements of
 // their own.
@@ -23,7 +22,6 @@ Edition editionFor(DeviceClass deviceClass);
 
 class Leaderboards {
  public:
-  explicit Leaderboards(App& app);
   Leaderboards(AppState& state, platform::Platform& platform, RecordFile& files);
 
   // From the device class, which start-up fixes once.

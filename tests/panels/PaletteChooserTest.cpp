@@ -31,7 +31,7 @@ struct Palettes {
   PaletteChooser palette;
   std::string console;
   explicit Palettes(const std::filesystem::path& documents, const std::string& device = "ipad")
-      : folder(documents), g(device, {}, false, documents.string()), palette(*g.game) {
+      : folder(documents), g(device, {}, false, documents.string()), palette(g.game->platform(), g.game->state, g.game->sound, g.game->files) {
     testing::internal::CaptureStdout();
     palette.load();
     console = testing::internal::GetCapturedStdout();

@@ -22,7 +22,7 @@ int tonePlays(HeadlessPlatform& app) {
 struct ShownPauseMenu {
   Game g;
   PauseMenu menu;
-  explicit ShownPauseMenu(const std::string& device = "ipad") : g(device), menu(*g.game) { menu.preload(); }
+  explicit ShownPauseMenu(const std::string& device = "ipad") : g(device), menu(g.game->platform(), g.game->state, g.game->sound) { menu.preload(); }
 
   // What a game scene does when it pauses.
   void open(int side = 1) {
@@ -275,7 +275,7 @@ TEST(PauseMenuScreens, LooksRight) {
 // on the destroyed menu would stop the test).
 TEST(PauseMenuTest, AMenuThatGoesWhileItSlidesLeavesNoCallbackBehind) {
   Game g("ipad");
-  auto menu = std::make_unique<PauseMenu>(*g.game);
+  auto menu = std::make_unique<PauseMenu>(g.game->platform(), g.game->state, g.game->sound);
   menu->preload();
   g.state().overlayIsActive = true;
   menu->show();

@@ -9,7 +9,7 @@ using namespace hexlume;
 struct ShownShareMenu {
   Game g;
   ShareMenu share;
-  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(*g.game) { share.createShareMenu(); }
+  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(g.game->platform(), g.game->state) { share.createShareMenu(); }
 
   void open(long long score = 12345, const std::string& mode = "classic") {
     share.showShareMenu(score, mode);

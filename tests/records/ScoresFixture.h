@@ -35,8 +35,8 @@ struct Scores {
     state().recordFileName = "game19.dat";
     game->files.fileInit(state().recordFileName, freshGameRecord());
     state().game = game->files.fileLoad(state().recordFileName);
-    highscores = std::make_unique<hexlume::Highscores>(*game);
-    leaderboards = std::make_unique<hexlume::Leaderboards>(*game);
+    highscores = std::make_unique<hexlume::Highscores>(game->state, game->platform(), game->files);
+    leaderboards = std::make_unique<hexlume::Leaderboards>(game->state, game->platform(), game->files);
   }
   platform::Platform& p() { return app.platform(); }
   hexlume::AppState& state() { return game->state; }
