@@ -201,7 +201,7 @@ void ScoresOverlay::buildButtons() {
 
   auto [boards, boardsText] = button(kCentreX - 45, "G A M E  C E N T E R", "leaderboardButton");
   boards->addTouchListener(life_([this](const TouchEvent& e) {
-    if (e.phase == TouchPhase::began && !closing_) app_.leaderboards.GCshowBoards();
+    if (e.phase == TouchPhase::began && !closing_) app_.leaderboards.showLeaderboards();
     return true;
   }));
   // Android has no Game Center: the button is neither shown nor touched.

@@ -48,13 +48,13 @@ void Leaderboards::allAchisToGC() {
   for (const std::string& id : sending) achiNow(id);
 }
 
-void Leaderboards::GCsubmitScore(long long value, const std::string& board) {
+void Leaderboards::submitScore(long long value, const std::string& board) {
   std::string category = "com.korvani." + board;
   std::cout << "Gamecenter: score " << value << " to " << category << std::endl;
   platform_.gameService().reportScore(category, value);
 }
 
-void Leaderboards::GCshowBoards() {
+void Leaderboards::showLeaderboards() {
   if (!state_.loggedIn.value_or(false)) {
     platform_.native().showAlert("Game Center",
                                  "You must be logged in to Game Center to view leaderboards and achievements.",

@@ -35,9 +35,9 @@ class Leaderboards {
   // (each id once) for the flush that follows the login: a report sent then would be lost.
   void allAchisToGC();
   // Reports value on the board "com.korvani." + board.
-  void GCsubmitScore(long long value, const std::string& board);
+  void submitScore(long long value, const std::string& board);
   // The week's leaderboards, or an alert asking the player to log in.
-  void GCshowBoards();
+  void showLeaderboards();
 
   // The login answer (start-up's handler calls this): a player who has just logged in gets
   // what was queued while nobody was.

@@ -51,9 +51,9 @@ TEST(Leaderboards, EachDeviceClassReportsToItsEdition) {
     Scores s(c.device, "Ada");
     ASSERT_EQ(deviceClassName(s.state().deviceClass), c.theDevice);
     Leaderboards& gc = *s.leaderboards;
-    gc.GCsubmitScore(4210, gc.edition().word);
-    gc.GCsubmitScore(7, gc.edition().word + "Level");
-    gc.GCsubmitScore(990, gc.edition().word + "Arcade");
+    gc.submitScore(4210, gc.edition().word);
+    gc.submitScore(7, gc.edition().word + "Level");
+    gc.submitScore(990, gc.edition().word + "Arcade");
     gc.achiNow("eos");
     std::vector<ServiceCall> scores = s.app.gameService().callsOf("reportScore");
     ASSERT_EQ(scores.size(), 3u);
@@ -81,8 +81,8 @@ TEST(Leaderboards, AClassicGameOverReportsInOrder) {
   EXPECT_TRUE(reports(s).empty()) << "unlocking sends nothing";
   // Game over with 249 tiles, then the final score display 800 ms later.
   EXPECT_EQ(gc.addTilesAtGameOver(249), 249);
-  gc.GCsubmitScore(12480, "lumHD");
-  gc.GCsubmitScore(4, "lumHDLevel");
+  gc.submitScore(12480, "lumHD");
+  gc.submitScore(4, "lumHDLevel");
   gc.allAchisToGC();
   EXPECT_EQ(reports(s), (std::vector<std::string>{
                             "achievement hexlumeHD.gamma 99.6",
@@ -188,7 +188,7 @@ TEST(Leaderboards, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
 
 TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
   Scores out("ipad");
-  out.leaderboards->GCshowBoards();
+  out.leaderboards->showLeaderboards();
   auto& native = out.p().native();
   ASSERT_TRUE(native.alertOpen());
   EXPECT_EQ(native.alertTitle(), "Game Center");
@@ -200,10 +200,10 @@ TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
 
   Scores in("ipad", "Ada");
   Leaderboards& gc = *in.leaderboards;
-  gc.GCshowBoards();
+  gc.showLeaderboards();
   EXPECT_TRUE(in.app.gameService().leaderboardsOpen());
   EXPECT_TRUE(gc.viewerOpen());
-  gc.GCshowBoards();
+  gc.showLeaderboards();
   std::vector<ServiceCall> shown = in.app.gameService().callsOf("showLeaderboards");
   ASSERT_EQ(shown.size(), 1u) << "a second request while the viewer is open does nothing";
   EXPECT_EQ(shown[0].id, platform::leaderboardScopeName(platform::LeaderboardScope::week));
@@ -211,7 +211,7 @@ TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
 
   in.app.gameService().dismissLeaderboards();
   EXPECT_FALSE(gc.viewerOpen());
-  gc.GCshowBoards();
+  gc.showLeaderboards();
   EXPECT_EQ(in.app.gameService().callsOf("showLeaderboards").size(), 2u);
 }
 

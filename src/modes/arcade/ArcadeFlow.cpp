@@ -15,7 +15,7 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 constexpr double kShortestInterval = 300;
 }  // namespace
 
-void ArcadeGame::aStartNewGame() {
+void ArcadeGame::startNewGame() {
   ++gameNumber_;
   app_.sound.playBGM();
   app_.sound.pitchBGM(1);
@@ -39,32 +39,32 @@ void ArcadeGame::aStartNewGame() {
   s_.seconds = 0;
   s_.gameOver = false;
   s_.boardActive = false;
-  aRemoveAllBlocks(500);
-  aRemoveBGBlocks();
+  removeAllBlocks(500);
+  removeBackgroundBlocks();
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
   ui_.doublePointsSign->isVisible = false;
   s_.pupSlowActive = false;
   s_.pointsMultiplier = 1;
   ui_.hearts->isVisible = true;
-  aCancelTimers();
+  cancelTimers();
   timerStart_.cancel();
   s_.levelStartLock = false;
   s_.hits = s_.misses = s_.combos = 0;
   ui_.hintText->setText("T A P  T H A T  C O L O R");
   ui_.hintText->isVisible = true;
-  aShowNewColor();
+  showNewColour();
 }
 
-void ArcadeGame::aRemoveAllBlocks(double ms) {
+void ArcadeGame::removeAllBlocks(double ms) {
   s_.boardActive = false;
   board_->removeAllBlocks(ms);
   for (auto& t : comboTexts_) t->isVisible = false;
   comboTexts_.clear();
 }
 
-void ArcadeGame::aRemoveBGBlocks() { board_->removeBGBlocks(); }
+void ArcadeGame::removeBackgroundBlocks() { board_->removeBGBlocks(); }
 
-void ArcadeGame::aShowNewColor() {
+void ArcadeGame::showNewColour() {
   app_.sound.playSnd("voiceTap");
   ui_.centreZone->isVisible = true;
   ui_.targetOutline->xScale = ui_.targetOutline->yScale = 1.3;
@@ -82,12 +82,12 @@ void ArcadeGame::aShowNewColor() {
 void ArcadeGame::centreTouched(const platform::TouchEvent& e) {
   if (e.phase != platform::TouchPhase::began || s_.paused) return;
   if (!s_.gameOver)
-    aStartLevel();
+    startLevel();
   else if (!s_.gameOverLock)
     continueAfterGameOver();
 }
 
-void ArcadeGame::aStartLevel() {
+void ArcadeGame::startLevel() {
   app_.sound.playSnd("newColor");
   s_.pointsMultiplier = 1;
   ui_.centreZone->isVisible = false;
@@ -98,32 +98,32 @@ void ArcadeGame::aStartLevel() {
   targetDisplayToPlay(
       p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.targetColour));
 
-  board_->buildBoard(life_([this](Tile& tile, const platform::TouchEvent& e) { aTileTapped(tile, e); }));
-  timerStart_ = p_.timer().performWithDelay(500, life_([this] { aStartTimers(); }));
+  board_->buildBoard(life_([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); }));
+  timerStart_ = p_.timer().performWithDelay(500, life_([this] { startTimers(); }));
 }
 
-void ArcadeGame::aStartTimers() {
+void ArcadeGame::startTimers() {
   timers_.color.cancel();
   timers_.second.cancel();
-  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { aChangeColor(); }), 0);
-  timers_.second = p_.timer().performWithDelay(1000, life_([this] { aMinuteChecker(); }), 0);
+  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { changeColour(); }), 0);
+  timers_.second = p_.timer().performWithDelay(1000, life_([this] { tickSecond(); }), 0);
   s_.levelStartLock = false;
 }
 
 void ArcadeGame::restartColorTimer(double period) {
   timers_.color.cancel();
-  timers_.color = p_.timer().performWithDelay(period, life_([this] { aChangeColor(); }), 0);
+  timers_.color = p_.timer().performWithDelay(period, life_([this] { changeColour(); }), 0);
 }
 
-void ArcadeGame::aPauseTimers() {
+void ArcadeGame::pauseTimers() {
   timers_.pause();
 }
 
-void ArcadeGame::aUnpauseTimers() {
+void ArcadeGame::unpauseTimers() {
   timers_.resume();
 }
 
-void ArcadeGame::aCancelTimers() {
+void ArcadeGame::cancelTimers() {
   timers_.cancel();
 }
 
@@ -148,7 +148,7 @@ void ArcadeGame::bringBack(Tile& tile) {
                       })});
 }
 
-void ArcadeGame::aChangeColor() {
+void ArcadeGame::changeColour() {
   if (!s_.gameOver) s_.boardActive = true;
   board_->removePowerupIcons();
   bool attemptOpen = true;
@@ -182,7 +182,7 @@ void ArcadeGame::aChangeColor() {
   }
 }
 
-void ArcadeGame::aMinuteChecker() {
+void ArcadeGame::tickSecond() {
   ++s_.seconds;
   const int taps = s_.hits + s_.misses;
   const bool perfect = taps > 0 && s_.misses == 0;

@@ -63,28 +63,28 @@ class ArcadeGame : public platform::Scene {
   double comboWindow() const;
   Rgb colour(int index) const;
 
-  void aStartNewGame();
-  void aShowNewColor();
-  void aStartLevel();
-  void aStartTimers();
-  void aPauseTimers();
-  void aUnpauseTimers();
-  void aCancelTimers();
-  void aChangeColor();
-  void aMinuteChecker();
-  void aRemoveAllBlocks(double ms = 500);
-  void aRemoveBGBlocks();
-  void aTileTapped(Tile& tile, const platform::TouchEvent& e);
-  void aCloseCombo();
-  void aStartPowerup(int kind, int tileNumber);
-  void aGameIsOver();
-  void aShowFinalScore();
+  void startNewGame();
+  void showNewColour();
+  void startLevel();
+  void startTimers();
+  void pauseTimers();
+  void unpauseTimers();
+  void cancelTimers();
+  void changeColour();
+  void tickSecond();
+  void removeAllBlocks(double ms = 500);
+  void removeBackgroundBlocks();
+  void tileTapped(Tile& tile, const platform::TouchEvent& e);
+  void closeCombo();
+  void startPowerup(int kind, int tileNumber);
+  void gameIsOver();
+  void showFinalScore();
   // Opens the pause menu, unless play is starting or the game is paused already.
   void pauseArcade();
-  void aPauseGame();
-  void aUnpauseGame();
-  void aExitToMenu();
-  void aFrameEvents();
+  void pauseGame();
+  void unpauseGame();
+  void exitToMenu();
+  void onFrame();
 
   // Screen elements, shown, hidden and moved by the game as it goes.
   struct Screen {

@@ -23,11 +23,11 @@ void ArcadeGame::buildGameOverScreen() {
   namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
 }
 
-void ArcadeGame::aGameIsOver() {
+void ArcadeGame::gameIsOver() {
   s_.gameOverLock = true;
   gameOverLockTimer_.cancel();
   gameOverLockTimer_ = p_.timer().performWithDelay(2500, life_([this] { s_.gameOverLock = false; }));
-  aRemoveAllBlocks(500);
+  removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
   app_.leaderboards.addTilesAtGameOver(s_.tilesCollected);
   s_.tilesCollected = 0;
@@ -42,17 +42,17 @@ void ArcadeGame::aGameIsOver() {
   ui_.hearts->isVisible = false;
   ui_.centreZone->isVisible = true;
   namePanel_->show();
-  aCancelTimers();
+  cancelTimers();
   // Not cancelled when the player leaves first: the score still goes to the game service. A
   // new game begun meanwhile (retry from a pause menu opened at suspend) keeps its screen.
   const int game = gameNumber_;
   const long long score = s_.score;
   p_.timer().performWithDelay(1000, life_([this, game, score] {
     if (game == gameNumber_) {
-      aShowFinalScore();
+      showFinalScore();
       return;
     }
-    app_.leaderboards.GCsubmitScore(score, app_.leaderboards.edition().word + "Arcade");
+    app_.leaderboards.submitScore(score, app_.leaderboards.edition().word + "Arcade");
     app_.leaderboards.allAchisToGC();
   }));
   popUpGameOver(p_, ui_.gameOverText);
@@ -60,7 +60,7 @@ void ArcadeGame::aGameIsOver() {
   ui_.hintText->isVisible = true;
 }
 
-void ArcadeGame::aShowFinalScore() {
+void ArcadeGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
   HighscoreTable& table = app_.state.game[kTable];
   showRank(*ui_.rankText, table, s_.score);
@@ -72,13 +72,13 @@ void ArcadeGame::aShowFinalScore() {
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
   showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
-  app_.leaderboards.GCsubmitScore(s_.score, app_.leaderboards.edition().word + "Arcade");
+  app_.leaderboards.submitScore(s_.score, app_.leaderboards.edition().word + "Arcade");
   app_.leaderboards.allAchisToGC();
 }
 
 void ArcadeGame::continueAfterGameOver() {
   app_.highscores.recordScore(kTable, s_.score);
-  aStartNewGame();
+  startNewGame();
 }
 
 void ArcadeGame::sharePressed() {
@@ -96,7 +96,7 @@ void ArcadeGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha
 
 void ArcadeGame::pauseArcade() {
   if (s_.levelStartLock || s_.paused) return;
-  aPauseTimers();
+  pauseTimers();
   app_.shareMenu.hideShareMenu();
   app_.state.pauseChoice = PauseChoice::Continue;
   app_.state.overlayIsActive = true;
@@ -109,13 +109,13 @@ void ArcadeGame::pauseArcade() {
   watchOverlay();
 }
 
-void ArcadeGame::aPauseGame() {
+void ArcadeGame::pauseGame() {
   if (s_.paused) return;
   if (!s_.gameOver) {
     app_.sound.playTapTone();
     pauseArcade();
   } else {
-    aExitToMenu();
+    exitToMenu();
   }
 }
 
@@ -127,7 +127,7 @@ void ArcadeGame::watchOverlay() {
     ui_.shareButton->setSequence("share");
     stopWatching();
     fadeBoard(1);
-    aUnpauseGame();
+    unpauseGame();
   }));
 }
 
@@ -137,21 +137,21 @@ void ArcadeGame::stopWatching() {
   if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
 }
 
-void ArcadeGame::aUnpauseGame() {
+void ArcadeGame::unpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
   const PauseChoice action = app_.state.pauseChoice;
   if (action == PauseChoice::Retry && s_.gameOver)
     continueAfterGameOver();  // a finished game keeps its score, as it would by tapping on
   else if (action == PauseChoice::Retry)
-    aStartNewGame();  // the abandoned game's score is dropped
+    startNewGame();  // the abandoned game's score is dropped
   else if (action == PauseChoice::Quit)
-    aExitToMenu();
+    exitToMenu();
   else
-    aUnpauseTimers();
+    unpauseTimers();
 }
 
-void ArcadeGame::aExitToMenu() {
+void ArcadeGame::exitToMenu() {
   if (leaving_) return;  // one exit records the score once
   leaving_ = true;
   // Leaving by the back key under an open menu or name entry: they go too, and nothing
@@ -160,10 +160,10 @@ void ArcadeGame::aExitToMenu() {
   closeGamePanels(app_.pauseMenu, app_.shareMenu, app_.highscores);
   s_.paused = false;
   app_.sound.playTapTone();
-  aCancelTimers();
+  cancelTimers();
   timerStart_.cancel();
-  aRemoveAllBlocks(10);
-  aRemoveBGBlocks();
+  removeAllBlocks(10);
+  removeBackgroundBlocks();
   // Whatever the state of the game, its score goes into the table: also mid-game, also 0.
   app_.highscores.recordScore(kTable, s_.score);
   ui_.targetDisplay->isVisible = false;

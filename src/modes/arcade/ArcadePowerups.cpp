@@ -23,7 +23,7 @@ void ArcadeGame::powerupAttempt(Tile& tile) {
   letIconPassTouch(icon);
 }
 
-void ArcadeGame::aStartPowerup(int kind, int tileNumber) {
+void ArcadeGame::startPowerup(int kind, int tileNumber) {
   switch (kind) {
     case 1:
       app_.sound.playSnd("pupOneup");
@@ -99,7 +99,7 @@ void ArcadeGame::caption(const std::string& text) {
   powerupCaption(p_, view.get(), "powerupCaption", text);
 }
 
-void ArcadeGame::aFrameEvents() {
+void ArcadeGame::onFrame() {
   wobbleSlowOverlays({ui_.slowOverlay1, ui_.slowOverlay2}, wobble_);
 }
 

@@ -125,7 +125,7 @@ void ArcadeGame::willEnter() {
 void ArcadeGame::didEnter() {
   ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = true;
   ui_.pauseZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
-    if (e.phase == platform::TouchPhase::began && !s_.paused) aPauseGame();
+    if (e.phase == platform::TouchPhase::began && !s_.paused) pauseGame();
     // While paused the touch goes on to the pause menu's corner, which closes the menu.
     return !s_.paused;
   }));
@@ -133,8 +133,8 @@ void ArcadeGame::didEnter() {
     centreTouched(e);
     return false;
   }));
-  frameListener_ = p_.addEnterFrame(life_([this](double) { aFrameEvents(); }));
-  aStartNewGame();
+  frameListener_ = p_.addEnterFrame(life_([this](double) { onFrame(); }));
+  startNewGame();
 }
 
 void ArcadeGame::willExit() {
@@ -147,7 +147,7 @@ void ArcadeGame::willExit() {
 }
 
 bool ArcadeGame::backPressed() {
-  aExitToMenu();
+  exitToMenu();
   return true;
 }
 

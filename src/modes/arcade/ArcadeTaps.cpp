@@ -9,7 +9,7 @@ namespace hexlume {
 
 using platform::Easing;
 
-void ArcadeGame::aTileTapped(Tile& tile, const platform::TouchEvent& e) {
+void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (e.phase != platform::TouchPhase::began || s_.gameOver || !s_.boardActive || tile.isCollected) return;
   if (!board_->tapTest(tile, e)) return;
 
@@ -21,25 +21,25 @@ void ArcadeGame::aTileTapped(Tile& tile, const platform::TouchEvent& e) {
     if (s_.misses >= kHearts && !s_.gameOver) {
       s_.gameOver = true;
       s_.boardActive = false;
-      aGameIsOver();
+      gameIsOver();
     }
     return;
   }
 
   if (tile.targetColour > 100) {
     const int kind = tile.targetColour - 100;
-    aStartPowerup(kind, tile.tileNumber);
+    startPowerup(kind, tile.tileNumber);
     if (kind == 1) oneUpRing(tile);
   }
   ++s_.hits;
   ++s_.tilesCollected;
   // Input comes before the timers of a frame, so a tap can arrive after the combo window has
   // passed but before its timer fired: that combo is over.
-  if (comboTimer_.isActive() && p_.getTimer() - lastCorrectTap_ >= comboWindow()) aCloseCombo();
+  if (comboTimer_.isActive() && p_.getTimer() - lastCorrectTap_ >= comboWindow()) closeCombo();
   comboTimer_.cancel();
   lastCorrectTap_ = p_.getTimer();
   const int k = ++s_.combo;
-  comboTimer_ = p_.timer().performWithDelay(comboWindow(), life_([this] { aCloseCombo(); }));
+  comboTimer_ = p_.timer().performWithDelay(comboWindow(), life_([this] { closeCombo(); }));
   if (s_.pointsMultiplier == 1) {
     s_.score += 100LL * k;
   } else {
@@ -65,7 +65,7 @@ void ArcadeGame::startCount(double stepMs, int steps, std::function<void()> step
   counts_.push_back(p_.timer().performWithDelay(stepMs, std::move(step), steps));
 }
 
-void ArcadeGame::aCloseCombo() {
+void ArcadeGame::closeCombo() {
   const int k = s_.combo;
   if (k > 1) {
     comboText(k);

@@ -112,14 +112,14 @@ void ClassicGame::startLevel() {
 void ClassicGame::startTimers() {
   timers_.color.cancel();
   timers_.second.cancel();
-  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { changeColor(); }), 0);
-  timers_.second = p_.timer().performWithDelay(1000, life_([this] { timeSecond(); }), 0);
+  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { changeColour(); }), 0);
+  timers_.second = p_.timer().performWithDelay(1000, life_([this] { tickSecond(); }), 0);
   s_.levelStartLock = false;
 }
 
 void ClassicGame::restartColorTimer(int period) {
   timers_.color.cancel();
-  timers_.color = p_.timer().performWithDelay(period, life_([this] { changeColor(); }), 0);
+  timers_.color = p_.timer().performWithDelay(period, life_([this] { changeColour(); }), 0);
 }
 
 void ClassicGame::pauseTimers() {
@@ -134,7 +134,7 @@ void ClassicGame::cancelTimers() {
   timers_.cancel();
 }
 
-void ClassicGame::changeColor() {
+void ClassicGame::changeColour() {
   if (s_.gameOver) {
     std::cout << "-- game is over, not changing color! --" << std::endl;
     return;
@@ -161,7 +161,7 @@ void ClassicGame::changeColor() {
   }
 }
 
-void ClassicGame::timeSecond() {
+void ClassicGame::tickSecond() {
   if (s_.gameOver) return;
   --s_.timeCounter;
   showTime();

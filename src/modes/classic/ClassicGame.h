@@ -67,8 +67,8 @@ class ClassicGame : public platform::Scene {
   void pauseTimers();
   void unpauseTimers();
   void cancelTimers();
-  void changeColor();
-  void timeSecond();
+  void changeColour();
+  void tickSecond();
   // The board goes, and with it the board-active flag and the combo texts.
   void removeAllBlocks(double ms = 500);
   void tileTapped(Tile& tile, const platform::TouchEvent& e);
@@ -122,7 +122,7 @@ class ClassicGame : public platform::Scene {
   void announce(const std::string& text);
   bool powerupTest(Tile& tile, bool& takenThisTick);
   void endSlowDown();
-  void frameEvents();
+  void onFrame();
   void restartColorTimer(int period);
   // A score or time count: runs on through pausing and game over, but not into the next game.
   void startCount(double stepMs, int steps, std::function<void()> step);

@@ -44,8 +44,8 @@ void ClassicGame::showFinalScore() {
 }
 
 void ClassicGame::reportFinalScore(long long score, int level) {
-  app_.leaderboards.GCsubmitScore(score, editionWord());
-  app_.leaderboards.GCsubmitScore(level, editionWord() + "Level");
+  app_.leaderboards.submitScore(score, editionWord());
+  app_.leaderboards.submitScore(level, editionWord() + "Level");
   app_.leaderboards.allAchisToGC();
 }
 

@@ -100,7 +100,7 @@ void ClassicGame::announce(const std::string& text) {
   powerupCaption(p_, view.get(), "announcement", text);
 }
 
-void ClassicGame::frameEvents() {
+void ClassicGame::onFrame() {
   wobbleSlowOverlays({ui_.slowOverlay1, ui_.slowOverlay2}, wobble_);
 }
 

@@ -104,7 +104,7 @@ void ClassicGame::didEnter() {
     centreTouched(e);
     return false;
   }));
-  frameListener_ = p_.addEnterFrame(life_([this](double) { frameEvents(); }));
+  frameListener_ = p_.addEnterFrame(life_([this](double) { onFrame(); }));
   startNewGame();
 }
 

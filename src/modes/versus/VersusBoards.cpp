@@ -35,14 +35,14 @@ void VersusGame::buildBoard(int p) {
   }
 }
 
-void VersusGame::vStartTimers() {
+void VersusGame::startTimers() {
   colorTimer_.cancel();
-  colorTimer_ = p_.timer().performWithDelay(1250, life_([this] { vChangeColor(); }), 0);
+  colorTimer_ = p_.timer().performWithDelay(1250, life_([this] { changeColour(); }), 0);
 }
 
-void VersusGame::vPauseTimers() { colorTimer_.pause(); }
-void VersusGame::vUnpauseTimers() { colorTimer_.resume(); }
-void VersusGame::vCancelTimers() { colorTimer_.cancel(); }
+void VersusGame::pauseTimers() { colorTimer_.pause(); }
+void VersusGame::unpauseTimers() { colorTimer_.resume(); }
+void VersusGame::cancelTimers() { colorTimer_.cancel(); }
 
 int VersusGame::drawColour(int avoid) {
   int c = p_.random(kPaletteSize);
@@ -50,7 +50,7 @@ int VersusGame::drawColour(int avoid) {
   return c;
 }
 
-void VersusGame::vChangeColor() {
+void VersusGame::changeColour() {
   if (!s_.matchOver) {
     s_.boardActive = true;
     s_.levelStartLock = false;
@@ -181,7 +181,7 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
     if (mirror && mirror->isChanging && !mirror->isCollected && !mirror->isBlocked && !tile.isCollected) {
       mirror->blockCounter = 1;
       if (catapult) {
-        vFirePowerup(p, tile.tileNumber);
+        firePowerup(p, tile.tileNumber);
         tile.object->alpha = 0;
       }
       // A catapult lying on the blocked tile goes with the block: a grey tile never counts.
@@ -202,10 +202,10 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
     Board::detachTap(tile);
     p_.transition().to(tile.object, {.xScale = 0.1, .yScale = 0.1, .alpha = 0}, {.time = 100, .easing = Easing::inExpo});
     if (++s_.collected[p] == s_.tilesToWin) {
-      vCancelTimers();
+      cancelTimers();
       ++s_.wins[p];
       setPrompts("T A P  T O  C O N T I N U E");
-      vCheckGameOver(p);
+      checkMatchOver(p);
     }
     return;
   }
@@ -240,7 +240,7 @@ void VersusGame::attackFlash(platform::Point from, platform::Point to) {
   p_.transition().to(outline, {.xScale = 0.5, .yScale = 0.5, .alpha = 1}, {.time = 250, .easing = Easing::outExpo});
 }
 
-void VersusGame::vFirePowerup(int p, int tileNumber) {
+void VersusGame::firePowerup(int p, int tileNumber) {
   const int q = opponent(p);
   Board& target = *players_[q].board;
   std::vector<int> candidates;
@@ -283,7 +283,7 @@ void VersusGame::vFirePowerup(int p, int tileNumber) {
                       })});
 }
 
-void VersusGame::vRemoveAllBlocks(bool keepBackground) {
+void VersusGame::removeAllBlocks(bool keepBackground) {
   s_.boardActive = false;
   for (int p = 1; p <= 2; ++p) {
     if (!keepBackground) players_[p].board->removeBGBlocks();

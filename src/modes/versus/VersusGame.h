@@ -50,30 +50,30 @@ class VersusGame : public platform::Scene {
 
   // Boards, beat and catapults.
   void buildBoard(int player);
-  void vStartTimers();
-  void vPauseTimers();
-  void vUnpauseTimers();
-  void vCancelTimers();
-  void vChangeColor();
-  void vRemoveAllBlocks(bool keepBackground = false);
+  void startTimers();
+  void pauseTimers();
+  void unpauseTimers();
+  void cancelTimers();
+  void changeColour();
+  void removeAllBlocks(bool keepBackground = false);
   void hideBoards();
   void showBoards();
   void tileTapped(int player, Tile& tile, const platform::TouchEvent& e);
-  void vFirePowerup(int player, int tileNumber);
+  void firePowerup(int player, int tileNumber);
 
   // The match around them.
-  void vStartNewGame();
-  void vNewLevel();
-  void vShowNewColor();
-  void vStartLevel();
-  void vCheckGameOver(int winner);
-  void vGameIsOver();
-  void vPauseGame(const platform::TouchEvent& e);
+  void startNewGame();
+  void newLevel();
+  void showNewColour();
+  void startLevel();
+  void checkMatchOver(int winner);
+  void gameIsOver();
+  void pauseGame(const platform::TouchEvent& e);
   // Opens the pause menu turned to the side's player; refused while a level starts or when
   // paused already.
   void pauseMulti(int side = 1);
-  void vUnpauseGame();
-  void vExitToMenu();
+  void unpauseGame();
+  void exitToMenu();
 
   // What a player reads and touches, all in their own half and turned towards them.
   struct Player {

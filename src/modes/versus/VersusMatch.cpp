@@ -12,28 +12,28 @@ namespace hexlume {
 
 using platform::Easing;
 
-void VersusGame::vStartNewGame() {
+void VersusGame::startNewGame() {
   // Whatever the last level had scheduled belongs to it: a board build, the beat, a "G O".
   buildTimer_.cancel();
-  vCancelTimers();
+  cancelTimers();
   s_.levelStartLock = false;
   app_.sound.playBGM();
   app_.sound.pitchBGM(1);
   s_.matchOver = false;
-  vRemoveAllBlocks();
+  removeAllBlocks();
   s_.collected = {};
   setPauseButtons("pause", true);
   s_.ready = {};
-  vNewLevel();
+  newLevel();
 }
 
-void VersusGame::vNewLevel() {
+void VersusGame::newLevel() {
   s_.boardActive = false;
   setPrompts(s_.wins[1] == 0 && s_.wins[2] == 0 ? "T A P  T O  S T A R T" : "T A P  T O  C O N T I N U E");
-  vShowNewColor();
+  showNewColour();
 }
 
-void VersusGame::vShowNewColor() {
+void VersusGame::showNewColour() {
   ++round_;
   const int previous = s_.targetColour;
   int next = p_.random(kPaletteSize);
@@ -97,11 +97,11 @@ void VersusGame::readyTouched(int p) {
                         if (round != round_ || leaving_) return;
                         s_.ready[p] = true;
                         // Under the pause menu the level waits; continuing starts it.
-                        if (s_.ready[1] && s_.ready[2] && !s_.paused) vStartLevel();
+                        if (s_.ready[1] && s_.ready[2] && !s_.paused) startLevel();
                       })});
 }
 
-void VersusGame::vStartLevel() {
+void VersusGame::startLevel() {
   ++round_;  // the level is under way: nothing of the ready state may start it again
   s_.ready = {};
   app_.sound.playSnd("newColor");
@@ -140,18 +140,18 @@ void VersusGame::vStartLevel() {
   }
   for (int p = 1; p <= 2; ++p) players_[p].prompt->isVisible = players_[p].startZone->isVisible = false;
   showBoards();
-  vRemoveAllBlocks();
+  removeAllBlocks();
   buildTimer_.cancel();
   buildTimer_ = p_.timer().performWithDelay(300, life_([this] {
     buildBoard(1);
     buildBoard(2);
-    vStartTimers();
+    startTimers();
   }));
 }
 
-void VersusGame::vCheckGameOver(int winner) {
+void VersusGame::checkMatchOver(int winner) {
   if (s_.matchOver) return;
-  vRemoveAllBlocks(true);
+  removeAllBlocks(true);
   s_.boardActive = false;
   const int won = std::clamp(s_.wins[winner], 1, 3);
   auto& mark = players_[winner].winMarks[won - 1];
@@ -167,7 +167,7 @@ void VersusGame::vCheckGameOver(int winner) {
     matchEnd(2);
   } else {
     app_.sound.playSnd("clearBoard");
-    vStartNewGame();
+    startNewGame();
   }
 }
 
@@ -212,22 +212,22 @@ void VersusGame::showResults(int winner) {
 
 void VersusGame::restartTouched() {
   if (!s_.matchOver || s_.restartLock) return;
-  vRemoveAllBlocks();
+  removeAllBlocks();
   for (int p = 1; p <= 2; ++p) {
     Player& pl = players_[p];
     pl.startZone->clearTouchListeners();
     pl.prompt->isVisible = pl.result->isVisible = pl.startZone->isVisible = false;
   }
-  vGameIsOver();
+  gameIsOver();
 }
 
-void VersusGame::vGameIsOver() {
-  vRemoveAllBlocks();
+void VersusGame::gameIsOver() {
+  removeAllBlocks();
   s_.matchOver = true;
   s_.wins = {};
   for (int p = 1; p <= 2; ++p)
     for (auto& mark : players_[p].winMarks) mark->setSequence("leer");
-  vStartNewGame();
+  startNewGame();
 }
 
 void VersusGame::winMarkAnimation(int p, platform::Point at) {
@@ -316,10 +316,10 @@ void VersusGame::removeCelebration() {
   p_.timer().performWithDelay(100.0 * j + 150, [group] { group->removeSelf(); });
 }
 
-void VersusGame::vPauseGame(const platform::TouchEvent& e) {
+void VersusGame::pauseGame(const platform::TouchEvent& e) {
   if (s_.levelStartLock) return;
   if (s_.matchOver) {
-    vExitToMenu();
+    exitToMenu();
     return;
   }
   if (s_.paused) return;
@@ -333,18 +333,18 @@ void VersusGame::pauseMulti(int side) {
   if (s_.levelStartLock || s_.paused || leaving_) return;
   s_.paused = true;
   setPauseButtons("pauseInv", false);
-  vPauseTimers();
+  pauseTimers();
   app_.state.pauseChoice = PauseChoice::Continue;
   app_.state.overlayIsActive = true;
   hideBoards();
   app_.pauseMenu.show(side);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
-    if (!app_.state.overlayIsActive) vUnpauseGame();
+    if (!app_.state.overlayIsActive) unpauseGame();
   }));
 }
 
-void VersusGame::vUnpauseGame() {
+void VersusGame::unpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
   showBoards();
@@ -354,16 +354,16 @@ void VersusGame::vUnpauseGame() {
   overlayWatcher_ = 0;
   const PauseChoice action = app_.state.pauseChoice;
   if (action == PauseChoice::Retry) {
-    vGameIsOver();
+    gameIsOver();
   } else if (action == PauseChoice::Quit) {
-    vExitToMenu();
+    exitToMenu();
   } else {
-    vUnpauseTimers();
-    if (s_.ready[1] && s_.ready[2]) vStartLevel();
+    unpauseTimers();
+    if (s_.ready[1] && s_.ready[2]) startLevel();
   }
 }
 
-void VersusGame::vExitToMenu() {
+void VersusGame::exitToMenu() {
   if (leaving_) return;
   leaving_ = true;
   ++round_;
@@ -376,8 +376,8 @@ void VersusGame::vExitToMenu() {
   }
   app_.sound.playTapTone();
   buildTimer_.cancel();
-  vRemoveAllBlocks();
-  vCancelTimers();
+  removeAllBlocks();
+  cancelTimers();
   for (int p = 1; p <= 2; ++p) {
     for (auto& mark : players_[p].winMarks) mark->setSequence("leer");
     players_[p].targetHex->isVisible = false;

@@ -218,13 +218,13 @@ void VersusGame::didEnter() {
   app_.sound.playSnd("defaultSound");
   for (int p = 1; p <= 2; ++p) {
     players_[p].pauseZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
-      if (e.phase == platform::TouchPhase::began) vPauseGame(e);
+      if (e.phase == platform::TouchPhase::began) pauseGame(e);
       return true;
     }));
   }
   s_.wins = {};
   app_.waitingOverlay.hide();
-  vStartNewGame();
+  startNewGame();
 }
 
 void VersusGame::willExit() {
@@ -234,7 +234,7 @@ void VersusGame::willExit() {
 }
 
 bool VersusGame::backPressed() {
-  vExitToMenu();
+  exitToMenu();
   return true;
 }
 

@@ -140,7 +140,7 @@ struct Arcade : PlayedGame {
   int tickUntilPowerup(int kind) {
     for (int i = 0; i < 2000; ++i) {
       state().ticks = std::max(state().ticks, 30);  // the highest chance
-      scene->aChangeColor();
+      scene->changeColour();
       for (int n = 1; n <= 16; ++n)
         if (auto t = scene->board().tile(n); t && t->targetColour == 100 + kind) return n;
     }

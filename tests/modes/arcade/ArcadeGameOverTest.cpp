@@ -75,7 +75,7 @@ TEST(ArcadeGameOver, EachNewGameHasAnotherTargetColour) {
   Arcade g;
   for (int game = 0; game < 8; ++game) {
     int previous = g.state().targetColour;
-    g.scene->aStartNewGame();
+    g.scene->startNewGame();
     EXPECT_NE(g.state().targetColour, previous) << game;
   }
 }

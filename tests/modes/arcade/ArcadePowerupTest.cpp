@@ -29,7 +29,7 @@ TEST(ArcadePowerupPlacement, OneAttemptPerTickAtAChanceThatGrowsWithTheTicks) {
       std::vector<int> before;
       for (int n = 1; n <= 16; ++n) before.push_back(g.scene->board().tile(n)->targetColour);
       g.state().ticks = c.ticks;
-      g.scene->aChangeColor();
+      g.scene->changeColour();
       int here = 0;
       for (int n = 1; n <= 16; ++n) {
         int colour = g.scene->board().tile(n)->targetColour;
@@ -52,7 +52,7 @@ TEST(ArcadePowerupPlacement, NoOneUpWhileEveryHeartIsKept) {
   int placed = 0;
   for (int i = 0; i < 1500; ++i) {
     g.state().ticks = 30;
-    g.scene->aChangeColor();
+    g.scene->changeColour();
     for (int n = 1; n <= 16; ++n) {
       int colour = g.scene->board().tile(n)->targetColour;
       EXPECT_NE(colour, 101);
@@ -73,7 +73,7 @@ TEST(ArcadePowerup, APlacedPowerupWearsTheTargetColourAndItsIconForOneTick) {
   EXPECT_EQ(std::dynamic_pointer_cast<platform::Image>(icon)->frameName, "pup03");
   EXPECT_EQ(Arcade::centre(*icon).x, Arcade::centre(*g.tileObject(n)).x);
   g.state().ticks = 0;  // no new power-up this tick
-  g.scene->aChangeColor();
+  g.scene->changeColour();
   EXPECT_TRUE(g.app.findAll("powerupIcon").empty());
   EXPECT_LE(g.scene->board().tile(n)->targetColour, 6);
 }
@@ -119,11 +119,11 @@ TEST(ArcadePowerup, BombHoldsTheNeighboursInTheTargetColourForFiveTicks) {
   EXPECT_TRUE(g.scene->board().tile(around[0])->isCollected);
   for (int tick = 1; tick <= 4; ++tick) {
     g.state().ticks = 0;
-    g.scene->aChangeColor();
+    g.scene->changeColour();
     for (std::size_t i = 1; i < around.size(); ++i)
       EXPECT_EQ(g.scene->board().tile(around[i])->targetColour, g.state().targetColour) << "tick " << tick;
   }
-  g.scene->aChangeColor();  // the fifth: recoloured, and from now on at every tick
+  g.scene->changeColour();  // the fifth: recoloured, and from now on at every tick
   g.app.advance(150);
   for (std::size_t i = 1; i < around.size(); ++i) {
     auto t = g.scene->board().tile(around[i]);
@@ -140,7 +140,7 @@ TEST(ArcadePowerup, SlowDownDoublesTheIntervalForFiveSecondsAndASecondOneStartsT
   g.startPlay();
   g.waitForTick();
   const double interval = g.state().interval;
-  g.scene->aStartPowerup(3, 8);
+  g.scene->startPowerup(3, 8);
   EXPECT_TRUE(g.state().pupSlowActive);
   EXPECT_DOUBLE_EQ(g.musicPitch(), 0.6);
   g.app.advance(200);
@@ -156,7 +156,7 @@ TEST(ArcadePowerup, SlowDownDoublesTheIntervalForFiveSecondsAndASecondOneStartsT
   EXPECT_EQ(g.state().interval, interval) << "no shrinking while slow";
 
   g.app.advance(1500);
-  g.scene->aStartPowerup(3, 8);  // within the first one's 5000 ms: 5000 ms from here
+  g.scene->startPowerup(3, 8);  // within the first one's 5000 ms: 5000 ms from here
   g.app.advance(4900);
   EXPECT_TRUE(g.state().pupSlowActive);
   EXPECT_EQ(g.playsOf("pupFXSlowR"), 0);
@@ -176,7 +176,7 @@ TEST(ArcadePowerup, DoublePointsCountsTapsInStepsForFiveSeconds) {
   Arcade g;
   g.startPlay();
   ASSERT_TRUE(g.waitForTargets(2));
-  g.scene->aStartPowerup(4, 8);
+  g.scene->startPowerup(4, 8);
   EXPECT_TRUE(g.shown("doublePointsSign"));
   EXPECT_EQ(g.playsOf("pupDouble"), 1);
   auto targets = g.plainTargets();
@@ -192,16 +192,16 @@ TEST(ArcadePowerup, DoublePointsCountsTapsInStepsForFiveSeconds) {
 
   // Two fingers: 40 and 160.
   ASSERT_TRUE(g.waitForTargets(2));
-  g.scene->aStartPowerup(4, 8);
+  g.scene->startPowerup(4, 8);
   targets = g.plainTargets();
   before = g.state().score;
   g.app.touches({Arcade::centre(*targets[0]), Arcade::centre(*targets[1])});
   g.app.advance(450);
   EXPECT_EQ(g.state().score - before, 200);
 
-  g.scene->aStartPowerup(4, 8);
+  g.scene->startPowerup(4, 8);
   g.app.advance(3000);
-  g.scene->aStartPowerup(4, 8);  // a second one starts the five seconds again
+  g.scene->startPowerup(4, 8);  // a second one starts the five seconds again
   g.app.advance(4800);
   EXPECT_EQ(g.state().pointsMultiplier, 2);
   EXPECT_TRUE(g.shown("doublePointsSign"));
@@ -214,7 +214,7 @@ TEST(ArcadePowerup, TheFifthHeartEndsTheGameDuringAPowerupAndItsEndNeverComes) {
   for (int kind : {3, 4}) {
     Arcade g;
     g.startPlay();
-    g.scene->aStartPowerup(kind, 8);
+    g.scene->startPowerup(kind, 8);
     g.app.advance(600);
     g.missTimes(5);
     EXPECT_TRUE(g.state().gameOver) << kind;
@@ -234,7 +234,7 @@ TEST(ArcadePowerup, TheFifthHeartEndsTheGameDuringAPowerupAndItsEndNeverComes) {
 TEST(ArcadePowerup, PausingHoldsThePowerupsClock) {
   Arcade g;
   g.startPlay();
-  g.scene->aStartPowerup(4, 8);
+  g.scene->startPowerup(4, 8);
   g.app.advance(1000);
   ASSERT_TRUE(g.tapNamed("pauseZone"));
   g.app.advance(10000);

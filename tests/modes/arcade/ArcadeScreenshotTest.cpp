@@ -25,7 +25,7 @@ void shoot(const std::string& device) {
   ASSERT_GT(n, 0);
   ASSERT_TRUE(g.app.screenshot(shotPath("arcade-powerup-icon-" + device + ".png")));
   g.tap(*g.tileObject(n));
-  g.scene->aStartPowerup(4, 8);
+  g.scene->startPowerup(4, 8);
   g.app.advance(600);
   ASSERT_TRUE(g.app.screenshot(shotPath("arcade-powerup-" + device + ".png")));
   g.missTimes(3);
