@@ -19,6 +19,11 @@ struct ImageSheet;
 
 using TouchListener = Callback<bool(const TouchEvent&)>;
 
+// How a keyboard reaches an object that a finger can touch: a button takes the focus ring and
+// Return presses it; the default button is what Return presses while no ring shows; a back
+// button is what Escape presses while its panel is the front-most.
+enum class KeyRole { none, button, defaultButton, backButton };
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   virtual ~DisplayObject() = default;
@@ -34,6 +39,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool isHitTestable = false;
   BlendMode blendMode = BlendMode::normal;
   Color fill{1, 1, 1, 1};  // tints images and texts, colours shapes
+  KeyRole keyRole = KeyRole::none;
 
   void setFillColor(int r, int g, int b, int a = 255) { fill = Color::rgb255(r, g, b, a); }
   void translate(double dx, double dy) { x += dx, y += dy; }

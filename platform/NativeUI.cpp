@@ -1,6 +1,7 @@
 #include "platform/NativeUI.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "platform/Platform.h"
@@ -114,6 +115,11 @@ void NativeUI::showAlert(const std::string& title, const std::string& message, s
     hit->name = "alertButton" + std::to_string(i + 1);
     hit->alpha = 0;
     hit->isHitTestable = true;
+    // Escape answers no; Return, with no ring shown, presses the last button.
+    std::string upper;
+    for (char c : buttons[i]) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    bool cancels = upper == "NO" || upper == "CANCEL" || upper == "OK";
+    hit->keyRole = cancels ? KeyRole::backButton : i + 1 == buttons.size() ? KeyRole::defaultButton : KeyRole::button;
     auto label = d.newText(group.get(), buttons[i], bx, by, "FuturaBT-Bold", 22);
     label->setFillColor(30, 110, 230);
     label->name = "alertButtonText" + std::to_string(i + 1);

@@ -32,6 +32,7 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, Pl
       posting_(services.posting ? std::move(services.posting) : std::make_unique<SilentPosting>()),
       native_(*this),
       builder_(std::make_unique<FrameBuilder>()),
+      keyboard_(std::make_unique<Keyboard>(*this)),
       rng_(config_.seed) {
   native_.setURLOpener(std::move(services.openURL));
   stage_ = std::make_shared<Group>();
@@ -74,6 +75,7 @@ void Platform::runFrame(double nowMs) {
   for (auto& [id, fn] : listeners)
     if (enterFrame_.count(id)) fn(now_);
   native_.update(now_);
+  keyboard_->update();
 }
 
 void Platform::trace(const std::string& kind, const std::string& op, const std::string& fields) {
@@ -123,6 +125,20 @@ void Platform::queueKey(Key key) {
   queue_.push_back(in);
 }
 
+void Platform::queueKeyDown(int scancode, KeyModifiers modifiers, bool repeat) {
+  QueuedInput in{QueuedInput::keyDownInput};
+  in.scancode = scancode;
+  in.modifiers = modifiers;
+  in.repeat = repeat;
+  queue_.push_back(in);
+}
+
+void Platform::queueKeyUp(int scancode) {
+  QueuedInput in{QueuedInput::keyUpInput};
+  in.scancode = scancode;
+  queue_.push_back(in);
+}
+
 void Platform::queueSystem(SystemEvent event) {
   QueuedInput in{QueuedInput::systemInput};
   in.system = event;
@@ -155,25 +171,16 @@ int Platform::random(int n) {
 
 void Platform::deliver(const QueuedInput& input) {
   switch (input.kind) {
-    case QueuedInput::touchInput: {
-      TouchEvent e;
-      e.phase = input.phase;
-      e.id = input.finger;
-      e.x = input.x;
-      e.y = input.y;
-      e.time = now_;
-      if (input.phase == TouchPhase::began) fingerStarts_[input.finger] = {input.x, input.y};
-      auto start = fingerStarts_.find(input.finger);
-      Point s = start != fingerStarts_.end() ? start->second : Point{input.x, input.y};
-      e.xStart = s.x;
-      e.yStart = s.y;
-      deliverTouch(e);
-      if (input.phase == TouchPhase::ended || input.phase == TouchPhase::cancelled) {
-        fingerStarts_.erase(input.finger);
-        focus_.erase(input.finger);
-      }
+    case QueuedInput::touchInput:
+      keyboard_->pointerUsed();
+      deliverTouchNow(input.phase, input.finger, input.x, input.y);
       break;
-    }
+    case QueuedInput::keyDownInput:
+      keyboard_->keyDown(input.scancode, input.modifiers, input.repeat);
+      break;
+    case QueuedInput::keyUpInput:
+      keyboard_->keyUp(input.scancode);
+      break;
     case QueuedInput::keyInput:
       // An open alert holds the keyboard: Return presses its last button, back does nothing.
       if (input.key == Key::enter) return native_.pressReturn();
@@ -189,6 +196,25 @@ void Platform::deliver(const QueuedInput& input) {
       for (auto& l : listeners) l(input.system);
       break;
     }
+  }
+}
+
+void Platform::deliverTouchNow(TouchPhase phase, int finger, double x, double y) {
+  TouchEvent e;
+  e.phase = phase;
+  e.id = finger;
+  e.x = x;
+  e.y = y;
+  e.time = now_;
+  if (phase == TouchPhase::began) fingerStarts_[finger] = {x, y};
+  auto start = fingerStarts_.find(finger);
+  Point s = start != fingerStarts_.end() ? start->second : Point{x, y};
+  e.xStart = s.x;
+  e.yStart = s.y;
+  deliverTouch(e);
+  if (phase == TouchPhase::ended || phase == TouchPhase::cancelled) {
+    fingerStarts_.erase(finger);
+    focus_.erase(finger);
   }
 }
 

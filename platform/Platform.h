@@ -14,6 +14,7 @@
 #include "platform/Display.h"
 #include "platform/DisplayObject.h"
 #include "platform/GameService.h"
+#include "platform/Keyboard.h"
 #include "platform/NativeUI.h"
 #include "platform/Posting.h"
 #include "platform/Scene.h"
@@ -22,8 +23,9 @@
 
 namespace platform {
 
-// Return and Backspace serve the text field and alerts; the game itself only hears back.
-enum class Key { back, enter, backspace };
+// Return and Backspace serve the text field and alerts. The game hears the phone's back key,
+// the desktop's Escape when no back button took it, and P.
+enum class Key { back, enter, backspace, escape, pause };
 enum class SystemEvent { applicationStart, applicationSuspend, applicationResume, applicationExit };
 const char* systemEventName(SystemEvent event);
 
@@ -104,6 +106,11 @@ class Platform {
   // Queued input is delivered at the start of the next frame, in arrival order.
   void queueTouch(TouchPhase phase, int finger, double x, double y);
   void queueKey(Key key);
+  // Keys by where they sit on the keyboard (see Keyboard.h); the keyboard layer gives them
+  // their meaning when the frame delivers them.
+  void queueKeyDown(int scancode, KeyModifiers modifiers = {}, bool repeat = false);
+  void queueKeyUp(int scancode);
+  Keyboard& keyboard() { return *keyboard_; }
   void queueSystem(SystemEvent event);
   void queueText(const std::string& utf8);
   void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
@@ -122,15 +129,21 @@ class Platform {
 
  private:
   struct QueuedInput {
-    enum Kind { touchInput, keyInput, systemInput, textInput } kind;
+    enum Kind { touchInput, keyInput, keyDownInput, keyUpInput, systemInput, textInput } kind;
     TouchPhase phase = TouchPhase::began;
     int finger = 0;
     double x = 0, y = 0;
     Key key = Key::back;
+    int scancode = 0;
+    KeyModifiers modifiers{};
+    bool repeat = false;
     SystemEvent system = SystemEvent::applicationStart;
     std::string text{};
   };
+  friend class Keyboard;
   void deliver(const QueuedInput& input);
+  // A touch as the frame delivers it, from a finger or from a key that stands for one.
+  void deliverTouchNow(TouchPhase phase, int finger, double x, double y);
   void deliverTouch(TouchEvent event);
   // False once a visible modal group was passed: nothing further back may be offered the touch.
   bool collectTouchTargets(const std::shared_ptr<DisplayObject>& object, Point p,
@@ -151,6 +164,7 @@ class Platform {
   std::unique_ptr<Posting> posting_;
   NativeUI native_;
   std::unique_ptr<FrameBuilder> builder_;
+  std::unique_ptr<Keyboard> keyboard_;
   std::function<void(const std::string&)> traceSink_;
   std::deque<QueuedInput> queue_;
   std::map<int, Point> fingerStarts_;

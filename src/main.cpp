@@ -1,6 +1,8 @@
-// hexlume [--device NAME] [--seed N] [--documents DIR]
+// hexlume [--fullscreen] [--window WIDTHxHEIGHT] [--device NAME] [--seed N] [--documents DIR]
 // hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS] [--other-audio]
 //         [--trace FILE] --script FILE|-
+// hexlume --help | --version
+#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -15,7 +17,8 @@
 namespace {
 
 struct Options {
-  bool headless = false;
+  bool headless = false, help = false, version = false, fullscreen = false;
+  int windowWidth = 0, windowHeight = 0;
   std::string device, documents, script, trace;
   std::optional<std::string> login;
   bool otherAudio = false;
@@ -23,12 +26,45 @@ struct Options {
   bool seeded = false;
 };
 
+constexpr const char* kHelp =
+    "Hexlume: tap every tile that shows the target colour, several at once for combos.\n"
+    "\n"
+    "usage: hexlume [--fullscreen] [--window WIDTHxHEIGHT] [--device NAME] [--seed N] [--documents DIR]\n"
+    "       hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS]\n"
+    "               [--other-audio] [--trace FILE] --script FILE|-\n"
+    "       hexlume --help | --version\n"
+    "\n"
+    "  --fullscreen          fill the screen this time (F11 or Alt+Enter switch while playing)\n"
+    "  --window WxH          open a window of W x H points this time, e.g. 1280x960\n"
+    "  --device NAME         show the game as a device would: ipad, ipad-retina, iphone,\n"
+    "                        iphone-tall, android, nexus4, simulator, desktop\n"
+    "  --seed N              seed the random numbers (0 to 4294967295): the same game again\n"
+    "  --documents DIR       keep the records and the window settings in DIR\n"
+    "  --headless            play a script on virtual time with no window (see the README)\n"
+    "\n"
+    "Keys: W E R T Y / A S D F G H / Z X C V B tap the tiles (several at once for combos),\n"
+    "Return or Space presses, the arrows and Tab move the focus ring, P pauses, Escape goes back.\n";
+
 int usage(const std::string& problem) {
-  std::cerr << "hexlume: " << problem << "\n"
-            << "usage: hexlume [--device NAME] [--seed N] [--documents DIR]\n"
-            << "       hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS]\n"
-            << "               [--other-audio] [--trace FILE] --script FILE|-\n";
+  std::cerr << "hexlume: " << problem << " (hexlume --help lists the options)\n";
   return 2;
+}
+
+bool parseWholeNumber(const std::string& text, unsigned long long max, unsigned long long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty() && out <= max;
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  unsigned long long w = 0, h = 0;
+  if (!parseWholeNumber(text.substr(0, x), platform::sdl::kMaxWindowSide, w) ||
+      !parseWholeNumber(text.substr(x + 1), platform::sdl::kMaxWindowSide, h) ||
+      !platform::sdl::isWindowSide(static_cast<long>(w)) || !platform::sdl::isWindowSide(static_cast<long>(h)))
+    return false;
+  width = static_cast<int>(w), height = static_cast<int>(h);
+  return true;
 }
 
 bool parse(int argc, char** argv, Options& o, std::string& problem) {
@@ -43,7 +79,20 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
       return true;
     };
     std::string v;
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
+        problem = "--window needs a size WIDTHxHEIGHT, each from " + std::to_string(platform::sdl::kMinWindowSide) +
+                  " to " + std::to_string(platform::sdl::kMaxWindowSide) + ", not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--device") {
       if (!value(o.device)) return false;
@@ -60,26 +109,33 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
       o.otherAudio = true;
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      try {
-        std::size_t used = 0;
-        unsigned long n = std::stoul(v, &used);
-        if (used != v.size()) throw std::invalid_argument(v);
-        o.seed = static_cast<unsigned>(n);
-        o.seeded = true;
-      } catch (const std::exception&) {
-        problem = "--seed needs a whole number, not \"" + v + "\"";
+      unsigned long long n = 0;
+      if (!parseWholeNumber(v, 0xFFFFFFFFull, n)) {
+        problem = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
         return false;
       }
+      o.seed = static_cast<unsigned>(n);
+      o.seeded = true;
     } else {
       problem = "unknown option \"" + a + "\"";
       return false;
     }
   }
+  if (!o.device.empty() && !platform::findProfile(o.device)) {
+    std::string names;
+    for (const auto& p : platform::deviceProfiles()) names += p.name + ", ";
+    problem = "unknown device \"" + o.device + "\" (known: " + names + "desktop)";
+    return false;
+  }
+  if (o.headless && (o.fullscreen || o.windowWidth)) {
+    problem = "--fullscreen and --window need a window, not --headless";
+    return false;
+  }
   if (!o.headless && (!o.script.empty() || !o.trace.empty() || o.login || o.otherAudio)) {
     problem = "--script, --trace, --login and --other-audio work only with --headless";
     return false;
   }
-  if (o.headless && o.script.empty()) {
+  if (o.headless && o.script.empty() && !o.help && !o.version) {
     problem = "--headless needs --script FILE (or - for standard input)";
     return false;
   }
@@ -120,6 +176,9 @@ int runWindow(const Options& o) {
   so.device = o.device;
   so.seed = o.seeded ? o.seed : static_cast<unsigned>(std::time(nullptr));
   so.documentsDir = o.documents;
+  so.fullscreen = o.fullscreen;
+  so.windowWidth = o.windowWidth;
+  so.windowHeight = o.windowHeight;
   platform::sdl::SdlApp app(so);
   if (!app.ok()) return 1;
   hexlume::App game(app.platform());
@@ -132,5 +191,13 @@ int main(int argc, char** argv) {
   Options o;
   std::string problem;
   if (!parse(argc, argv, o, problem)) return usage(problem);
+  if (o.help) {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (o.version) {
+    std::cout << "hexlume " << HEXLUME_VERSION << "\n";
+    return 0;
+  }
   return o.headless ? runHeadless(o) : runWindow(o);
 }

@@ -136,6 +136,22 @@ void HeadlessPlatform::key(Key k) {
   frame();
 }
 
+void HeadlessPlatform::keys(const std::vector<int>& scancodes, KeyModifiers modifiers) {
+  for (int code : scancodes) platform_->queueKeyDown(code, modifiers);
+  for (int code : scancodes) platform_->queueKeyUp(code);
+  frame();
+}
+
+void HeadlessPlatform::keyDown(int scancode, KeyModifiers modifiers) {
+  platform_->queueKeyDown(scancode, modifiers);
+  frame();
+}
+
+void HeadlessPlatform::keyUp(int scancode) {
+  platform_->queueKeyUp(scancode);
+  frame();
+}
+
 void HeadlessPlatform::suspend() {
   platform_->queueSystem(SystemEvent::applicationSuspend);
   frame();

@@ -66,6 +66,10 @@ class HeadlessPlatform {
   void release(double x, double y, int finger = 0);
   void touches(const std::vector<Point>& points);  // fingers 0.. beginning in one frame, ending in the next
   void key(Key k);
+  // Keys by scancode: keys presses all of them in one frame and lets them go in the same frame.
+  void keys(const std::vector<int>& scancodes, KeyModifiers modifiers = {});
+  void keyDown(int scancode, KeyModifiers modifiers = {});
+  void keyUp(int scancode);
   void suspend();
   void resume();
 

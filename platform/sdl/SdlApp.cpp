@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <future>
 #include <iostream>
 
@@ -16,9 +18,48 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// SDL falls back to drivers that draw where nobody sees; only a test may ask for them.
+bool invisibleDriverUnasked() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || SDL_strcasecmp(asked, driver) != 0;
+}
+
+// The largest window of the visible area's shape in about 85 % of the usable screen.
+void firstWindowSize(double aspect, int& w, int& h) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  double fitW = std::min(0.85 * usable.w, 0.85 * usable.h * aspect);
+  w = static_cast<int>(fitW);
+  h = static_cast<int>(fitW / aspect);
+}
+
+// The icon the asset generator drew; without it the window keeps the system's.
+void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
+  std::string file = assetRoot + "/icons/hexlume-128.png";
+  if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  } else {
+    std::cout << "WARNING: no window icon: " << IMG_GetError() << std::endl;
+  }
+}
+
+}  // namespace
+
 SdlApp::SdlApp(SdlOptions options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::cout << "ERROR: no window system: " << SDL_GetError() << std::endl;
+    std::cerr << "hexlume: no display to open a window on (" << SDL_GetError() << "); --headless plays without one"
+              << std::endl;
+    return;
+  }
+  if (invisibleDriverUnasked()) {
+    std::cerr << "hexlume: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                 "--headless plays without one"
+              << std::endl;
     return;
   }
   // Opening the audio device takes a while: it happens while the renderer starts.
@@ -33,34 +74,41 @@ SdlApp::SdlApp(SdlOptions options) {
     else
       std::cout << "WARNING: unknown device \"" << options.device << "\", running as the desktop" << std::endl;
   }
-  // The window takes the shape of the device's visible area, shrunk to fit a small screen.
+  std::string documents =
+      options.documentsDir.empty() ? desktopDocumentsFolder().string() : options.documentsDir;
+  settingsFile_ = (std::filesystem::path(documents) / kDesktopSettingsFile).string();
+  settings_ = loadDesktopSettings(settingsFile_);
+
   int w = static_cast<int>(profile.visibleWidth), h = static_cast<int>(profile.visibleHeight);
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    double fit = std::min({1.0, double(usable.w) / w, double(usable.h) / h});
-    w = static_cast<int>(w * fit);
-    h = static_cast<int>(h * fit);
-  }
-  window_ = SDL_CreateWindow("Hexlume", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (options.windowWidth > 0 && options.windowHeight > 0)
+    w = options.windowWidth, h = options.windowHeight;
+  else if (settings_.hasWindowSize())
+    w = settings_.windowWidth, h = settings_.windowHeight;
+  else
+    firstWindowSize(profile.visibleWidth / profile.visibleHeight, w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen || settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Hexlume", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
-    std::cout << "ERROR: window not opened: " << SDL_GetError() << std::endl;
+    std::cerr << "hexlume: the window did not open: " << SDL_GetError() << std::endl;
     return;
   }
+  SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide * 3 / 4);
   if (!options.softwareRenderer)
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
-    std::cout << "ERROR: no renderer: " << SDL_GetError() << std::endl;
+    std::cerr << "hexlume: no renderer for the window: " << SDL_GetError() << std::endl;
     return;
   }
+  SDL_GetWindowSize(window_, &w, &h);  // fullscreen: the screen's size
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
   int pw = w, ph = h;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   if (options.device.empty()) profile = desktopProfile(w, h, 1);
   // Output pixels per content unit: HiDPI doubles them, a shrunk window lessens them.
-  double outputPpu = static_cast<double>(pw) / profile.visibleWidth;
+  double outputPpu = std::min(pw / profile.visibleWidth, ph / profile.visibleHeight);
   if (options.device.empty()) profile.pixelsPerUnit = outputPpu;
   graphics_ = std::make_shared<SdlGraphics>(renderer_);
   std::cout << "Renderer: " << info.name << ", " << pw << " x " << ph << " pixels"
@@ -69,7 +117,7 @@ SdlApp::SdlApp(SdlOptions options) {
   PlatformConfig config;
   config.profile = profile;
   config.assetRoot = defaultAssetRoot();
-  config.documentsDir = options.documentsDir.empty() ? desktopDocumentsFolder().string() : options.documentsDir;
+  config.documentsDir = documents;
   config.seed = options.seed;
   config.renderPixelsPerUnit = std::max(outputPpu, profile.pixelsPerUnit);
 
@@ -84,10 +132,12 @@ SdlApp::SdlApp(SdlOptions options) {
     return false;
   };
   platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
+  setWindowIcon(window_, config.assetRoot);
   SDL_StopTextInput();  // the keyboard types only while a text field has the focus
 }
 
 SdlApp::~SdlApp() {
+  if (platform_) saveSettings();
   platform_.reset();
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -115,13 +165,20 @@ void SdlApp::handle(const SDL_Event& e) {
       platform_->queueSystem(SystemEvent::applicationExit);
       quit_ = true;
       break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_BACKSPACE) platform_->queueKey(Key::backspace);
-      if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-        platform_->queueKey(Key::back);
-      else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-        platform_->queueKey(Key::enter);
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = e.key.keysym;
+      bool alt = (k.mod & KMOD_ALT) != 0;
+      if (k.scancode == SDL_SCANCODE_F11 ||
+          (alt && (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER))) {
+        if (!e.key.repeat) toggleFullscreen();
+        break;
+      }
+      if (!platform_->native().wantsTextInput()) SDL_ShowCursor(SDL_DISABLE);  // playing with keys
+      platform_->queueKeyDown(k.scancode, {(k.mod & KMOD_SHIFT) != 0, alt}, e.key.repeat != 0);
+      break;
+    }
+    case SDL_KEYUP:
+      platform_->queueKeyUp(e.key.keysym.scancode);
       break;
     case SDL_TEXTINPUT:
       platform_->queueText(e.text.text);
@@ -132,6 +189,7 @@ void SdlApp::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: setSuspended(true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: setSuspended(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: windowResized(e.window.data1, e.window.data2); break;
         default: break;
       }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -143,11 +201,13 @@ void SdlApp::handle(const SDL_Event& e) {
       redrawFrames_ = 2;
       break;
     case SDL_MOUSEBUTTONDOWN:
+      SDL_ShowCursor(SDL_ENABLE);
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
       if (auto p = toContent(e.button.x, e.button.y); true) platform_->queueTouch(TouchPhase::began, 0, p.x, p.y);
       break;
     case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) SDL_ShowCursor(SDL_ENABLE);
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
       if (auto p = toContent(e.motion.x, e.motion.y); true) platform_->queueTouch(TouchPhase::moved, 0, p.x, p.y);
       break;
@@ -193,11 +253,71 @@ void SdlApp::step(double nowMs) {
   // A frame the same as the one on screen is neither drawn nor presented again.
   if (!platform_->prepareFrame(*graphics_, pw, ph) && redrawFrames_ == 0) return;
   redrawFrames_ = std::max(0, redrawFrames_ - 1);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  platform_->drawPreparedFrame(*graphics_);
+  draw(pw, ph);
   SDL_RenderPresent(renderer_);
   ++presentedFrames_;
+}
+
+void SdlApp::draw(int pw, int ph) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Black bars around the visible area, and nothing that slides in or out draws over them.
+  const ScreenMetrics& m = platform_->screen();
+  Transform toPixels = platform_->contentToPixels(pw, ph);
+  Point from = toPixels.apply({m.minVisibleX, m.minVisibleY}), to = toPixels.apply({m.maxVisibleX, m.maxVisibleY});
+  SDL_Rect clip{static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
+                static_cast<int>(std::lround(to.x - from.x)), static_cast<int>(std::lround(to.y - from.y))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  platform_->drawPreparedFrame(*graphics_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlApp::screenshot(const std::string& path) {
+  int pw, ph;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  platform_->prepareFrame(*graphics_, pw, ph);
+  draw(pw, ph);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) std::cout << "ERROR: screenshot \"" << path << "\" not written: " << SDL_GetError() << std::endl;
+  if (shot) SDL_FreeSurface(shot);
+  SDL_RenderPresent(renderer_);
+  ++presentedFrames_;
+  return ok;
+}
+
+bool SdlApp::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlApp::toggleFullscreen() {
+  bool full = !isFullscreen();
+  // Desktop fullscreen: the window covers the screen at its own mode, nothing switches modes.
+  if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::cout << "WARNING: fullscreen not " << (full ? "entered" : "left") << ": " << SDL_GetError() << std::endl;
+    return;
+  }
+  settings_.fullscreen = full;
+  settingsChanged_ = true;
+  saveSettings();
+}
+
+void SdlApp::windowResized(int width, int height) {
+  // The size the window goes back to: not the screen's while fullscreen, nor a maximised one.
+  if (isFullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+  if (!isWindowSide(width) || !isWindowSide(height)) return;
+  if (settings_.windowWidth == width && settings_.windowHeight == height) return;
+  settings_.windowWidth = width;
+  settings_.windowHeight = height;
+  settingsChanged_ = true;
+}
+
+void SdlApp::saveSettings() {
+  if (!settingsChanged_) return;
+  if (saveDesktopSettings(settingsFile_, settings_)) settingsChanged_ = false;
+>>>>>>> 1df464b (Keyboard on the desktop: tile keys tap as fingers do, a focus ring over buttons, Return presses, Escape goes back; F11 and Alt+Enter fullscreen, remembered window, checked command line)
 }
 
 int SdlApp::run() {

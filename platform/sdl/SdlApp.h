@@ -1,11 +1,12 @@
 #pragma once
-// The desktop: a resizable window, the accelerated renderer, mouse and touch input, Escape as the
-// back key, focus and minimising as suspend and resume.
+// The desktop: a resizable, letter-boxed window, the accelerated renderer, mouse, touch and
+// keyboard input, F11 and Alt+Enter for fullscreen, focus and minimising as suspend and resume.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/sdl/DesktopSettings.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,6 +21,8 @@ struct SdlOptions {
   unsigned seed = 0;
   std::string documentsDir;
   bool softwareRenderer = false;
+  bool fullscreen = false;                // this run, whatever the settings file says
+  int windowWidth = 0, windowHeight = 0;  // this run's window in points; 0: as remembered
 };
 
 class SdlApp {
@@ -40,11 +43,21 @@ class SdlApp {
   // that would look the same as the one on screen is skipped.
   void step(double nowMs);
   long presentedFrames() const { return presentedFrames_; }
+  // Draws the current frame again and writes what the window shows to a PNG.
+  bool screenshot(const std::string& path);
+  void toggleFullscreen();
+  bool isFullscreen() const;
+  // What the settings file will keep: the player's fullscreen choice and window size.
+  const DesktopSettings& settings() const { return settings_; }
+  void saveSettings();
 
  private:
   void handle(const SDL_Event& e);
   Point toContent(double windowX, double windowY) const;
   void setSuspended(bool suspended);
+  // Clears to black, clips to the visible area and draws the prepared frame.
+  void draw(int outputWidth, int outputHeight);
+  void windowResized(int width, int height);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -56,6 +69,9 @@ class SdlApp {
   bool quit_ = false;
   int redrawFrames_ = 0;  // frames to draw whether or not anything changed
   long presentedFrames_ = 0;
+  std::string settingsFile_;
+  DesktopSettings settings_;
+  bool settingsChanged_ = false;
 };
 
 }  // namespace platform::sdl

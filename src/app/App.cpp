@@ -50,16 +50,38 @@ App::App(platform::Platform& platform)
   }));
 
   platform_.addSystemListener(life_([this](platform::SystemEvent e) { onSystemEvent(e); }));
-  platform_.setKeyListener(life_([this](platform::Key key) {
-    if (key != platform::Key::back) return false;
-    platform::SceneManager& composer = platform_.composer();
-    // A change already under way is not joined by a second one: the key does nothing then.
-    if (composer.isChanging()) return true;
-    // The front-most screen answers first: an overlay closes before the scene below it acts.
-    if (platform::Scene* overlay = composer.overlay(); overlay && overlay->backPressed()) return true;
-    platform::Scene* scene = composer.current();
-    return scene && scene->backPressed();
-  }));
+  platform_.setKeyListener(life_([this](platform::Key key) { return keyPressed(key); }));
+}
+
+bool App::keyPressed(platform::Key key) {
+  using platform::Key;
+  const std::string& name = platform_.composer().currentName();
+  const bool inGame = name == "game" || name == "arcadeGame" || name == "mpGame";
+  switch (key) {
+    case Key::back: return backPressed();
+    // The desktop's Escape, when no panel's back button took it: a game pauses (the pause menu's
+    // own back button takes the second Escape), anywhere else it is the back key.
+    case Key::escape: return inGame ? pauseCurrentGame() : backPressed();
+    case Key::pause: return inGame && (platform_.keyboard().pressBackButton() || pauseCurrentGame());
+    default: return false;
+  }
+}
+
+bool App::backPressed() {
+  platform::SceneManager& composer = platform_.composer();
+  // A change already under way is not joined by a second one: the key does nothing then.
+  if (composer.isChanging()) return true;
+  // The front-most screen answers first: an overlay closes before the scene below it acts.
+  if (platform::Scene* overlay = composer.overlay(); overlay && overlay->backPressed()) return true;
+  platform::Scene* scene = composer.current();
+  return scene && scene->backPressed();
+}
+
+bool App::pauseCurrentGame() {
+  const std::string& name = platform_.composer().currentName();
+  const auto& pause = name == "game" ? pauseClassic : name == "arcadeGame" ? pauseArcade : pauseMulti;
+  if (pause) pause();  // it refuses by itself when the game cannot pause
+  return true;
 }
 
 void App::buildSounds() {

@@ -58,6 +58,9 @@ class App {
   void buildSounds();
   void buildBackground();
   void onSystemEvent(platform::SystemEvent event);
+  bool keyPressed(platform::Key key);
+  bool backPressed();
+  bool pauseCurrentGame();
   void loginAnswered(bool loggedIn);
   void registerScenes();
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/Files.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlGraphics.h"
 
@@ -23,10 +24,11 @@ void push(Uint32 type, int x, int y) {
   }
   SDL_PushEvent(&e);
 }
-void pushKey(SDL_Keycode key) {
+void pushKey(SDL_Scancode key) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
+  e.key.keysym.scancode = key;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(key);
   SDL_PushEvent(&e);
 }
 void pushWindow(Uint8 event) {
@@ -40,7 +42,11 @@ void pushWindow(Uint8 event) {
 // The desktop backend on whatever video driver the machine has (X11 under Xvfb, or SDL's dummy
 // driver): the window's events reach the platform the way the game expects them.
 TEST(Window, MouseKeysAndFocusReachTheGame) {
-  sdl::SdlApp app({});
+  TemporaryFolder documents;
+  sdl::SdlOptions options;
+  options.documentsDir = documents.path().string();
+  options.windowWidth = 1024, options.windowHeight = 768;
+  sdl::SdlApp app(options);
   if (!app.ok()) GTEST_SKIP() << "no video driver";
   Platform& p = app.platform();
   auto r = p.display().newRect(&p.stage(), 700, 500, 100, 100);
@@ -52,8 +58,8 @@ TEST(Window, MouseKeysAndFocusReachTheGame) {
   });
   std::vector<SystemEvent> events;
   p.addSystemListener([&](SystemEvent e) { events.push_back(e); });
-  int backs = 0;
-  p.setKeyListener([&](Key) { return ++backs, true; });
+  int escapes = 0;
+  p.setKeyListener([&](Key k) { return k == Key::escape && ++escapes; });
 
   // The window opens at 1024 x 768 points: window points are content units.
   int ww, wh;
@@ -63,13 +69,13 @@ TEST(Window, MouseKeysAndFocusReachTheGame) {
   push(SDL_MOUSEBUTTONDOWN, 700, 500);
   push(SDL_MOUSEMOTION, 710, 505);
   push(SDL_MOUSEBUTTONUP, 710, 505);
-  pushKey(SDLK_ESCAPE);
+  pushKey(SDL_SCANCODE_ESCAPE);
   pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
   pushWindow(SDL_WINDOWEVENT_MINIMIZED);  // already suspended: no second event
   pushWindow(SDL_WINDOWEVENT_RESTORED);
   double t = 0;
   for (int i = 0; i < 3; ++i) app.step(t += 16);
   EXPECT_EQ(seen, (std::vector<std::string>{"began 0 700,500", "moved 0 710,505", "ended 0 710,505"}));
-  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(escapes, 1);
   EXPECT_EQ(events, (std::vector<SystemEvent>{SystemEvent::applicationSuspend, SystemEvent::applicationResume}));
 }

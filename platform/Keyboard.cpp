@@ -1,0 +1,293 @@
+#include "platform/Keyboard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+namespace {
+
+// Key fingers never meet the mouse (0) or a touch screen's fingers (from 1).
+constexpr int kKeyFingerBase = 1000;
+constexpr int kBackFinger = 999;
+constexpr double kRingPadding = 8;
+
+// The board's rows of 5, 6 and 5 on three keyboard rows of the same shape: each outer key sits
+// between two keys of the middle row, as the tiles do. Player two takes the same shape one row
+// up, right of player one, so that two people share one keyboard.
+struct TileRow {
+  int player;
+  int firstTile;
+  std::vector<int> codes;
+};
+const std::vector<TileRow>& tileRows() {
+  using namespace scancode;
+  static const std::vector<TileRow> rows = {
+      {1, 1, {letter('w'), letter('e'), letter('r'), letter('t'), letter('y')}},
+      {1, 6, {letter('a'), letter('s'), letter('d'), letter('f'), letter('g'), letter('h')}},
+      {1, 12, {letter('z'), letter('x'), letter('c'), letter('v'), letter('b')}},
+      {2, 1, {digit1 + 7, digit1 + 8, digit0, minus, equals}},
+      {2, 6, {letter('u'), letter('i'), letter('o'), letter('p'), leftBracket, rightBracket}},
+      {2, 12, {letter('j'), letter('k'), letter('l'), semicolon, apostrophe}},
+  };
+  return rows;
+}
+
+bool visibleAlongAncestry(const DisplayObject& object) {
+  if (object.removed()) return false;
+  for (const DisplayObject* o = &object; o;) {
+    if (!o->isVisible) return false;
+    auto p = o->parent();
+    o = p.get();
+  }
+  return true;
+}
+
+// Front to back, as touches meet them: the children of a group, last drawn first, before it.
+void walkFrontToBack(const std::shared_ptr<DisplayObject>& object,
+                     const std::function<void(const std::shared_ptr<DisplayObject>&)>& visit) {
+  if (!object->isVisible || object->removed()) return;
+  if (auto* g = dynamic_cast<Group*>(object.get())) {
+    const auto children = g->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) walkFrontToBack(*it, visit);
+  }
+  visit(object);
+}
+
+Point centreOf(const Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
+
+bool isReturn(int code) {
+  return code == scancode::returnKey || code == scancode::keypadEnter || code == scancode::space;
+}
+
+}  // namespace
+
+std::optional<TileKey> tileKeyFor(int code) {
+  for (const TileRow& row : tileRows())
+    for (std::size_t i = 0; i < row.codes.size(); ++i)
+      if (row.codes[i] == code) return TileKey{row.player, row.firstTile + static_cast<int>(i)};
+  return std::nullopt;
+}
+
+Keyboard::Keyboard(Platform& platform) : platform_(platform) {}
+
+Keyboard::~Keyboard() = default;
+
+std::shared_ptr<DisplayObject> Keyboard::focused() const {
+  auto f = focus_.lock();
+  return f && !f->removed() ? f : nullptr;
+}
+
+void Keyboard::keyDown(int code, KeyModifiers modifiers, bool repeat) {
+  NativeUI& ui = platform_.native();
+  if (code == scancode::backspace) return ui.backspace();  // held down, it keeps deleting
+  if (repeat) return;
+  if (heldTaps_.count(code)) keyUp(code);  // a release that never came
+
+  // A text field with the keyboard takes the typing; Return, Backspace and Escape end it.
+  if (ui.wantsTextInput() && !ui.alertOpen()) {
+    if (code == scancode::returnKey || code == scancode::keypadEnter) ui.submit();
+    if (code == scancode::escape) ui.setKeyboardFocus(nullptr);
+    return;
+  }
+  auto tell = [this, &ui](Key key) {
+    if (!ui.alertOpen() && platform_.keyListener_) platform_.keyListener_(key);
+  };
+  switch (code) {
+    case scancode::acBack: return tell(Key::back);
+    case scancode::escape:
+      if (!pressBackButton()) tell(Key::escape);
+      return;
+    case scancode::tab:
+    case scancode::up:
+    case scancode::down:
+    case scancode::left:
+    case scancode::right: return moveFocus(code, modifiers.shift);
+    default: break;
+  }
+  if (isReturn(code)) {
+    if (ui.alertOpen() && !ringShown()) return ui.pressReturn();
+    return beginTap(code, pressPoint());
+  }
+  if (ui.alertOpen()) return;
+  if (auto key = tileKeyFor(code); key && tapTile(code, *key)) return;
+  if (code == scancode::letter('p')) tell(Key::pause);
+}
+
+void Keyboard::keyUp(int code) {
+  auto held = heldTaps_.find(code);
+  if (held == heldTaps_.end()) return;
+  Point at = held->second;
+  heldTaps_.erase(held);
+  platform_.deliverTouchNow(TouchPhase::ended, kKeyFingerBase + code, at.x, at.y);
+}
+
+void Keyboard::pointerUsed() { hideRing(); }
+
+std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObject>& object) const {
+  if (!object || platform_.scenes_->isChanging() || !object->receivesTouches()) return std::nullopt;
+  Bounds b = object->contentBounds();
+  if (b.empty) return std::nullopt;
+  const ScreenMetrics& s = platform_.screen();
+  // The middle first; a frame around a panel (a touch outside closes it) is reached near its
+  // corners.
+  std::vector<Point> fractions{{0.5, 0.5}};
+  for (double inset : {0.05, 0.25})
+    for (Point f : {Point{inset, inset}, Point{1 - inset, inset}, Point{inset, 1 - inset}, Point{1 - inset, 1 - inset}})
+      fractions.push_back(f);
+  for (Point f : fractions) {
+    Point p{b.xMin + f.x * b.width(), b.yMin + f.y * b.height()};
+    if (!s.visible().contains(p)) continue;
+    std::vector<std::shared_ptr<DisplayObject>> targets;
+    platform_.collectTouchTargets(platform_.stage_, p, targets);
+    if (!targets.empty() && targets.front() == object) return p;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::shared_ptr<DisplayObject>> Keyboard::reachableButtons() const {
+  std::vector<std::shared_ptr<DisplayObject>> out;
+  walkFrontToBack(platform_.stage_, [&](const std::shared_ptr<DisplayObject>& o) {
+    if (o->keyRole != KeyRole::none && reachablePoint(o)) out.push_back(o);
+  });
+  // Reading order: rows from the top, left to right within a row.
+  std::stable_sort(out.begin(), out.end(), [](const auto& l, const auto& r) {
+    Point a = centreOf(l->contentBounds()), b = centreOf(r->contentBounds());
+    if (std::abs(a.y - b.y) > 30) return a.y < b.y;
+    return a.x < b.x;
+  });
+  return out;
+}
+
+void Keyboard::moveFocus(int code, bool backwards) {
+  auto buttons = reachableButtons();
+  if (buttons.empty()) return hideRing();
+  auto current = focused();
+  auto at = std::find(buttons.begin(), buttons.end(), current);
+  if (at == buttons.end()) {
+    // The first key shows where the ring starts: the default button, else the first in reading
+    // order.
+    auto preferred = std::find_if(buttons.begin(), buttons.end(),
+                                  [](const auto& b) { return b->keyRole == KeyRole::defaultButton; });
+    return showRing(preferred != buttons.end() ? *preferred : buttons.front());
+  }
+  if (code == scancode::tab) {
+    auto n = static_cast<long>(buttons.size());
+    long i = (at - buttons.begin() + (backwards ? n - 1 : 1)) % n;
+    return showRing(buttons[static_cast<std::size_t>(i)]);
+  }
+  Point dir = code == scancode::up     ? Point{0, -1}
+              : code == scancode::down ? Point{0, 1}
+              : code == scancode::left ? Point{-1, 0}
+                                       : Point{1, 0};
+  Point from = centreOf(current->contentBounds());
+  std::shared_ptr<DisplayObject> best;
+  double bestScore = 0;
+  for (const auto& b : buttons) {
+    if (b == current) continue;
+    Point c = centreOf(b->contentBounds());
+    double dx = c.x - from.x, dy = c.y - from.y;
+    double along = dx * dir.x + dy * dir.y;
+    if (along <= 1) continue;
+    // Straight ahead beats near but off to the side.
+    double score = along + 2 * std::abs(dx * dir.y - dy * dir.x);
+    if (!best || score < bestScore) best = b, bestScore = score;
+  }
+  if (best) showRing(best);
+}
+
+Point Keyboard::pressPoint() {
+  if (auto f = focused())
+    if (auto p = reachablePoint(f)) return *p;
+  hideRing();
+  for (const auto& b : reachableButtons()) {
+    if (b->keyRole != KeyRole::defaultButton) continue;
+    // Shown from now on, so that the arrows go on from there.
+    showRing(b);
+    return *reachablePoint(b);
+  }
+  // Else what a touch in the middle of the canvas does: start a level, continue after a game.
+  return {512, 384};
+}
+
+bool Keyboard::tapTile(int code, TileKey key) {
+  Scene* scene = platform_.composer().current();
+  if (!scene || !scene->view) return false;
+  std::vector<std::string> names;
+  const std::string n = std::to_string(key.tile);
+  if (key.player == 1) names = {"tile" + n, "p1tile" + n};
+  else names = {"p2tile" + n};
+  std::shared_ptr<DisplayObject> tile;
+  walkFrontToBack(scene->view, [&](const std::shared_ptr<DisplayObject>& o) {
+    if (!tile && std::find(names.begin(), names.end(), o->name) != names.end() && visibleAlongAncestry(*o)) tile = o;
+  });
+  if (!tile) return false;
+  Bounds box = tile->localBox();
+  Point centre = tile->localToContent(centreOf(box));
+  // A tile that the layout leaves out of the screen has no key.
+  if (!platform_.screen().visible().contains(centre)) return true;
+  hideRing();
+  beginTap(code, centre);
+  return true;
+}
+
+void Keyboard::beginTap(int code, Point at) {
+  heldTaps_[code] = at;
+  platform_.deliverTouchNow(TouchPhase::began, kKeyFingerBase + code, at.x, at.y);
+}
+
+bool Keyboard::pressBackButton() {
+  std::shared_ptr<DisplayObject> back;
+  std::optional<Point> at;
+  walkFrontToBack(platform_.stage_, [&](const std::shared_ptr<DisplayObject>& o) {
+    if (back || o->keyRole != KeyRole::backButton) return;
+    if ((at = reachablePoint(o))) back = o;
+  });
+  if (!back) return false;
+  platform_.deliverTouchNow(TouchPhase::began, kBackFinger, at->x, at->y);
+  platform_.deliverTouchNow(TouchPhase::ended, kBackFinger, at->x, at->y);
+  return true;
+}
+
+void Keyboard::showRing(const std::shared_ptr<DisplayObject>& object) {
+  focus_ = object;
+  if (!ring_) {
+    Display& d = platform_.display();
+    ringShade_ = d.newRoundedRect(platform_.systemLayer().get(), 0, 0, 10, 10, 14);
+    ringShade_->name = "focusRingShade";
+    ring_ = d.newRoundedRect(platform_.systemLayer().get(), 0, 0, 10, 10, 14);
+    ring_->name = "focusRing";
+    for (auto& r : {ringShade_, ring_}) r->fill.a = 0;
+    ringShade_->strokeWidth = 9;
+    ringShade_->setStrokeColor(255, 255, 255, 230);
+    ring_->strokeWidth = 4;
+    ring_->setStrokeColor(30, 140, 255);
+  }
+  update();
+}
+
+void Keyboard::hideRing() {
+  focus_.reset();
+  if (ring_) ring_->isVisible = ringShade_->isVisible = false;
+}
+
+void Keyboard::update() {
+  if (!ring_) return;
+  auto f = focused();
+  if (!f || !reachablePoint(f)) return hideRing();
+  Bounds b = f->contentBounds();
+  for (auto& r : {ringShade_, ring_}) {
+    r->isVisible = true;
+    r->x = (b.xMin + b.xMax) / 2;
+    r->y = (b.yMin + b.yMax) / 2;
+    r->width = b.width() + 2 * kRingPadding;
+    r->height = b.height() + 2 * kRingPadding;
+    // Dialogs open in front of it later: the ring stays in front of them.
+    platform_.systemLayer()->moveToFront(r.get());
+  }
+}
+
+}  // namespace platform

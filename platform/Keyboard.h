@@ -1,0 +1,82 @@
+#pragma once
+// The desktop keyboard as a second pair of hands: tile keys tap the board as fingers do, a focus
+// ring walks the buttons of whatever lies in front, Return presses, Escape goes back. Keys are
+// known by where they sit (USB HID usage ids, which SDL's scancodes follow), so the tile keys
+// keep the board's shape on every layout.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+class Platform;
+class DisplayObject;
+class RoundedRect;
+
+namespace scancode {
+constexpr int a = 4, z = 29;          // letters run alphabetically from a
+constexpr int digit1 = 30, digit0 = 39;  // then 1 to 9 and 0
+constexpr int returnKey = 40, escape = 41, backspace = 42, tab = 43, space = 44;
+constexpr int minus = 45, equals = 46, leftBracket = 47, rightBracket = 48, semicolon = 51, apostrophe = 52;
+constexpr int f11 = 68;
+constexpr int right = 79, left = 80, down = 81, up = 82;
+constexpr int keypadEnter = 88;
+constexpr int acBack = 270;  // a phone's hardware back key
+constexpr int letter(char c) { return a + (c - 'a'); }
+}  // namespace scancode
+
+struct KeyModifiers {
+  bool shift = false;
+  bool alt = false;
+};
+
+// The tile a key taps: player 1 for the one-player modes and the left Versus board.
+struct TileKey {
+  int player = 1;
+  int tile = 0;  // 1 to 16, numbered row by row as the board is
+};
+std::optional<TileKey> tileKeyFor(int code);
+
+class Keyboard {
+ public:
+  explicit Keyboard(Platform& platform);
+  ~Keyboard();
+
+  // Called by the platform as it delivers the frame's input, in arrival order.
+  void keyDown(int code, KeyModifiers modifiers, bool repeat);
+  void keyUp(int code);
+  // A real finger or the mouse: the ring gives way to the pointer.
+  void pointerUsed();
+  // After the frame: the ring follows its button, and goes when the button can no longer be
+  // reached.
+  void update();
+
+  // Presses the back button of the front-most panel, overlay or dialog; false when none shows.
+  bool pressBackButton();
+  bool ringShown() const { return focused() != nullptr; }
+  std::shared_ptr<DisplayObject> focused() const;
+  // The buttons a finger can reach right now, in reading order.
+  std::vector<std::shared_ptr<DisplayObject>> reachableButtons() const;
+
+ private:
+  void moveFocus(int code, bool backwards);
+  // Where Return presses: the ring's button, else the default button, else the canvas centre.
+  Point pressPoint();
+  bool tapTile(int code, TileKey key);  // false when the scene has no such tile
+  // The point where a touch reaches the object first, if there is one.
+  std::optional<Point> reachablePoint(const std::shared_ptr<DisplayObject>& object) const;
+  void beginTap(int code, Point at);
+  void showRing(const std::shared_ptr<DisplayObject>& object);
+  void hideRing();
+
+  Platform& platform_;
+  std::weak_ptr<DisplayObject> focus_;
+  std::shared_ptr<RoundedRect> ring_, ringShade_;
+  std::map<int, Point> heldTaps_;  // key -> where its finger went down
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/sdl/DesktopSettings.h"
+
+#include <charconv>
+#include <iostream>
+#include <sstream>
+
+#include "platform/Files.h"
+
+namespace platform::sdl {
+
+namespace {
+
+bool parseSide(const std::string& word, int& out) {
+  long v = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (ec != std::errc() || end != word.data() + word.size() || !isWindowSide(v)) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// The settings a text gives, or the number of the first line that makes no sense.
+bool parse(const std::string& text, DesktopSettings& out, int& badLine) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string key, a, b, extra;
+    words >> key;
+    if (key.empty() || key[0] == '#') continue;
+    bool ok = false;
+    if (key == "fullscreen" && words >> a && !(words >> extra)) {
+      ok = a == "on" || a == "off";
+      out.fullscreen = a == "on";
+    } else if (key == "window" && words >> a >> b && !(words >> extra)) {
+      ok = parseSide(a, out.windowWidth) && parseSide(b, out.windowHeight);
+    }
+    if (!ok) {
+      badLine = number;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isWindowSide(long side) { return side >= kMinWindowSide && side <= kMaxWindowSide; }
+
+DesktopSettings loadDesktopSettings(const std::filesystem::path& file) {
+  auto text = readTextFile(file);
+  if (!text) return {};
+  DesktopSettings settings;
+  int badLine = 0;
+  if (parse(*text, settings, badLine)) return settings;
+  std::cout << "Desktop settings: line " << badLine << " of \"" << file.string()
+            << "\" makes no sense, the window opens as it does the first time" << std::endl;
+  return {};
+}
+
+std::string formatDesktopSettings(const DesktopSettings& settings) {
+  std::string text = "# Hexlume on the desktop: how the window was left.\n";
+  text += std::string("fullscreen ") + (settings.fullscreen ? "on" : "off") + "\n";
+  if (settings.hasWindowSize())
+    text += "window " + std::to_string(settings.windowWidth) + " " + std::to_string(settings.windowHeight) + "\n";
+  return text;
+}
+
+bool saveDesktopSettings(const std::filesystem::path& file, const DesktopSettings& settings) {
+  return writeTextFileAtomically(file, formatDesktopSettings(settings));
+}
+
+}  // namespace platform::sdl
