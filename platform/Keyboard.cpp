@@ -57,6 +57,21 @@ void walkFrontToBack(const std::shared_ptr<DisplayObject>& object,
   visit(object);
 }
 
+bool isInside(const DisplayObject& object, const Group* group) {
+  for (auto p = object.parent(); p; p = p->parent())
+    if (p.get() == group) return true;
+  return false;
+}
+
+// The front-most object of that name that is not hidden.
+std::shared_ptr<DisplayObject> findIn(const std::shared_ptr<Group>& root, const std::string& name) {
+  std::shared_ptr<DisplayObject> found;
+  walkFrontToBack(root, [&](const std::shared_ptr<DisplayObject>& o) {
+    if (!found && o->name == name && visibleAlongAncestry(*o)) found = o;
+  });
+  return found;
+}
+
 Point centreOf(const Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
 
 bool isReturn(int code) {
@@ -143,7 +158,12 @@ std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObjec
     if (!s.visible().contains(p)) continue;
     std::vector<std::shared_ptr<DisplayObject>> targets;
     platform_.collectTouchTargets(platform_.stage_, p, targets);
-    if (!targets.empty() && targets.front() == object) return p;
+    if (targets.empty()) continue;
+    if (targets.front() == object) return p;
+    // A marked label with no listener of its own is pressed through what lies beneath it in
+    // its own panel.
+    if (!object->hasTouchListeners() && object->hits(p) && isInside(*targets.front(), object->parent().get()))
+      return p;
   }
   return std::nullopt;
 }
@@ -221,10 +241,18 @@ bool Keyboard::tapTile(int code, TileKey key) {
   if (key.player == 1) names = {"tile" + n, "p1tile" + n};
   else names = {"p2tile" + n};
   std::shared_ptr<DisplayObject> tile;
-  walkFrontToBack(scene->view, [&](const std::shared_ptr<DisplayObject>& o) {
-    if (!tile && std::find(names.begin(), names.end(), o->name) != names.end() && visibleAlongAncestry(*o)) tile = o;
-  });
-  if (!tile) return false;
+  for (const auto& name : names)
+    if (!tile) tile = findIn(scene->view, name);
+  if (!tile) {
+    // Before the boards are built a Versus player readies, and after the match restarts, with
+    // any key of their block.
+    auto start = findIn(scene->view, "p" + std::to_string(key.player) + "StartZone");
+    auto at = start ? reachablePoint(start) : std::nullopt;
+    if (!at) return false;
+    hideRing();
+    beginTap(code, *at);
+    return true;
+  }
   Bounds box = tile->localBox();
   Point centre = tile->localToContent(centreOf(box));
   // A tile that the layout leaves out of the screen has no key.

@@ -317,7 +317,6 @@ void SdlApp::windowResized(int width, int height) {
 void SdlApp::saveSettings() {
   if (!settingsChanged_) return;
   if (saveDesktopSettings(settingsFile_, settings_)) settingsChanged_ = false;
->>>>>>> 1df464b (Keyboard on the desktop: tile keys tap as fingers do, a focus ring over buttons, Return presses, Escape goes back; F11 and Alt+Enter fullscreen, remembered window, checked command line)
 }
 
 int SdlApp::run() {

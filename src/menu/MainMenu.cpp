@@ -193,6 +193,7 @@ void MainMenu::buildButtons() {
   }
 
   auto playZone = hitZone(512, 268.5, 200, 100, "playZone");
+  playZone->keyRole = platform::KeyRole::defaultButton;  // Return opens the mode list
   playZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && active_) playPressed();
     return true;
@@ -200,6 +201,7 @@ void MainMenu::buildButtons() {
   for (int i = 0; i < 3; ++i) {
     modeZones_[i] = hitZone(512, ys[i], 200, 100, std::string(names[i]) + "Zone");
     modeZones_[i]->isVisible = false;
+    modeZones_[i]->keyRole = platform::KeyRole::button;
     std::string scene = kModeScenes[i];
     modeZones_[i]->addTouchListener(life_([this, scene](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began && active_) modePressed(scene);
@@ -208,6 +210,7 @@ void MainMenu::buildButtons() {
   }
   auto scoresZone = hitZone(317, 441.75, 150, 300, "scoresZone");
   auto optionsZone = hitZone(707, 441.75, 150, 300, "optionsZone");
+  scoresZone->keyRole = optionsZone->keyRole = platform::KeyRole::button;
   scoresZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && active_) sidePressed(true);
     return true;

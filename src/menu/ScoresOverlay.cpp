@@ -170,6 +170,7 @@ void ScoresOverlay::build() {
   backText_->setFillColor(0, 0, 0);
   auto backZone = d.newRect(content_.get(), screen.maxVisibleX - 150, kCentreY + 75, 120, 250);
   backZone->name = "scoresBackButton";
+  backZone->keyRole = platform::KeyRole::backButton;
   backZone->setFillColor(0, 0, 0, 0);
   backZone->addTouchListener(life_([this](const TouchEvent& e) {
     backTouched(e);
@@ -197,9 +198,11 @@ void ScoresOverlay::buildButtons() {
 
   auto [nameButton, nameText] = button(kCentreX - 420, nameCapitals(app_.highscores.playerName()), "scoresNameButton");
   nameText_ = nameText;
+  nameButton->keyRole = platform::KeyRole::button;
   nameButton->addTouchListener(life_([this](const TouchEvent& e) { return app_.highscores.showEnterName(e); }));
 
   auto [boards, boardsText] = button(kCentreX - 45, "G A M E  C E N T E R", "leaderboardButton");
+  boards->keyRole = platform::KeyRole::button;
   boards->addTouchListener(life_([this](const TouchEvent& e) {
     if (e.phase == TouchPhase::began && !closing_) app_.leaderboards.showLeaderboards();
     return true;

@@ -44,6 +44,7 @@ std::shared_ptr<platform::Image> SettingsOverlay::zone(platform::Group* parent, 
   z->name = name;
   z->x = x;
   z->y = y;
+  z->keyRole = platform::KeyRole::button;
   z->addTouchListener(life_([this, pressed](const TouchEvent& e) { return active_ && (this->*pressed)(e); }));
   return z;
 }
@@ -91,6 +92,7 @@ void SettingsOverlay::create() {
                                       : kCx - 430 + back_->height() / 2;  // its left side on the line
   auto backZone = d.newRect(view.get(), phone ? screen.minVisibleX + 100 : kCx - 450, kCy + 75, 150, 220);
   backZone->name = "settingsBackButton";
+  backZone->keyRole = platform::KeyRole::backButton;
   backZone->setFillColor(0, 0, 0, 0);
   backZone->addTouchListener(life_([this](const TouchEvent& e) { return backPressedOnTab(e); }));
 

@@ -106,6 +106,7 @@ void AboutPanel::preload() {
     zone->name = "aboutLink";
     zone->x = kCx - 20;
     zone->y = y + shown->height() / 2;
+    zone->keyRole = platform::KeyRole::button;
     std::string address = link.shortAddress;
     zone->addTouchListener(life_([this, address](const TouchEvent& e) {
       if (!open_) return false;
@@ -117,6 +118,7 @@ void AboutPanel::preload() {
 
   back_ = d.newText(panel_.get(), "B A C K", 0, kCy + 75, kFont, 30);
   back_->name = "aboutBackStrip";
+  back_->keyRole = platform::KeyRole::backButton;  // pressed through the sheet beneath it
   back_->rotation = -90;
   back_->x = phone ? screen.minVisibleX + 100 : kCx - 430 + back_->height() / 2;  // its left side on the line
 }

@@ -109,6 +109,7 @@ void HelpPanel::preload() {
     zone->name = name + "Zone";
     zone->x = zoneX;
     zone->y = 350;
+    zone->keyRole = platform::KeyRole::button;
     zone->addTouchListener(life_([this, next](const TouchEvent& e) {
       if (!open_) return false;
       return next ? slides_.gotoNext(e) : slides_.gotoPrev(e);
@@ -124,6 +125,7 @@ void HelpPanel::preload() {
 
   back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kFont, 30);
   back_->name = "helpBackStrip";
+  back_->keyRole = platform::KeyRole::backButton;  // pressed through the sheet beneath it
   back_->rotation = -90;
   back_->x = device == DeviceClass::Android ? screen.minVisibleX + 80
              : phone             ? screen.minVisibleX + 100

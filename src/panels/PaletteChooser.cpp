@@ -183,6 +183,7 @@ void PaletteChooser::initPop() {
   auto outside = d.newRect(panel_.get(), (screen.minVisibleX + screen.maxVisibleX) / 2,
                            (screen.minVisibleY + screen.maxVisibleY) / 2, screen.visibleWidth(), screen.visibleHeight());
   outside->name = "paletteOutside";
+  outside->keyRole = platform::KeyRole::backButton;
   outside->setFillColor(0, 0, 0, 0);
   outside->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && isShown()) {
@@ -223,6 +224,7 @@ void PaletteChooser::initPop() {
     auto row = d.newRect(panel_.get(), kRowCentreX, y, kRowWidth, kRowHeight);
     row->name = "paletteRow" + std::to_string(p);
     row->setFillColor(0, 0, 0, 0);
+    row->keyRole = platform::KeyRole::button;
     row->addTouchListener(life_([this, p](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began && isShown()) {
         sound_.playTapTone();

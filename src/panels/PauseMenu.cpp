@@ -78,6 +78,7 @@ void PauseMenu::preload() {
     zone->name = name;
     zone->x = x;
     zone->y = kToggleY - lift;
+    zone->keyRole = platform::KeyRole::button;
     zone->addTouchListener(life_([this, pressed](const TouchEvent& e) {
       if (!open_) return false;
       if (e.phase == TouchPhase::began) (this->*pressed)();
@@ -124,6 +125,8 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
   zone->name = name + "Button";
   zone->x = kCentreX;
   zone->y = top + label->height() / 2;
+  // Escape continues.
+  zone->keyRole = answer == PauseChoice::Continue ? platform::KeyRole::backButton : platform::KeyRole::button;
   zone->addTouchListener(life_([this, label, answer](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) {

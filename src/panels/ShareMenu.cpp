@@ -111,6 +111,7 @@ void ShareMenu::createShareMenu() {
   }
   auto close = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", 100, 100);
   close->name = "shareCloseButton";
+  close->keyRole = platform::KeyRole::backButton;
   close->x = kCentreX;
   close->y = top;
   close->addTouchListener(life_([this](const TouchEvent& e) {
@@ -138,6 +139,7 @@ std::shared_ptr<platform::Text> ShareMenu::entry(const std::string& text, double
   label->setFillColor(0, 0, 0);
   auto zone = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", 400, 80);
   zone->name = name + "Button";
+  zone->keyRole = platform::KeyRole::button;
   zone->x = kCentreX;
   zone->y = y;
   zone->addTouchListener(life_([this, label, action](const TouchEvent& e) {

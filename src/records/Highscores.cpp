@@ -241,6 +241,7 @@ NamePanel::NamePanel(platform::Platform& platform, Highscores& highscores, platf
   button_ = d.newRoundedRect(group_.get(), axis, top + 10 + 30, 300, 60, 2);
   button_->setFillColor(25, 25, 25, 51);
   button_->name = "nameButton";
+  button_->keyRole = platform::KeyRole::button;
   // The entry's own dimmer covers the button while it is open, so no second one can start here.
   button_->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began) highscores_.enterName(512, 384, highscores_.playerName());

@@ -51,6 +51,7 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
   o.shareButton->name = "shareButton";
   o.shareZone = sprites::frameImage(p, parent, sheet, "btnHitzone", 100, 100);
   o.shareZone->name = "shareZone";
+  o.shareZone->keyRole = platform::KeyRole::button;
   o.shareZone->alpha = 0;
   o.shareZone->isHitTestable = true;
   for (auto* obj : {static_cast<platform::DisplayObject*>(o.shareButton.get()),
@@ -227,6 +228,7 @@ PauseControl buildPauseControl(platform::Platform& p, platform::Group* parent,
   c.button->name = "pauseButton";
   c.zone = sprites::frameImage(p, parent, sheet, "btnHitzone", 100, 100);
   c.zone->name = "pauseZone";
+  c.zone->keyRole = platform::KeyRole::button;
   for (const std::shared_ptr<platform::DisplayObject>& o :
        {std::static_pointer_cast<platform::DisplayObject>(c.button),
         std::static_pointer_cast<platform::DisplayObject>(c.zone)}) {

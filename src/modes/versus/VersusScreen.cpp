@@ -86,6 +86,7 @@ void VersusGame::buildScreen() {
     pl.pauseButton->name = id + "PauseButton";
     pl.pauseZone = sprites::frameImage(p_, view.get(), sheet_, "btnHitzone", phone ? 150 : 100, phone ? 150 : 100);
     pl.pauseZone->name = id + "PauseZone";
+    pl.pauseZone->keyRole = platform::KeyRole::button;
     pl.pauseZone->alpha = 0;
     pl.pauseZone->isHitTestable = true;
     platform::Point at = p == 1 ? platform::Point{m.minVisibleX + 40, m.maxVisibleY - 40}
@@ -163,6 +164,7 @@ void VersusGame::buildPlayer(int p) {
 
   pl.startZone = sprites::frameImage(p_, g, sheet_, "btnHitzone", 600, 600);
   pl.startZone->name = id + "StartZone";
+  pl.startZone->keyRole = platform::KeyRole::button;
   pl.startZone->x = 512, pl.startZone->y = 434;
   pl.startZone->alpha = 0;
   pl.startZone->isHitTestable = true;

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Fixture.h"
+#include "platform/Scene.h"
+#include "platform/headless/ScriptRunner.h"
+
+using namespace platform;
+namespace sc = platform::scancode;
+
+namespace {
+
+// A scene whose view holds sixteen tiles named as the game names them, in the board's rows of
+// 5, 6 and 5, each logging what reaches it.
+struct BoardScene : Scene {
+  std::string prefix;
+  std::vector<std::string>* log;
+  BoardScene(std::string p, std::vector<std::string>* l) : prefix(std::move(p)), log(l) {}
+  void create() override {
+    for (int n = 1; n <= 16; ++n) {
+      int row = n <= 5 ? 0 : n <= 11 ? 1 : 2, first = row == 0 ? 1 : row == 1 ? 6 : 12;
+      double x = 300 + (n - first) * 100 - (row == 1 ? 50 : 0), y = 250 + row * 90;
+      auto tile = std::make_shared<Rect>();
+      tile->width = tile->height = 80;
+      tile->x = x, tile->y = y;
+      tile->name = prefix + std::to_string(n);
+      view->insert(tile);
+      std::string name = tile->name;
+      tile->addTouchListener([this, name](const TouchEvent& e) {
+        log->push_back(name + ":" + phaseName(e.phase) + "@" + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)));
+        return false;
+      });
+    }
+  }
+};
+
+struct KeyboardTest : HeadlessTest {
+  void board(const std::string& prefix = "tile") {
+    p.composer().registerScene("board", [this, prefix] { return std::make_unique<BoardScene>(prefix, &log); });
+    p.composer().gotoScene("board");
+    app.frame();
+  }
+  std::shared_ptr<Rect> button(double x, double y, const std::string& name, KeyRole role = KeyRole::button,
+                               Group* parent = nullptr) {
+    auto r = rect(x, y, 120, 60, name, parent);
+    r->keyRole = role;
+    listen(r, true);
+    return r;
+  }
+  std::string focused() {
+    auto f = p.keyboard().focused();
+    return f ? f->name : "";
+  }
+};
+
+}  // namespace
+
+TEST(KeyboardLayout, TheTileKeysHaveTheBoardsShape) {
+  auto keys = [](const char* letters) {
+    std::vector<int> tiles;
+    for (const char* c = letters; *c; ++c) tiles.push_back(tileKeyFor(sc::letter(*c))->tile);
+    return tiles;
+  };
+  EXPECT_EQ(keys("werty"), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(keys("asdfgh"), (std::vector<int>{6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(keys("zxcvb"), (std::vector<int>{12, 13, 14, 15, 16}));
+  for (char c : std::string("wasdhzb")) EXPECT_EQ(tileKeyFor(sc::letter(c))->player, 1) << c;
+  // The second player: the same shape one row up, right of the first.
+  struct Case {
+    int code, tile;
+  } second[] = {{sc::digit1 + 7, 1}, {sc::equals, 5}, {sc::letter('u'), 6}, {sc::rightBracket, 11},
+                {sc::letter('j'), 12}, {sc::apostrophe, 16}};
+  for (auto c : second) {
+    ASSERT_TRUE(tileKeyFor(c.code)) << c.code;
+    EXPECT_EQ(tileKeyFor(c.code)->player, 2);
+    EXPECT_EQ(tileKeyFor(c.code)->tile, c.tile);
+  }
+  for (int free : {sc::letter('q'), sc::letter('n'), sc::space, sc::returnKey, sc::escape})
+    EXPECT_FALSE(tileKeyFor(free)) << free;
+}
+
+TEST_F(KeyboardTest, KeysInOneFrameTapTheirTilesInThatFrameAsFingersDo) {
+  board();
+  app.keys({sc::letter('w'), sc::letter('s'), sc::letter('b')});
+  EXPECT_EQ(log, (std::vector<std::string>{"tile1:began@300,250", "tile7:began@350,340", "tile16:began@700,430",
+                                           "tile1:ended@300,250", "tile7:ended@350,340", "tile16:ended@700,430"}));
+  log.clear();
+  // Held down, the finger stays on the tile until the key comes up.
+  app.keyDown(sc::letter('h'));
+  app.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"tile11:began@750,340"}));
+  app.keyUp(sc::letter('h'));
+  EXPECT_EQ(log.back(), "tile11:ended@750,340");
+  // Keys of a board that is not there do nothing.
+  log.clear();
+  app.keys({sc::letter('u'), sc::letter('q')});
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyboardTest, EachVersusPlayerHasABlockOfKeysAndHiddenTilesHaveNone) {
+  board("p1tile");
+  app.keys({sc::letter('w')});
+  EXPECT_EQ(log.front(), "p1tile1:began@300,250");
+  p.composer().registerScene("second", [this] { return std::make_unique<BoardScene>("p2tile", &log); });
+  p.composer().gotoScene("second");
+  app.frame();
+  log.clear();
+  app.keys({sc::letter('o'), sc::letter('w')});
+  EXPECT_EQ(log, (std::vector<std::string>{"p2tile8:began@450,340", "p2tile8:ended@450,340"}));
+  log.clear();
+  app.find("p2tile8")->isVisible = false;
+  app.keys({sc::letter('o')});
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyboardTest, ArrowsAndTabWalkTheReachableButtonsAndReturnPressesTheRingsOne) {
+  auto top = button(512, 200, "top");
+  auto left = button(300, 400, "left");
+  auto right = button(700, 400, "right");
+  auto bottom = button(512, 600, "bottom");
+  rect(512, 384, 50, 50, "plain");  // no key role: never focused
+  EXPECT_FALSE(p.keyboard().ringShown());
+  app.keys({sc::down});  // the first key only shows the ring, on the first in reading order
+  EXPECT_EQ(focused(), "top");
+  ASSERT_TRUE(app.find("focusRing"));
+  EXPECT_TRUE(app.find("focusRing")->isVisible);
+  struct Step {
+    int key;
+    bool shift;
+    const char* to;
+  } steps[] = {{sc::down, false, "bottom"}, {sc::left, false, "left"}, {sc::right, false, "right"},
+               {sc::right, false, "right"},  {sc::up, false, "top"},    {sc::tab, false, "left"},
+               {sc::tab, false, "right"},    {sc::tab, false, "bottom"}, {sc::tab, false, "top"},
+               {sc::tab, true, "bottom"}};
+  for (auto s : steps) {
+    app.keys({s.key}, {s.shift, false});
+    EXPECT_EQ(focused(), s.to) << "key " << s.key;
+  }
+  Bounds ring = app.find("focusRing")->contentBounds(), b = bottom->contentBounds();
+  EXPECT_LT(ring.xMin, b.xMin);
+  EXPECT_GT(ring.xMax, b.xMax);
+  log.clear();
+  app.keyDown(sc::returnKey);
+  app.keyUp(sc::returnKey);
+  EXPECT_EQ(log, (std::vector<std::string>{"bottom:began:1040", "bottom:ended:1040"}));
+  // The mouse takes over: the ring goes.
+  app.touch(10, 10);
+  EXPECT_FALSE(p.keyboard().ringShown());
+  EXPECT_FALSE(app.find("focusRing")->isVisible);
+}
+
+TEST_F(KeyboardTest, ButtonsUnderAModalPanelAreOutOfReach) {
+  button(512, 200, "menuButton");
+  auto panel = p.display().newGroup(&p.stage());
+  auto cover = rect(512, 384, 1024, 768, "cover", panel.get());
+  listen(cover, true);
+  button(512, 500, "panelButton", KeyRole::button, panel.get());
+  std::vector<std::string> names;
+  for (auto& b : p.keyboard().reachableButtons()) names.push_back(b->name);
+  EXPECT_EQ(names, std::vector<std::string>{"panelButton"});
+  // A marked label without a listener is pressed through its own panel's sheet, not through
+  // someone else's.
+  auto label = rect(100, 100, 40, 40, "label", panel.get());
+  label->keyRole = KeyRole::backButton;
+  auto foreign = rect(900, 100, 40, 40, "foreignLabel");
+  foreign->keyRole = KeyRole::backButton;
+  log.clear();
+  EXPECT_TRUE(p.keyboard().pressBackButton());
+  EXPECT_EQ(log, (std::vector<std::string>{"cover:began:999", "cover:ended:999"}));
+  panel->isVisible = false;
+  EXPECT_FALSE(p.keyboard().pressBackButton());
+}
+
+TEST_F(KeyboardTest, ReturnWithoutARingPressesTheDefaultButtonElseTheMiddle) {
+  auto middle = rect(512, 384, 200, 200, "middle");
+  listen(middle, false);
+  app.keys({sc::space});
+  EXPECT_EQ(log, (std::vector<std::string>{"middle:began:1044", "middle:ended:1044"}));
+  log.clear();
+  auto start = button(512, 100, "start", KeyRole::defaultButton);
+  app.keys({sc::returnKey});
+  EXPECT_EQ(log, (std::vector<std::string>{"start:began:1040", "start:ended:1040"}));
+  EXPECT_EQ(focused(), "start");  // shown from then on, for the arrows to go on from
+}
+
+TEST_F(KeyboardTest, EscapePressesTheFrontMostBackButtonElseTellsTheGame) {
+  std::vector<Key> heard;
+  p.setKeyListener([&](Key k) { return heard.push_back(k), true; });
+  app.keys({sc::escape});
+  app.keys({sc::letter('p')});
+  app.keys({sc::acBack});
+  EXPECT_EQ(heard, (std::vector<Key>{Key::escape, Key::pause, Key::back}));
+  heard.clear();
+  button(100, 700, "lowerBack", KeyRole::backButton);
+  auto upper = button(110, 700, "upperBack", KeyRole::backButton);
+  app.keys({sc::escape});
+  EXPECT_EQ(log, (std::vector<std::string>{"upperBack:began:999", "upperBack:ended:999"}));
+  EXPECT_TRUE(heard.empty());
+  // The phone's back key keeps its own meaning.
+  app.keys({sc::acBack});
+  EXPECT_EQ(heard, std::vector<Key>{Key::back});
+}
+
+TEST_F(KeyboardTest, ADialogHoldsTheKeysEscapeSaysNoAndReturnItsLastButton) {
+  std::vector<int> answers;
+  std::vector<Key> heard;
+  p.setKeyListener([&](Key k) { return heard.push_back(k), true; });
+  auto ask = [&] { p.native().showAlert("Quit", "Really?", {"YES", "NO"}, [&](int b) { answers.push_back(b); }); };
+  ask();
+  app.keys({sc::escape});
+  ask();
+  app.keys({sc::returnKey});
+  ask();
+  app.keys({sc::tab});  // the ring starts on the first button
+  app.keys({sc::space});
+  EXPECT_EQ(answers, (std::vector<int>{2, 2, 1}));
+  EXPECT_TRUE(heard.empty());
+  ask();
+  app.keys({sc::letter('p'), sc::letter('w')});  // neither pauses nor taps beneath
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(p.native().alertOpen());
+}
+
+TEST_F(KeyboardTest, ATextFieldTakesTheTypingAndEscapeEndsIt) {
+  board();
+  std::vector<std::string> notices;
+  auto field = p.native().newTextField(512, 600, 300, 50);
+  field->onEvent = [&](const TextFieldEvent& e) { notices.push_back(textPhaseName(e.phase)); };
+  p.native().setKeyboardFocus(field);
+  app.keys({sc::letter('w'), sc::space, sc::letter('p')});  // the letters come as text input
+  EXPECT_TRUE(log.empty());
+  p.queueText("AB");
+  app.keys({sc::backspace});
+  EXPECT_EQ(field->text(), "A");
+  app.keys({sc::escape});
+  EXPECT_FALSE(field->hasFocus());
+  EXPECT_EQ(notices, (std::vector<std::string>{"began", "editing", "editing", "ended"}));
+  app.keys({sc::letter('w')});
+  EXPECT_EQ(log.front(), "tile1:began@300,250");
+}
+
+TEST_F(KeyboardTest, ScriptsPressKeysBySdlNames) {
+  board();
+  std::ostringstream out, err;
+  headless::ScriptRunner runner(app, out, err);
+  std::istringstream script("keys W shift+tab e\nkeydown keypad_enter\nkeyup Keypad_Enter\nkeydown z\n");
+  EXPECT_EQ(runner.run(script), 0) << err.str();
+  EXPECT_EQ(log, (std::vector<std::string>{"tile1:began@300,250", "tile2:began@400,250", "tile1:ended@300,250",
+                                           "tile2:ended@400,250", "tile12:began@300,430"}));
+  struct Case {
+    const char* line;
+    const char* error;
+  } bad[] = {{"keys", "\"keys\" takes key names"},
+             {"keys w nosuchkey", "unknown key \"nosuchkey\""},
+             {"keydown a b", "\"keydown\" takes one key name"},
+             {"keyup", "\"keyup\" takes key names"}};
+  for (auto c : bad) {
+    std::ostringstream o, e;
+    headless::ScriptRunner r(app, o, e);
+    std::istringstream in(c.line);
+    EXPECT_EQ(r.run(in), 2) << c.line;
+    EXPECT_EQ(e.str(), std::string("script line 1: ") + c.error + "\n");
+  }
+}
