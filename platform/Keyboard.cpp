@@ -142,7 +142,7 @@ void Keyboard::keyUp(int code) {
 
 void Keyboard::pointerUsed() { hideRing(); }
 
-std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObject>& object) const {
+std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObject>& object, bool middleOnly) const {
   if (!object || platform_.scenes_->isChanging() || !object->receivesTouches()) return std::nullopt;
   Bounds b = object->contentBounds();
   if (b.empty) return std::nullopt;
@@ -150,9 +150,10 @@ std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObjec
   // The middle first; a frame around a panel (a touch outside closes it) is reached near its
   // corners.
   std::vector<Point> fractions{{0.5, 0.5}};
-  for (double inset : {0.05, 0.25})
-    for (Point f : {Point{inset, inset}, Point{1 - inset, inset}, Point{inset, 1 - inset}, Point{1 - inset, 1 - inset}})
-      fractions.push_back(f);
+  if (!middleOnly)
+    for (double inset : {0.05, 0.25})
+      for (Point f : {Point{inset, inset}, Point{1 - inset, inset}, Point{inset, 1 - inset}, Point{1 - inset, 1 - inset}})
+        fractions.push_back(f);
   for (Point f : fractions) {
     Point p{b.xMin + f.x * b.width(), b.yMin + f.y * b.height()};
     if (!s.visible().contains(p)) continue;
@@ -272,7 +273,7 @@ bool Keyboard::pressBackButton() {
   std::optional<Point> at;
   walkFrontToBack(platform_.stage_, [&](const std::shared_ptr<DisplayObject>& o) {
     if (back || o->keyRole != KeyRole::backButton) return;
-    if ((at = reachablePoint(o))) back = o;
+    if ((at = reachablePoint(o, false))) back = o;
   });
   if (!back) return false;
   platform_.deliverTouchNow(TouchPhase::began, kBackFinger, at->x, at->y);

@@ -67,8 +67,10 @@ class Keyboard {
   // Where Return presses: the ring's button, else the default button, else the canvas centre.
   Point pressPoint();
   bool tapTile(int code, TileKey key);  // false when the scene has no such tile
-  // The point where a touch reaches the object first, if there is one.
-  std::optional<Point> reachablePoint(const std::shared_ptr<DisplayObject>& object) const;
+  // The point where a touch reaches the object first, if there is one. The ring takes only
+  // buttons reached in their middle; Escape also presses a back button reached near its
+  // corners (the frame around a panel).
+  std::optional<Point> reachablePoint(const std::shared_ptr<DisplayObject>& object, bool middleOnly = true) const;
   void beginTap(int code, Point at);
   void showRing(const std::shared_ptr<DisplayObject>& object);
   void hideRing();

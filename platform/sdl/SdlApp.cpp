@@ -20,6 +20,8 @@ namespace platform::sdl {
 
 namespace {
 
+constexpr const char* kNoDisplay = "hexlume: no display to open a window on ";
+
 // SDL falls back to drivers that draw where nobody sees; only a test may ask for them.
 bool invisibleDriverUnasked() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -51,15 +53,19 @@ void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
 }  // namespace
 
 SdlApp::SdlApp(SdlOptions options) {
+  // Without a display server SDL tries every driver, says so on its own and may end up drawing
+  // offscreen; one line of ours says it better.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::cerr << kNoDisplay << "(DISPLAY and WAYLAND_DISPLAY are not set); --headless plays without one" << std::endl;
+    return;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "hexlume: no display to open a window on (" << SDL_GetError() << "); --headless plays without one"
-              << std::endl;
+    std::cerr << kNoDisplay << "(" << SDL_GetError() << "); --headless plays without one" << std::endl;
     return;
   }
   if (invisibleDriverUnasked()) {
-    std::cerr << "hexlume: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-                 "--headless plays without one"
-              << std::endl;
+    std::cerr << kNoDisplay << "(only the \"" << SDL_GetCurrentVideoDriver()
+              << "\" driver, which shows nothing); --headless plays without one" << std::endl;
     return;
   }
   // Opening the audio device takes a while: it happens while the renderer starts.

@@ -1,0 +1,81 @@
+// The executable's command line, as a player or a packager types it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+Outcome run(const std::string& args, const std::string& environment = "") {
+  std::string errFile = testing::TempDir() + "hexlume-cli-err.txt";
+  std::string command =
+      environment + " " + std::string(HEXLUME_BINARY_DIR) + "/hexlume " + args + " 2>" + errFile + " </dev/null";
+  Outcome r;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) r.out.append(buffer, n);
+    int s = pclose(p);
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  }
+  if (FILE* f = std::fopen(errFile.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, f)) r.err.append(buffer, n);
+    std::fclose(f);
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpAndVersionPrintAndSucceed) {
+  Outcome help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--fullscreen", "--window", "--device", "--seed", "--headless", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  Outcome version = run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("hexlume ") + HEXLUME_VERSION + "\n");
+}
+
+TEST(CommandLine, EveryBadValueGetsOneClearLineAndStatusTwo) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--seed -1", "--seed needs a whole number"},
+      {"--seed 4294967296", "--seed needs a whole number"},
+      {"--seed 12abc", "--seed needs a whole number"},
+      {"--seed", "--seed needs a value"},
+      {"--device nokia", "unknown device \"nokia\""},
+      {"--headless --device nokia --script -", "unknown device \"nokia\""},
+      {"--window 1280", "--window needs a size WIDTHxHEIGHT"},
+      {"--window 0x0", "--window needs a size WIDTHxHEIGHT"},
+      {"--window 1280x-960", "--window needs a size WIDTHxHEIGHT"},
+      {"--window 99999x768", "--window needs a size WIDTHxHEIGHT"},
+      {"--headless --fullscreen --script -", "--fullscreen and --window need a window"},
+      {"--headless --window 800x600 --script -", "--fullscreen and --window need a window"},
+      {"--script x", "--script, --trace, --login and --other-audio work only with --headless"},
+      {"--windowed", "unknown option \"--windowed\""},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err.rfind(std::string("hexlume: ") + c.says, 0), 0u) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+  }
+}
+
+TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndStops) {
+  // No X, no Wayland, and no test driver asked for: SDL would fall back to drawing offscreen.
+  Outcome r = run("--documents " + testing::TempDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("hexlume: no display", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}

@@ -1,0 +1,176 @@
+// Every screen from the keyboard alone: the focus ring walks what a finger could touch, Return
+// presses it, Escape goes back the way the desktop expects.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GameFixture.h"
+#include "platform/sdl/KeyNames.h"
+
+namespace {
+
+struct Keys : Game {
+  Keys() { app.advanceTo(5500); }  // the main menu is ready
+  void press(std::initializer_list<const char*> names) {
+    std::vector<int> codes;
+    platform::KeyModifiers modifiers;
+    for (const char* n : names) {
+      auto k = platform::sdl::keyFromName(n);
+      EXPECT_TRUE(k) << n;
+      if (!k) return;
+      codes.push_back(k->scancode);
+      modifiers.shift = modifiers.shift || k->modifiers.shift;
+    }
+    app.keys(codes, modifiers);
+  }
+  std::string ring() {
+    auto f = p().keyboard().focused();
+    return f ? f->name : "";
+  }
+  // Tab until the ring is on the named button; false when a whole round never reaches it.
+  bool focus(const std::string& name) {
+    for (int i = 0; i < 30 && ring() != name; ++i) press({"tab"});
+    return ring() == name;
+  }
+  std::string overlay() { return p().composer().overlayName(); }
+  void openOptions() {
+    ASSERT_TRUE(focus("optionsZone"));
+    press({"return"});
+    app.advance(600);
+    ASSERT_EQ(overlay(), "popSettings");
+  }
+  void enter(const std::string& scene) {
+    p().composer().gotoScene(scene);
+    app.advance(2500);
+  }
+};
+
+}  // namespace
+
+TEST(KeyboardMenus, ReturnOpensTheModeListAndTheArrowsReachEveryMode) {
+  Keys k;
+  k.press({"return"});  // "P L A Y": the default button
+  EXPECT_EQ(k.ring(), "playZone");
+  k.app.advance(900);  // the flower is ready
+  k.press({"up"});
+  EXPECT_EQ(k.ring(), "versusButtonZone");
+  k.press({"up"});
+  EXPECT_EQ(k.ring(), "arcadeButtonZone");
+  k.press({"up"});
+  EXPECT_EQ(k.ring(), "classicButtonZone");
+  k.press({"return"});
+  k.app.advance(700);
+  EXPECT_EQ(k.p().composer().currentName(), "game");
+  EXPECT_FALSE(k.p().keyboard().ringShown());  // the menu's buttons went with the menu
+}
+
+TEST(KeyboardMenus, TheRingWalksTheOptionsAndItsPanelsOnlyWhileTheyAreInFront) {
+  Keys k;
+  k.openOptions();
+  std::vector<std::string> buttons;
+  for (auto& b : k.p().keyboard().reachableButtons()) buttons.push_back(b->name);
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "helpButton"), buttons.end());
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "settingsBackButton"), buttons.end());
+  EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "playZone"), buttons.end());  // the menu lies beneath
+  ASSERT_TRUE(k.focus("helpButton"));
+  k.press({"return"});
+  k.app.advance(600);
+  EXPECT_TRUE(k.shown("helpPanel"));
+  EXPECT_TRUE(k.focus("helpNextButtonZone"));
+  EXPECT_FALSE(k.focus("settingsBackButton"));  // under the help panel
+  // Escape closes the front-most panel first, then the overlay.
+  k.press({"escape"});
+  k.app.advance(600);
+  EXPECT_FALSE(k.shown("helpPanel"));
+  EXPECT_EQ(k.overlay(), "popSettings");
+  k.press({"escape"});
+  k.app.advance(900);
+  EXPECT_EQ(k.overlay(), "");
+  EXPECT_EQ(k.p().composer().currentName(), "mainmenu");
+}
+
+TEST(KeyboardMenus, ThePaletteChooserTakesArrowsAndReturn) {
+  Keys k;
+  k.openOptions();
+  ASSERT_TRUE(k.focus("paletteButton"));
+  k.press({"return"});
+  k.app.advance(600);
+  ASSERT_TRUE(k.focus("paletteRow1"));
+  k.press({"down"});
+  EXPECT_EQ(k.ring(), "paletteRow2");
+  k.press({"return"});
+  k.app.advance(100);
+  EXPECT_EQ(k.state().colors["paletteChosen"].front().number(), 2);
+  k.press({"escape"});  // the frame around the panel closes it
+  k.app.advance(600);
+  EXPECT_FALSE(k.focus("paletteRow1"));
+  EXPECT_EQ(k.overlay(), "popSettings");
+}
+
+TEST(KeyboardMenus, EscapeMeansBackOnEveryScreenAndPauseInTheGames) {
+  struct Case {
+    const char* screen;
+    std::function<void(Keys&)> reach;
+    std::function<bool(Keys&)> afterOne, afterTwo;
+  } cases[] = {
+      {"main menu", [](Keys&) {},
+       [](Keys& k) { return k.p().native().alertTitle() == "Quit Hexlume"; },
+       [](Keys& k) { return !k.p().native().alertOpen() && !k.p().exitRequested(); }},
+      {"scores overlay",
+       [](Keys& k) {
+         k.focus("scoresZone");
+         k.press({"return"});
+         k.app.advance(600);
+       },
+       [](Keys& k) { return k.overlay().empty(); },
+       [](Keys& k) { return k.p().native().alertOpen(); }},
+      {"arcade", [](Keys& k) { k.enter("arcadeGame"); },
+       [](Keys& k) { return k.state().overlayIsActive && k.shown("continueButton"); },
+       [](Keys& k) { return !k.state().overlayIsActive && k.p().composer().currentName() == "arcadeGame"; }},
+      {"versus",
+       [](Keys& k) {
+         k.enter("mpGame");
+         k.press({"w", "o"});  // both players ready with a key of their own
+         k.app.advance(4000);
+       },
+       [](Keys& k) { return k.state().overlayIsActive && k.shown("continueButton"); },
+       [](Keys& k) { return !k.state().overlayIsActive && k.p().composer().currentName() == "mpGame"; }},
+  };
+  for (auto& c : cases) {
+    Keys k;
+    c.reach(k);
+    k.press({"escape"});
+    k.app.advance(700);
+    EXPECT_TRUE(c.afterOne(k)) << c.screen;
+    k.press({"escape"});
+    k.app.advance(700);
+    EXPECT_TRUE(c.afterTwo(k)) << c.screen;
+  }
+}
+
+TEST(KeyboardMenus, ThePauseMenusChoicesTakeTheRing) {
+  Keys k;
+  k.enter("arcadeGame");
+  k.press({"p"});
+  k.app.advance(600);
+  k.press({"down"});
+  EXPECT_EQ(k.ring(), "continueButton");  // the first in reading order
+  k.press({"down"});
+  EXPECT_EQ(k.ring(), "retryButton");
+  k.press({"return"});
+  k.app.advance(600);
+  EXPECT_FALSE(k.state().overlayIsActive);
+  EXPECT_EQ(k.state().overlayAction, "retry");
+}
+
+TEST(KeyboardMenus, TheQuitDialogTakesTheRing) {
+  Keys k;
+  k.press({"escape"});
+  k.press({"tab"});
+  EXPECT_EQ(k.ring(), "alertButton1");
+  k.press({"right"});
+  EXPECT_EQ(k.ring(), "alertButton2");
+  k.press({"left"});
+  k.press({"return"});
+  EXPECT_TRUE(k.p().exitRequested());  // "YES"
+}
