@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -14,7 +15,10 @@ struct Outcome {
 };
 
 Outcome run(const std::string& args, const std::string& environment = "") {
-  std::string errFile = testing::TempDir() + "hexlume-cli-err.txt";
+  // CTest runs the cases side by side: each run has a file of its own.
+  static int runs = 0;
+  std::string errFile =
+      testing::TempDir() + "hexlume-cli-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".txt";
   std::string command =
       environment + " " + std::string(HEXLUME_BINARY_DIR) + "/hexlume " + args + " 2>" + errFile + " </dev/null";
   Outcome r;
@@ -29,6 +33,7 @@ Outcome run(const std::string& args, const std::string& environment = "") {
     while (std::size_t n = fread(buffer, 1, sizeof buffer, f)) r.err.append(buffer, n);
     std::fclose(f);
   }
+  std::remove(errFile.c_str());
   return r;
 }
 
