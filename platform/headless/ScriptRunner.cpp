@@ -102,12 +102,12 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     return std::string();
   });
   // Keys by SDL's names: "keys w e r" presses three tiles in one frame, a combo.
-  auto namedKeys = [](const std::vector<std::string>& a, std::vector<sdl::NamedKey>& out) {
+  auto namedKeys = [](const std::vector<std::string>& a, std::vector<sdl::NamedKey>& keys) {
     if (a.size() < 2) return "\"" + a[0] + "\" takes key names";
     for (std::size_t i = 1; i < a.size(); ++i) {
       auto k = sdl::keyFromName(a[i]);
       if (!k) return "unknown key \"" + a[i] + "\"";
-      out.push_back(*k);
+      keys.push_back(*k);
     }
     return std::string();
   };

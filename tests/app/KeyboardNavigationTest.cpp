@@ -160,7 +160,7 @@ TEST(KeyboardMenus, ThePauseMenusChoicesTakeTheRing) {
   k.press({"return"});
   k.app.advance(600);
   EXPECT_FALSE(k.state().overlayIsActive);
-  EXPECT_EQ(k.state().overlayAction, "retry");
+  EXPECT_EQ(k.state().pauseChoice, hexlume::PauseChoice::Retry);
 }
 
 TEST(KeyboardMenus, TheQuitDialogTakesTheRing) {
