@@ -1,101 +1,189 @@
-// The whole busy frame through SDL's accelerated renderer, against a plain loop that sends the
-// same triangles with one SDL_RenderGeometry call per sprite. Needs a display (Xvfb will do);
-// prints the ratio of the two, which batching should keep at or below 1.
+// Classic in play through SDL's accelerated renderer (OpenGL; Mesa's llvmpipe under Xvfb),
+// against the plain C SDL2 program drawing the same screen's quads: every quad the display
+// tree holds, one SDL_RenderGeometry call each, each texture loaded once as a file. The game
+// draws every frame here, changed or not, so that the drawing itself is compared. Needs a
+// display (Xvfb will do).
+//   bench_gl PLAIN_SDL [ROUNDS]
 #include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "BusyScene.h"
+#include "app/App.h"
+#include "platform/FrameBuilder.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlGraphics.h"
 
 namespace {
 
-// Passes every call on and keeps its triangles, so the plain loop can send exactly the same.
-class Capture : public platform::Graphics {
+namespace fs = std::filesystem;
+
+// Keeps the quads of one frame as the display tree gives them: nothing left out under opaque
+// images, straight alpha, nothing marked opaque.
+class NaiveCapture : public platform::Graphics {
  public:
-  explicit Capture(platform::Graphics& inner) : inner_(inner) {}
-  struct Call {
+  struct Quad {
     platform::TextureId texture;
     platform::BlendMode blend;
-    bool opaque;
-    std::vector<platform::Vertex> vertices;
+    platform::Vertex v[6];
   };
-  std::vector<Call> calls;
-  platform::TextureId loadImage(const std::string& p, platform::TextureSize& s) override { return inner_.loadImage(p, s); }
-  platform::TextureId renderText(const platform::TextRequest& r, platform::TextureSize& s) override {
-    return inner_.renderText(r, s);
+  std::vector<Quad> quads;
+  platform::TextureId loadImage(const std::string&, platform::TextureSize&) override { return 0; }
+  platform::TextureId renderText(const platform::TextRequest&, platform::TextureSize&) override { return 0; }
+  void destroyTexture(platform::TextureId) override {}
+  bool isOpaque(platform::TextureId) const override { return false; }
+  void drawTriangles(platform::TextureId t, platform::BlendMode b, bool, const platform::Vertex* v, int n) override {
+    for (int i = 0; i + 6 <= n; i += 6) {
+      Quad q{t, b, {}};
+      std::copy(v + i, v + i + 6, q.v);
+      quads.push_back(q);
+    }
   }
-  void destroyTexture(platform::TextureId id) override { inner_.destroyTexture(id); }
-  void drawTriangles(platform::TextureId t, platform::BlendMode b, bool o, const platform::Vertex* v, int n) override {
-    calls.push_back({t, b, o, std::vector<platform::Vertex>(v, v + n)});
-    inner_.drawTriangles(t, b, o, v, n);
-  }
-
- private:
-  platform::Graphics& inner_;
 };
 
-double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// A stand-in PNG of a texture's size for the texts and the white texture: what a quad costs
+// does not depend on the colours it samples.
+std::string standIn(const platform::sdl::SdlGraphics& g, platform::TextureId id, const fs::path& dir) {
+  platform::TextureSize size = g.sizeOf(id);
+  int w = std::max(size.w, 1), h = std::max(size.h, 1);
+  std::string path = (dir / ("texture" + std::to_string(id) + ".png")).string();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, id == platform::kWhiteTexture ? 0xffffffffu : 0x80ffffffu);
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  return path;
 }
 
-void finishFrame(SDL_Renderer* r) {
-  // Reading one pixel waits for the GPU, so each frame is timed whole.
-  Uint32 px;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-  SDL_RenderPresent(r);
+// Writes the quads file that plain_sdl reads.
+void writeQuads(const NaiveCapture& capture, const platform::sdl::SdlGraphics& g, const fs::path& dir,
+                const fs::path& file) {
+  std::map<platform::TextureId, int> index;
+  std::vector<std::string> paths;
+  for (const auto& q : capture.quads) {
+    if (index.count(q.texture)) continue;
+    index[q.texture] = static_cast<int>(paths.size());
+    std::string path = g.fileOf(q.texture);
+    paths.push_back(path.empty() ? standIn(g, q.texture, dir) : path);
+  }
+  std::ofstream out(file);
+  out << "texture " << paths.size() << "\n";
+  for (const auto& p : paths) out << p << "\n";
+  out << "quads " << capture.quads.size() << "\n";
+  for (const auto& q : capture.quads) {
+    out << index[q.texture] << " " << static_cast<int>(q.blend);
+    for (const auto& v : q.v)
+      out << " " << v.x << " " << v.y << " " << int(v.r) << " " << int(v.g) << " " << int(v.b) << " " << int(v.a) << " "
+          << v.u << " " << v.v;
+    out << "\n";
+  }
 }
+
+double plainLoop(const std::string& program, const fs::path& quads, int rounds, int frames) {
+  std::string command = program + " quads " + quads.string() + " " + std::to_string(rounds) + " " + std::to_string(frames);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  double ms = -1;
+  if (std::fscanf(pipe, "%lf", &ms) != 1) ms = -1;
+  pclose(pipe);
+  return ms;
+}
+
+struct Session {
+  platform::sdl::SdlApp& app;
+  double now = 0;
+  void run(double ms) {
+    for (double end = now + ms; now < end;) app.step(now += 1000.0 / 60);
+  }
+  void tap(double x, double y) {
+    app.platform().queueTouch(platform::TouchPhase::began, 0, x, y);
+    run(17);
+    app.platform().queueTouch(platform::TouchPhase::ended, 0, x, y);
+    run(17);
+  }
+};
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_gl PLAIN_SDL [ROUNDS]\n");
+    return 2;
+  }
+  int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int frames = 120;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  platform::sdl::SdlApp app({});
+  fs::path dir = fs::temp_directory_path() / ("hexlume-bench-gl-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  platform::sdl::SdlOptions options;
+  options.seed = 7;
+  options.documentsDir = dir.string();
+  platform::sdl::SdlApp app(options);
   if (!app.ok()) return 1;
+  SDL_RenderSetVSync(app.renderer(), 0);
   platform::Platform& p = app.platform();
+  p.queueSystem(platform::SystemEvent::applicationStart);
+  hexlume::App game(p);
+  // Into Classic's first level, in play, its tiles tinted under multiply.
+  Session s{app};
+  s.run(4000);
+  p.composer().gotoScene("game");
+  s.run(1500);
+  s.tap(512, 464);
+  s.run(2000);
+
   SDL_Renderer* r = app.renderer();
   SDL_RendererInfo info;
   SDL_GetRendererInfo(r, &info);
-  bench::buildBusyScene(p);
   int w, h;
   SDL_GetRendererOutputSize(r, &w, &h);
-
-  Capture capture(app.graphics());
+  NaiveCapture capture;
   p.render(capture, w, h);
-  std::vector<Capture::Call> perSprite;
-  for (auto& c : capture.calls)
-    for (std::size_t i = 0; i + 6 <= c.vertices.size(); i += 6)
-      perSprite.push_back({c.texture, c.blend, c.opaque, {c.vertices.begin() + long(i), c.vertices.begin() + long(i + 6)}});
+  fs::path quads = dir / "classic.quads";
+  writeQuads(capture, app.graphics(), dir, quads);
 
-  // Rounds alternate between the two, and each keeps its best round: a shared machine only
-  // ever makes a round slower, never faster.
-  const int frames = 300;
-  double now = 0, bestPlatform = 1e9, bestPlain = 1e9;
-  for (int round = 0; round < 6; ++round) {
-    auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-      now += 1000.0 / 60;
-      p.runFrame(now);
-      SDL_RenderClear(r);
-      p.render(app.graphics(), w, h);
-      finishFrame(r);
+  double bestGame = 1e9, bestPlain = 1e9;
+  int changed = 0;
+  for (int turn = 0; turn < 2; ++turn) {
+    for (int round = 0; round <= rounds; ++round) {
+      auto start = std::chrono::steady_clock::now();
+      for (int f = 0; f < frames; ++f) {
+        s.now += 1000.0 / 60;
+        p.runFrame(s.now);
+        changed += p.prepareFrame(app.graphics(), w, h);
+        SDL_RenderClear(r);
+        p.drawPreparedFrame(app.graphics());
+        // Reading one pixel waits for the renderer, so each frame is timed whole.
+        Uint32 px;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        SDL_RenderPresent(r);
+      }
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+      if (round > 0) bestGame = std::min(bestGame, ms);  // the first round warms up
     }
-    if (round > 0) bestPlatform = std::min(bestPlatform, seconds(start) / frames);
-    start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-      SDL_RenderClear(r);
-      for (auto& c : perSprite) app.graphics().drawTriangles(c.texture, c.blend, c.opaque, c.vertices.data(), 6);
-      finishFrame(r);
+    double plain = plainLoop(argv[1], quads, rounds, frames);
+    if (plain <= 0) {
+      std::fprintf(stderr, "bench_gl: the plain loop gave no time\n");
+      return 1;
     }
-    if (round > 0) bestPlain = std::min(bestPlain, seconds(start) / frames);
+    bestPlain = std::min(bestPlain, plain);
   }
-  std::printf("renderer %s: %zu draw calls batched into %zu; platform %.3f ms/frame, plain loop %.3f ms/frame, ratio %.3f\n",
-              info.name, perSprite.size(), capture.calls.size(), bestPlatform * 1000, bestPlain * 1000,
-              bestPlatform / bestPlain);
+  const platform::FrameBuilder& built = p.frameBuilder();
+  std::printf("renderer %s, %d x %d: Classic in play is %zu quads; the game draws them in %d calls (%ld triangles, "
+              "%ld hidden under opaque images), %d of %d frames changed\n",
+              info.name, w, h, capture.quads.size(), built.drawCalls(), built.triangles(), built.culledTriangles(),
+              changed, 2 * (rounds + 1) * frames);
+  std::printf("game %.3f ms/frame, plain SDL2 loop %.3f ms/frame (best rounds)\n", bestGame, bestPlain);
+  std::printf("GL frame ratio (goal <= 0.9): %.3f\n", bestGame / bestPlain);
+  fs::remove_all(dir);
   return 0;
 }

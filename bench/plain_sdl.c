@@ -20,6 +20,8 @@ static SDL_Window* window;
 static SDL_Renderer* renderer;
 
 static int openWindow(void) {
+  /* The game samples its textures smoothly, so scaled sprites look the same here. */
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "plain_sdl: %s\n", SDL_GetError());
     return 0;

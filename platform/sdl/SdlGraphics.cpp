@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
@@ -13,6 +14,32 @@ namespace platform::sdl {
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+bool whole(float v) { return std::fabs(v - std::round(v)) < 0.01f; }
+
+// True when every quad of the batch (laid out tl, tr, br, tl, br, bl) lies upright, one texel
+// to a pixel, texel centres on pixel centres: then the nearest texel is exactly what smooth
+// filtering would give, at a fraction of the cost. A texture of one pixel is the same
+// everywhere.
+bool texelForPixel(int width, int height, const Vertex* v, int count) {
+  if (width == 1 && height == 1) return true;
+  if (count % 6 != 0 || width <= 0 || height <= 0) return false;
+  for (int i = 0; i < count; i += 6) {
+    const Vertex &tl = v[i], &tr = v[i + 1], &br = v[i + 2], &bl = v[i + 5];
+    bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
+    bool texture = tl.v == tr.v && bl.v == br.v && tl.u == bl.u && tr.u == br.u;
+    if (!upright || !texture || v[i + 3].x != tl.x || v[i + 3].y != tl.y || v[i + 4].x != br.x || v[i + 4].y != br.y)
+      return false;
+    float texelsAcross = (tr.u - tl.u) * static_cast<float>(width), texelsDown = (bl.v - tl.v) * static_cast<float>(height);
+    if (std::fabs((tr.x - tl.x) - texelsAcross) > 0.01f || std::fabs((bl.y - tl.y) - texelsDown) > 0.01f) return false;
+    if (!whole(tl.x - tl.u * static_cast<float>(width)) || !whole(tl.y - tl.v * static_cast<float>(height))) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) std::cout << "WARNING: fonts unavailable: " << TTF_GetError() << std::endl;
@@ -95,6 +122,8 @@ void SdlGraphics::makeTexture(Entry& e, Decoded decoded) {
   e.opaque = decoded.opaque;
   if (!argb) return;
   e.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+  e.width = argb->w;
+  e.height = argb->h;
   if (!e.texture) {
     std::cout << "WARNING: texture not created: " << SDL_GetError() << std::endl;
     SDL_FreeSurface(argb);
@@ -143,7 +172,22 @@ TextureId SdlGraphics::loadImage(const std::string& path, TextureSize& size) {
     textures_[id] = std::move(e);
     return id;
   }
-  return upload(decode(IMG_Load(path.c_str()), premultiplied_), size);
+  TextureId id = upload(decode(IMG_Load(path.c_str()), premultiplied_), size);
+  if (id) textures_[id].path = path;
+  return id;
+}
+
+TextureSize SdlGraphics::sizeOf(TextureId texture) const {
+  auto it = textures_.find(texture);
+  TextureSize size;
+  if (it != textures_.end() && it->second.texture)
+    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &size.w, &size.h);
+  return size;
+}
+
+std::string SdlGraphics::fileOf(TextureId texture) const {
+  auto it = textures_.find(texture);
+  return it == textures_.end() ? std::string() : it->second.path;
 }
 
 bool SdlGraphics::isOpaque(TextureId texture) const {
@@ -245,18 +289,31 @@ void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, bool opaque,
       }
       break;
   }
-  SDL_BlendMode current;
-  if (SDL_GetTextureBlendMode(tex, &current) == 0 && current != mode) {
-    // The renderer queues its draws and reads a texture's blend mode only when it runs them:
-    // what is queued must run under the old mode before the texture changes.
-    SDL_RenderFlush(renderer_);
-    SDL_SetTextureBlendMode(tex, mode);
-  }
+  // SDL's software renderer filters its own way: screenshots keep the look they always had.
+  SDL_ScaleMode scale = SDL_ScaleModeLinear;
+  if (software_)
+    SDL_GetTextureScaleMode(tex, &scale);
+  else if (texelForPixel(e.width, e.height, vertices, count))
+    scale = SDL_ScaleModeNearest;
+  use(tex, mode, scale);
   if (software_)
     drawSplit(tex, vertices, count);
   else
     SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), count, nullptr, 0);
   ++drawCalls_;
+}
+
+void SdlGraphics::use(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale) {
+  SDL_BlendMode currentMode;
+  SDL_ScaleMode currentScale;
+  bool sameMode = SDL_GetTextureBlendMode(texture, &currentMode) != 0 || currentMode == mode;
+  bool sameScale = SDL_GetTextureScaleMode(texture, &currentScale) != 0 || currentScale == scale;
+  if (sameMode && sameScale) return;
+  // The renderer queues its draws and reads a texture's settings only when it runs them: what
+  // is queued must run under the old ones before the texture changes.
+  SDL_RenderFlush(renderer_);
+  if (!sameMode) SDL_SetTextureBlendMode(texture, mode);
+  if (!sameScale) SDL_SetTextureScaleMode(texture, scale);
 }
 
 namespace {

@@ -31,6 +31,10 @@ class SdlGraphics : public Graphics {
   bool premultipliedAlpha() const override { return premultiplied_; }
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // The file an image texture was loaded from; empty for texts and the white texture.
+  std::string fileOf(TextureId texture) const;
+  // In pixels; empty for a texture not made yet.
+  TextureSize sizeOf(TextureId texture) const;
   bool screenBlendSupported() const { return screenSupported_; }
   int drawCalls() const { return drawCalls_; }
   void resetDrawCalls() { drawCalls_ = 0; }
@@ -49,8 +53,9 @@ class SdlGraphics : public Graphics {
     SDL_Texture* premultiplied = nullptr;
     SDL_Surface* pixels = nullptr;
     bool opaque = false;
-    // On the accelerated renderer a PNG or JPEG is decoded on a worker thread; the frame loop
-    // makes the texture when the image is first drawn.
+    int width = 0, height = 0;
+    // A PNG or JPEG is decoded on a worker thread; the frame loop makes the texture when the
+    // image is first drawn.
     std::future<Decoded> decoding{};
     std::string path{};
   };
@@ -61,6 +66,8 @@ class SdlGraphics : public Graphics {
   SDL_Texture* premultipliedOf(Entry& e);
   TTF_Font* font(const std::string& file, int pixelSize);
   void drawSplit(SDL_Texture* texture, const Vertex* vertices, int count);
+  // Sets what the texture draws with, first running what was queued under the old settings.
+  void use(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale);
   bool chooseBlendModes();
 
   SDL_Renderer* renderer_;
