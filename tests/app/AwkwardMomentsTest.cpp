@@ -1,0 +1,515 @@
+// Touching at an awkward moment, played as a player plays: nothing stays stuck over a screen,
+// nothing is counted twice, and the game holds while it is paused. One table of paths per rule,
+// over the screens where the rule applies.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/PlayerPathsFixture.h"
+#include "modes/arcade/ArcadeFixture.h"
+#include "modes/classic/ClassicFixture.h"
+#include "modes/versus/VersusFixture.h"
+
+namespace {
+
+using platform::Key;
+using platform::Point;
+
+struct Path {
+  const char* what;
+  std::function<void()> play;
+};
+
+void runAll(const std::vector<Path>& paths) {
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.what);
+    path.play();
+  }
+}
+
+Point centreOf(PlayedGame& g, const std::string& name) {
+  std::shared_ptr<platform::DisplayObject> o;
+  for (auto& candidate : g.app.findAll(name))
+    if (candidate->receivesTouches()) o = candidate;
+  EXPECT_TRUE(o) << name << " cannot be touched";
+  return o ? PlayedGame::centre(*o) : Point{-1000, -1000};
+}
+
+// The clock runs out with nothing collected: the game is over as a player sees it.
+void classicRunsOut(Classic& g) {
+  g.app.touch(512, 464);
+  ASSERT_TRUE(g.waitFor([&] { return g.shown("gameOverText"); }, 32000));
+}
+// Five wrong taps.
+void arcadeGoesWrong(Arcade& g) {
+  g.startPlay();
+  g.missTimes(5);
+  ASSERT_TRUE(g.shown("gameOverText"));
+}
+
+// Opens the name entry from the game-over screen's panel and types without finishing.
+void typeAName(PlayedGame& g) {
+  g.app.advance(2600);
+  ASSERT_TRUE(g.tapNamed("nameButton"));
+  g.app.frame();
+  ASSERT_TRUE(g.shown("nameField"));
+  g.p().queueText("zed");
+  g.app.frame();
+}
+
+}  // namespace
+
+// Rule: a modal thing takes every touch meant for what lies below it, from the frame of the
+// touch that opens it (later fingers of that frame included) until it has gone, fade-out too.
+TEST(AwkwardMoments, AModalThingTakesEveryTouchMeantForWhatLiesBelowUntilItHasGone) {
+  runAll({
+      {"Classic: the pause touch and a finger on a target tile in one frame",
+       [] {
+         Classic g;
+         g.startLevel();
+         ASSERT_TRUE(g.waitForTargets(1));
+         auto tile = g.tilesShowing(g.target()).front();
+         const long score = g.score();
+         g.app.touches({centreOf(g, "pauseZone"), PlayedGame::centre(*tile)});
+         g.app.advance(100);
+         EXPECT_TRUE(g.shown("pauseMenu"));
+         EXPECT_EQ(g.score(), score) << "the tile scored under the pause menu";
+       }},
+      {"Arcade: the pause touch, then two wrong taps in the same frame and one four frames on",
+       [] {
+         Arcade g;
+         g.startPlay();
+         auto first = g.wrongTile();
+         ASSERT_TRUE(first);
+         g.app.touches({centreOf(g, "pauseZone"), PlayedGame::centre(*first), PlayedGame::centre(*first)});
+         for (int f = 0; f < 4; ++f) g.app.frame();
+         g.tap(*first);
+         g.app.advance(100);
+         EXPECT_TRUE(g.shown("pauseMenu"));
+         EXPECT_EQ(g.heartsLost(), 0) << "wrong taps cost hearts under the pause menu";
+       }},
+      {"Classic: the pause menu sliding away after C O N T I N U E",
+       [] {
+         Classic g;
+         g.startLevel();
+         ASSERT_TRUE(g.tapNamed("pauseZone"));
+         g.app.advance(600);
+         ASSERT_TRUE(g.tapNamed("continueButton"));
+         g.app.frame();
+         g.app.frame();
+         auto tiles = g.liveTiles();
+         ASSERT_FALSE(tiles.empty());
+         const long score = g.score();
+         const int clock = g.clock();
+         std::vector<Point> fingers;
+         for (auto& tile : tiles) fingers.push_back(PlayedGame::centre(*tile));
+         g.app.touches(fingers);  // right or wrong, none may count yet
+         g.app.advance(50);
+         EXPECT_EQ(g.score(), score);
+         EXPECT_EQ(g.clock(), clock) << "a wrong tap cost time through the closing menu";
+         g.app.advance(500);
+         ASSERT_TRUE(g.waitForTargets(1));
+         g.tap(*g.tilesShowing(g.target()).front());
+         g.app.frame();
+         EXPECT_GT(g.score(), score) << "once the menu is gone the board answers again";
+       }},
+      {"Classic game over: a second tap while the share menu fades out",
+       [] {
+         Classic g;
+         classicRunsOut(g);
+         g.app.advance(2100);
+         ASSERT_TRUE(g.tapNamed("shareZone"));
+         g.app.advance(300);
+         ASSERT_TRUE(g.shown("shareMenu"));
+         g.app.touch(100, 100);  // beside the panel: the menu closes
+         g.app.frame();
+         g.app.touch(512, 464);  // where "tap to continue" lies
+         g.app.advance(100);
+         EXPECT_TRUE(g.shown("gameOverText")) << "a new game started through the fading menu";
+         g.app.advance(200);
+         g.app.touch(512, 464);
+         g.app.advance(100);
+         EXPECT_FALSE(g.shown("gameOverText")) << "once the menu is gone the screen answers";
+       }},
+  });
+  for (const char* panel : {"help", "about"}) {
+    for (const char* device : {"iphone", "iphone-tall"}) {
+      SCOPED_TRACE(std::string(panel) + " panel over the settings on " + device);
+      PlayedGame g(device, 3);
+      g.settled();
+      g.app.advanceTo(5600);
+      g.app.touch(707, 441.75);
+      g.app.advance(500);
+      ASSERT_TRUE(g.tapNamed(std::string(panel) + "Button"));
+      g.app.advance(600);
+      auto card = g.app.find(std::string(panel) + "Background");
+      ASSERT_TRUE(card);
+      const platform::Bounds b = card->contentBounds();
+      const Point back = centreOf(g, "settingsBackButton");
+      // Just left of the card's edge, at the height of the settings' B A C K beneath.
+      for (double dx : {1.0, 3.0, 6.0}) g.app.touch(b.xMin - dx, back.y);
+      g.app.advance(600);
+      EXPECT_EQ(g.p().composer().overlayName(), "popSettings") << "the settings closed under the panel";
+      EXPECT_TRUE(g.game->state.overlayIsActive);
+    }
+  }
+}
+
+// Rule: the back key never strands anything. Leaving a game closes what the game opened (a name
+// entry as if cancelled) and records the game as leaving does; the menu's buttons beneath the
+// old pause menu do nothing afterwards.
+TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<PlayedGame>()> open;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"Classic under the pause menu",
+       [] {
+         auto g = std::make_unique<Classic>();
+         g->startLevel();
+         EXPECT_TRUE(g->tapNamed("pauseZone"));
+         g->app.advance(700);
+         return g;
+       },
+       "highscores"},
+      {"Classic at game over under the share menu",
+       [] {
+         auto g = std::make_unique<Classic>();
+         classicRunsOut(*g);
+         g->app.advance(2100);
+         EXPECT_TRUE(g->tapNamed("shareZone"));
+         g->app.advance(300);
+         return g;
+       },
+       "highscores"},
+      {"Classic at game over with the name entry open",
+       [] {
+         auto g = std::make_unique<Classic>();
+         classicRunsOut(*g);
+         typeAName(*g);
+         return g;
+       },
+       "highscores"},
+      {"Classic at game over under the pause menu opened at suspend",
+       [] {
+         auto g = std::make_unique<Classic>();
+         classicRunsOut(*g);
+         g->app.suspend();
+         g->app.resume();
+         g->app.advance(700);
+         return g;
+       },
+       "highscores"},
+      {"Arcade under the pause menu",
+       [] {
+         auto g = std::make_unique<Arcade>();
+         g->startPlay();
+         EXPECT_TRUE(g->tapNamed("pauseZone"));
+         g->app.advance(700);
+         return g;
+       },
+       "highscores2"},
+      {"Arcade at game over with the name entry open",
+       [] {
+         auto g = std::make_unique<Arcade>();
+         arcadeGoesWrong(*g);
+         typeAName(*g);
+         return g;
+       },
+       "highscores2"},
+      {"Versus under the pause menu",
+       [] {
+         auto g = std::make_unique<Versus>();
+         g->startLevel();
+         EXPECT_TRUE(g->tapNamed("p1PauseZone"));
+         g->app.advance(700);
+         return g;
+       },
+       nullptr},
+  };
+  int shot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<PlayedGame> g = c.open();
+    paths::zeroTables(*g);
+    ASSERT_TRUE(g->shown("pauseMenu") || g->shown("shareMenu") || g->shown("nameEntry")) << "nothing is open";
+    const Point menuButton = g->shown("pauseMenu") ? centreOf(*g, "menuButton") : Point{512, 464};
+    const Point retryButton = g->shown("pauseMenu") ? centreOf(*g, "retryButton") : Point{512, 344};
+    g->app.key(Key::back);
+    g->app.advance(1500);
+    EXPECT_EQ(g->p().composer().currentName(), "mainmenu");
+    EXPECT_EQ(g->game->highscores.playerName(), "PLAYER") << "the name typed but not finished was taken";
+    if (c.table) {
+      EXPECT_EQ(paths::playerPlaces(g->game->state.game[c.table]), 1) << "leaving records the game once";
+    }
+    // Where the old pause menu's answers lay: nothing of the left game may answer them (the
+    // menu checks that no game music plays). In Versus they lie over the menu's own buttons.
+    if (c.table) {
+      for (Point at : {menuButton, retryButton}) {
+        g->app.touch(at.x, at.y);
+        g->app.advance(700);
+      }
+      EXPECT_EQ(paths::playerPlaces(g->game->state.game[c.table]), 1) << "a second record";
+    }
+    paths::expectNormalMainMenu(*g, "back-from-game-" + std::to_string(++shot));
+  }
+}
+
+// Rule: in the main menu the back key closes what is open over it, front first; only with
+// nothing open does it ask whether to quit.
+TEST(AwkwardMoments, TheBackKeyInTheMainMenuClosesWhatIsOpenBeforeItAsksToQuit) {
+  struct Case {
+    const char* what;
+    std::function<void(PlayedGame&)> open;
+    int closingBacks;  // presses that close something before the quit question
+  };
+  auto scores = [](PlayedGame& g) {
+    g.app.touch(317, 441.75);
+    g.app.advance(500);
+  };
+  auto options = [](PlayedGame& g) {
+    g.app.touch(707, 441.75);
+    g.app.advance(500);
+  };
+  auto onOptions = [options](const char* button) {
+    return [options, button](PlayedGame& g) {
+      options(g);
+      ASSERT_TRUE(g.tapNamed(button));
+      g.app.advance(600);
+    };
+  };
+  const Case cases[] = {
+      {"nothing open", [](PlayedGame&) {}, 0},
+      {"the scores", scores, 1},
+      {"the name entry over the scores",
+       [scores](PlayedGame& g) {
+         scores(g);
+         ASSERT_TRUE(g.tapNamed("scoresNameButton"));
+         g.app.frame();
+         g.p().queueText("zed");
+         g.app.frame();
+       },
+       2},
+      {"the settings", options, 1},
+      {"the help panel over the settings", onOptions("helpButton"), 2},
+      {"the about panel over the settings", onOptions("aboutButton"), 2},
+      {"the palette over the settings", onOptions("paletteButton"), 2},
+  };
+  int shot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedGame g("ipad", 3);
+    g.settled();
+    g.app.advanceTo(5600);
+    c.open(g);
+    for (int k = 0; k < c.closingBacks; ++k) {
+      g.app.key(Key::back);
+      g.app.advance(700);
+      EXPECT_FALSE(g.p().native().alertOpen()) << "press " << k + 1 << " asked to quit with something open";
+    }
+    EXPECT_EQ(g.game->highscores.playerName(), "PLAYER");
+    if (c.closingBacks > 0) {
+      paths::expectNormalMainMenu(g, "back-in-menu-" + std::to_string(++shot));
+      g.app.touch(512, 268.5);  // closes the list of modes again
+      g.app.advance(700);
+    }
+    g.app.key(Key::back);
+    g.app.frame();
+    ASSERT_TRUE(g.p().native().alertOpen());
+    EXPECT_EQ(g.p().native().alertTitle(), "Quit Hexlume");
+  }
+}
+
+// Rule: a scene change already decided (the 500 ms before Versus, the waiting overlay when
+// leaving it) is not joined by a second one.
+TEST(AwkwardMoments, ADecidedSceneChangeIsNotJoinedByAnother) {
+  struct Case {
+    const char* what;
+    double after;  // ms after the touch on V E R S U S
+    std::function<void(PlayedGame&)> act;
+  };
+  const Case cases[] = {
+      {"S C O R E S", 100, [](PlayedGame& g) { g.app.touch(317, 441.75); }},
+      {"O P T I O N S", 300, [](PlayedGame& g) { g.app.touch(707, 441.75); }},
+      {"P L A Y", 450, [](PlayedGame& g) { g.app.touch(512, 268.5); }},
+      {"the back key", 200, [](PlayedGame& g) { g.app.key(Key::back); }},
+  };
+  int shot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedGame g("ipad", 7);
+    g.settled();
+    g.app.advanceTo(7500);
+    g.app.touch(512, 268.5);
+    g.app.advanceTo(9300);
+    g.app.touch(512, 434);  // V E R S U S
+    g.app.advance(c.after);
+    c.act(g);
+    g.app.advanceTo(11000);
+    EXPECT_EQ(g.p().composer().currentName(), "mpGame");
+    EXPECT_EQ(g.p().composer().overlayName(), "");
+    EXPECT_FALSE(g.p().native().alertOpen());
+    EXPECT_FALSE(g.game->state.overlayIsActive);
+    // Leaving: the back key, and a second back and a pause touch behind the waiting overlay.
+    g.app.key(Key::back);
+    g.app.advance(200);
+    g.app.key(Key::back);
+    g.app.touch(40, 728);
+    g.app.advanceTo(13500);
+    paths::expectNormalMainMenu(g, "decided-change-" + std::to_string(++shot));
+  }
+}
+
+// Rule: a finished game is recorded once, never twice and never dropped.
+TEST(AwkwardMoments, AFinishedGameIsRecordedOnce) {
+  struct Case {
+    const char* what;
+    bool arcade;
+    std::function<void(PlayedGame&)> after;  // what the player does once the game is over
+  };
+  auto continues = [](PlayedGame& g) {
+    g.app.advance(2600);
+    g.app.touch(512, 464);
+    g.app.advance(100);
+  };
+  auto retriesFromSuspend = [](PlayedGame& g) {
+    g.app.suspend();
+    g.app.resume();
+    g.app.advance(600);
+    ASSERT_TRUE(g.tapNamed("retryButton"));
+    g.app.advance(600);
+  };
+  auto backThenMenuButton = [](PlayedGame& g) {
+    g.app.suspend();
+    g.app.resume();
+    g.app.advance(600);
+    const Point menu = centreOf(g, "menuButton");
+    g.app.key(Key::back);
+    g.app.advance(1500);
+    g.app.touch(menu.x, menu.y);
+    g.app.advance(700);
+  };
+  auto menuButtonTwice = [](PlayedGame& g) {
+    g.app.advance(1200);
+    const Point pause = centreOf(g, "pauseZone");
+    g.app.touch(pause.x, pause.y);
+    g.app.frame();
+    g.app.key(Key::back);
+    g.app.touch(pause.x, pause.y);
+    g.app.advance(1500);
+  };
+  const Case cases[] = {
+      {"Classic, continuing", false, continues},
+      {"Arcade, continuing", true, continues},
+      {"Classic, R E T R Y from a pause at suspend", false, retriesFromSuspend},
+      {"Arcade, R E T R Y from a pause at suspend", true, retriesFromSuspend},
+      {"Classic, back under the pause menu, then M E N U where it was", false, backThenMenuButton},
+      {"Arcade, back under the pause menu, then M E N U where it was", true, backThenMenuButton},
+      {"Classic, the menu button and the back key together", false, menuButtonTwice},
+      {"Arcade, the menu button and the back key together", true, menuButtonTwice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<PlayedGame> g;
+    const char* key = c.arcade ? "highscores2" : "highscores";
+    if (c.arcade) {
+      auto a = std::make_unique<Arcade>();
+      arcadeGoesWrong(*a);
+      g = std::move(a);
+    } else {
+      auto k = std::make_unique<Classic>();
+      classicRunsOut(*k);
+      g = std::move(k);
+    }
+    paths::zeroTables(*g);
+    c.after(*g);
+    EXPECT_EQ(paths::playerPlaces(g->game->state.game[key]), 1);
+    // What is stored says the same.
+    auto stored = hexlume::parseRecord(*platform::readTextFile(g->game->files.pathFor("game19.dat")));
+    EXPECT_EQ(paths::playerPlaces(stored[key]), 1);
+  }
+}
+
+// Rule: pausing holds the game, and retry cancels everything the old game or match scheduled.
+TEST(AwkwardMoments, PausingHoldsTheGameAndRetryLeavesNothingOfTheOldOne) {
+  runAll({
+      {"Versus: paused between the second ready touch and G O, then continued",
+       [] {
+         Versus g;
+         g.app.advance(1000);
+         ASSERT_TRUE(g.tapNamed("p1StartZone"));
+         ASSERT_TRUE(g.tapNamed("p2StartZone"));
+         g.app.advance(200);
+         ASSERT_TRUE(g.tapNamed("p1PauseZone"));
+         g.app.advance(3000);
+         EXPECT_FALSE(g.textShown("G O")) << "the level started under the pause menu";
+         EXPECT_TRUE(g.liveTiles(1).empty() && g.liveTiles(2).empty());
+         ASSERT_TRUE(g.tapNamed("continueButton"));
+         g.app.advance(100);
+         EXPECT_TRUE(g.textShown("G O")) << "continuing starts the level the players readied";
+         g.app.advance(1700);
+         EXPECT_FALSE(g.liveTiles(1).empty());
+       }},
+      {"Versus: paused between the second ready touch and G O, then R E T R Y",
+       [] {
+         Versus g;
+         g.app.advance(1000);
+         ASSERT_TRUE(g.tapNamed("p1StartZone"));
+         ASSERT_TRUE(g.tapNamed("p2StartZone"));
+         g.app.advance(100);
+         ASSERT_TRUE(g.tapNamed("p1PauseZone"));
+         // After the readied level would have said G O, before its boards would be built.
+         g.app.advance(430);
+         ASSERT_TRUE(g.tapNamed("retryButton"));
+         g.app.advance(4000);
+         EXPECT_TRUE(g.liveTiles(1).empty() && g.liveTiles(2).empty()) << "boards live without a G O";
+         EXPECT_FALSE(g.textShown("G O"));
+         EXPECT_TRUE(g.textShown("T A P  T O  S T A R T"));
+         g.ready();
+         g.app.advance(1300);
+         EXPECT_FALSE(g.liveTiles(1).empty()) << "the new match starts as any does";
+       }},
+      {"Classic: paused mid-level, the clock and the colours stand still",
+       [] {
+         Classic g;
+         g.startLevel();
+         ASSERT_TRUE(g.tapNamed("pauseZone"));
+         g.app.advance(300);
+         const int clock = g.clock();
+         std::vector<Color255> tints;
+         for (auto& t : g.liveTiles()) tints.push_back(PlayedGame::tint(*t));
+         g.app.advance(5000);
+         EXPECT_EQ(g.clock(), clock);
+         std::vector<Color255> after;
+         for (auto& t : g.liveTiles()) after.push_back(PlayedGame::tint(*t));
+         EXPECT_EQ(after, tints) << "a colour tick ran under the pause menu";
+       }},
+      {"Classic: R E T R Y, nothing of the old level runs on",
+       [] {
+         Classic g;
+         g.startLevel();
+         ASSERT_TRUE(g.waitForTargets(1));
+         g.tap(*g.tilesShowing(g.target()).front());
+         g.app.frame();
+         ASSERT_TRUE(g.tapNamed("pauseZone"));
+         g.app.advance(600);
+         ASSERT_TRUE(g.tapNamed("retryButton"));
+         g.app.advance(5000);
+         EXPECT_EQ(g.score(), 0);
+         EXPECT_EQ(g.clock(), 30) << "the old clock ticks in the new game";
+         EXPECT_TRUE(g.liveTiles().empty()) << "the new level waits for its touch";
+       }},
+      {"Arcade: paused mid-game, no colour tick",
+       [] {
+         Arcade g;
+         g.startPlay();
+         ASSERT_TRUE(g.tapNamed("pauseZone"));
+         g.app.advance(300);
+         const int ticks = g.state().ticks;
+         g.app.advance(5000);
+         EXPECT_EQ(g.state().ticks, ticks);
+       }},
+  });
+}
