@@ -225,10 +225,12 @@ struct NumberCase {
   std::string written;
 };
 
-TEST(RecordFormat, NumbersAreWrittenInTheirShortestForm) {
+TEST(RecordFormat, NumbersAreWrittenInTheirShortestPlainDigits) {
   for (const auto& [value, written] : {NumberCase{1000, "1000"}, NumberCase{0, "0"}, NumberCase{-25, "-25"},
                                        NumberCase{0.5, "0.5"}, NumberCase{1234567890123LL, "1234567890123"},
-                                       NumberCase{0.1 + 0.2, "0.30000000000000004"}}) {
+                                       NumberCase{0.1 + 0.2, "0.30000000000000004"}, NumberCase{100000, "100000"},
+                                       NumberCase{1e15, "1000000000000000"},
+                                       NumberCase{1e21, "1000000000000000000000"}}) {
     EXPECT_EQ(value.text(), written);
     EXPECT_EQ(parseRecord(formatRecord({{"k", {value, value}}}))["k"][0].number(), value.number()) << written;
   }
