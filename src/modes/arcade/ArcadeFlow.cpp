@@ -28,8 +28,7 @@ void ArcadeGame::startNewGame() {
   namePanel_->hide();
   for (auto& heart : ui_.heart) heart->setSequence("leer");
   // Points still counting in and a combo still open belong to the game that was left.
-  for (auto& count : counts_) count.cancel();
-  counts_.clear();
+  counts_.cancel();
   comboTimer_.cancel();
   s_.combo = 0;
   s_.score = 0;
@@ -103,16 +102,12 @@ void ArcadeGame::startLevel() {
 }
 
 void ArcadeGame::startTimers() {
-  timers_.color.cancel();
-  timers_.second.cancel();
-  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { changeColour(); }), 0);
-  timers_.second = p_.timer().performWithDelay(1000, life_([this] { tickSecond(); }), 0);
+  timers_.startBeat(p_.timer(), s_.interval, life_([this] { changeColour(); }), life_([this] { tickSecond(); }));
   s_.levelStartLock = false;
 }
 
 void ArcadeGame::restartColorTimer(double period) {
-  timers_.color.cancel();
-  timers_.color = p_.timer().performWithDelay(period, life_([this] { changeColour(); }), 0);
+  timers_.restartColour(p_.timer(), period, life_([this] { changeColour(); }));
 }
 
 void ArcadeGame::pauseTimers() {

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "modes/shared/Board.h"
 #include "modes/shared/GameParts.h"
+#include "modes/shared/MenuWatch.h"
 #include "ui/Colour.h"
 #include "records/Highscores.h"
 #include "platform/Lifetime.h"
@@ -117,7 +118,6 @@ class ArcadeGame : public platform::Scene {
   void powerupAttempt(Tile& tile);
   void endSlowDown();
   void restartColorTimer(double period);
-  void startCount(double stepMs, int steps, std::function<void()> step);
   void sharePressed();
   void watchOverlay();
   void stopWatching();
@@ -136,11 +136,11 @@ class ArcadeGame : public platform::Scene {
   double wobble_ = 0;
   double lastCorrectTap_ = 0;
   int frameListener_ = 0;
-  int overlayWatcher_ = 0;
+  MenuWatch menuWatch_;
 
   GameTimers timers_;
   platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
-  std::vector<platform::Timer> counts_;
+  RunningCounts counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modes/arcade/ArcadeGame.h"
+#include "modes/shared/MenuWatch.h"
 #include "modes/shared/GameParts.h"
 #include "sprites/Sprites.h"
 
@@ -120,9 +121,7 @@ void ArcadeGame::pauseGame() {
 }
 
 void ArcadeGame::watchOverlay() {
-  stopWatching();
-  overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
-    if (app_.state.overlayIsActive) return;
+  menuWatch_.start(p_, app_.state, life_([this] {
     if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
     ui_.shareButton->setSequence("share");
     stopWatching();
@@ -131,24 +130,16 @@ void ArcadeGame::watchOverlay() {
   }));
 }
 
-void ArcadeGame::stopWatching() {
-  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
-  overlayWatcher_ = 0;
-  if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
-}
+void ArcadeGame::stopWatching() { menuWatch_.stop(p_, ui_.pauseButton, view); }
 
 void ArcadeGame::unpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
-  const PauseChoice action = app_.state.pauseChoice;
-  if (action == PauseChoice::Retry && s_.gameOver)
-    continueAfterGameOver();  // a finished game keeps its score, as it would by tapping on
-  else if (action == PauseChoice::Retry)
-    startNewGame();  // the abandoned game's score is dropped
-  else if (action == PauseChoice::Quit)
-    exitToMenu();
-  else
-    unpauseTimers();
+  actOnPauseChoice(app_.state.pauseChoice, s_.gameOver,
+                   {.continueFinishedGame = life_([this] { continueAfterGameOver(); }),
+                    .startNewGame = life_([this] { startNewGame(); }),
+                    .exitToMenu = life_([this] { exitToMenu(); }),
+                    .resume = life_([this] { unpauseTimers(); })});
 }
 
 void ArcadeGame::exitToMenu() {

@@ -44,7 +44,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     s_.score += 100LL * k;
   } else {
     const int n = 2 * k;
-    startCount(100, n, life_([this, n] {
+    counts_.start(p_.timer(), 100, n, life_([this, n] {
       s_.score += 10LL * n;
       showScore();
       app_.sound.playSnd("scoreBing", 3);
@@ -60,10 +60,6 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   tile.holdCounter = 2;
 }
 
-void ArcadeGame::startCount(double stepMs, int steps, std::function<void()> step) {
-  std::erase_if(counts_, [](const platform::Timer& t) { return !t.isActive(); });
-  counts_.push_back(p_.timer().performWithDelay(stepMs, std::move(step), steps));
-}
 
 void ArcadeGame::closeCombo() {
   const int k = s_.combo;

@@ -24,8 +24,7 @@ void ClassicGame::startNewGame() {
   s_.gameOverLock = false;
   ui_.pauseButton->setSequence("pause");
   // Points and seconds still counting in from the last game belong to that game.
-  for (auto& count : counts_) count.cancel();
-  counts_.clear();
+  counts_.cancel();
   comboTimer_.cancel();
   timerStart_.cancel();
   s_.levelStartLock = false;
@@ -110,16 +109,12 @@ void ClassicGame::startLevel() {
 }
 
 void ClassicGame::startTimers() {
-  timers_.color.cancel();
-  timers_.second.cancel();
-  timers_.color = p_.timer().performWithDelay(s_.interval, life_([this] { changeColour(); }), 0);
-  timers_.second = p_.timer().performWithDelay(1000, life_([this] { tickSecond(); }), 0);
+  timers_.startBeat(p_.timer(), s_.interval, life_([this] { changeColour(); }), life_([this] { tickSecond(); }));
   s_.levelStartLock = false;
 }
 
 void ClassicGame::restartColorTimer(int period) {
-  timers_.color.cancel();
-  timers_.color = p_.timer().performWithDelay(period, life_([this] { changeColour(); }), 0);
+  timers_.restartColour(p_.timer(), period, life_([this] { changeColour(); }));
 }
 
 void ClassicGame::pauseTimers() {
@@ -205,7 +200,7 @@ void ClassicGame::gameIsOver() {
   ui_.centreZone->isVisible = true;
   ui_.doublePointsSign->isVisible = false;
   s_.pointsMultiplier = 1;
-  timers_.color.cancel();
+  timers_.colour.cancel();
   timers_.second.cancel();
   // Not cancelled when the player leaves first: it then only fills hidden texts and reports. A
   // new game begun meanwhile (retry from a pause menu opened at suspend) keeps its screen.

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "modes/shared/Board.h"
 #include "modes/shared/GameParts.h"
+#include "modes/shared/MenuWatch.h"
 #include "ui/Colour.h"
 #include "platform/Lifetime.h"
 #include "platform/Scene.h"
@@ -124,8 +125,6 @@ class ClassicGame : public platform::Scene {
   void endSlowDown();
   void onFrame();
   void restartColorTimer(int period);
-  // A score or time count: runs on through pausing and game over, but not into the next game.
-  void startCount(double stepMs, int steps, std::function<void()> step);
   void unlock(const std::string& shortId);
   Rgb colour(int index) const;
 
@@ -140,14 +139,14 @@ class ClassicGame : public platform::Scene {
   double wobble_ = 0;
   double lastCorrectTap_ = 0;
   int frameListener_ = 0;
-  int overlayWatcher_ = 0;
+  MenuWatch menuWatch_;
   bool leaving_ = false;
   int gameNumber_ = 0;  // counts games, so that a late game-over step knows its own  // from the decision to leave until the scene is entered again
   std::unique_ptr<NamePanel> namePanel_;
 
   GameTimers timers_;
   platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
-  std::vector<platform::Timer> counts_;
+  RunningCounts counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.

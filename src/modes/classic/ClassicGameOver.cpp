@@ -5,6 +5,7 @@
 #include "modes/shared/GameParts.h"
 #include "records/Highscores.h"
 #include "modes/classic/ClassicGame.h"
+#include "modes/shared/MenuWatch.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
@@ -88,9 +89,7 @@ void ClassicGame::pauseGame() {
 }
 
 void ClassicGame::watchOverlay() {
-  stopWatching();
-  overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
-    if (app_.state.overlayIsActive) return;
+  menuWatch_.start(p_, app_.state, life_([this] {
     if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
     ui_.shareButton->setSequence("share");
     stopWatching();
@@ -99,24 +98,16 @@ void ClassicGame::watchOverlay() {
   }));
 }
 
-void ClassicGame::stopWatching() {
-  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
-  overlayWatcher_ = 0;
-  if (ui_.pauseButton->parent() != view) view->insert(ui_.pauseButton);
-}
+void ClassicGame::stopWatching() { menuWatch_.stop(p_, ui_.pauseButton, view); }
 
 void ClassicGame::unpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
-  const PauseChoice action = app_.state.pauseChoice;
-  if (action == PauseChoice::Retry && s_.gameOver)
-    continueAfterGameOver();  // a finished game keeps its score, as it would by tapping on
-  else if (action == PauseChoice::Retry)
-    startNewGame();  // the running game's score is dropped
-  else if (action == PauseChoice::Quit)
-    exitToMenu();
-  else
-    unpauseTimers();
+  actOnPauseChoice(app_.state.pauseChoice, s_.gameOver,
+                   {.continueFinishedGame = life_([this] { continueAfterGameOver(); }),
+                    .startNewGame = life_([this] { startNewGame(); }),
+                    .exitToMenu = life_([this] { exitToMenu(); }),
+                    .resume = life_([this] { unpauseTimers(); })});
 }
 
 void ClassicGame::exitToMenu() {

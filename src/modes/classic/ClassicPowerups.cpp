@@ -31,7 +31,7 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
     case 1:
       app_.sound.playSnd("pupTime");
       app_.sound.playSnd("pupFXTime");
-      startCount(50, 10, life_([this] {
+      counts_.start(p_.timer(), 50, 10, life_([this] {
         ++s_.timeCounter;
         showTime();
         app_.sound.playSnd("defaultSound");

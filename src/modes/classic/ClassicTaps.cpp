@@ -25,7 +25,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     ++s_.misses;
     app_.sound.playSnd("mal1");
-    startCount(50, s_.difficulty, life_([this] {
+    counts_.start(p_.timer(), 50, s_.difficulty, life_([this] {
       s_.timeCounter = std::max(0, s_.timeCounter - 1);
       showTime();
       app_.sound.playSnd("defaultSound");
@@ -56,7 +56,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     s_.score += 10 * k;
   } else {
     const int m = 2 * k;
-    startCount(100, m, life_([this, m] {
+    counts_.start(p_.timer(), 100, m, life_([this, m] {
       s_.score += 10 * m;
       showScore();
       app_.sound.playSnd("scoreBing", 3);
@@ -80,10 +80,6 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   app_.sound.playTapTone();
 }
 
-void ClassicGame::startCount(double stepMs, int steps, std::function<void()> step) {
-  std::erase_if(counts_, [](const platform::Timer& t) { return !t.isActive(); });
-  counts_.push_back(p_.timer().performWithDelay(stepMs, std::move(step), steps));
-}
 
 void ClassicGame::closeCombo() {
   const int k = s_.combo;
@@ -100,7 +96,7 @@ void ClassicGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, 0.5, 
 // The 16th tile: it zooms out of the board instead of shrinking, the clock stops, and the time
 // left turns into points.
 void ClassicGame::clearLevel(Tile& last) {
-  timers_.color.cancel();
+  timers_.colour.cancel();
   timers_.second.cancel();
   s_.interval = std::max(250, roundHalfUp(s_.interval * 0.95));
 

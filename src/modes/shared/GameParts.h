@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "modes/shared/Board.h"
+#include "modes/shared/PausableTimers.h"
 #include "ui/Colour.h"
 #include "records/Highscores.h"
 #include "platform/Platform.h"
@@ -16,21 +17,6 @@ namespace hexlume {
 
 class PauseMenu;
 class ShareMenu;
-
-// The four timers a game stops under its pause menu; tweens, announcements and running counts
-// go on meanwhile.
-struct GameTimers {
-  platform::Timer color, second, slowEnd, doubleEnd;
-  void pause() {
-    for (auto* t : {&color, &second, &slowEnd, &doubleEnd}) t->pause();
-  }
-  void resume() {
-    for (auto* t : {&color, &second, &slowEnd, &doubleEnd}) t->resume();
-  }
-  void cancel() {
-    for (auto* t : {&color, &second, &slowEnd, &doubleEnd}) t->cancel();
-  }
-};
 
 // A dark grey text in the game's light face, named for dumps and tests.
 std::shared_ptr<platform::Text> greyText(platform::Platform& p, platform::Group* parent, const std::string& name,
