@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "ui/Colour.h"
+#include "ui/Labels.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
@@ -164,7 +165,7 @@ void MainMenu::buildTitle() {
 
 std::shared_ptr<platform::Text> MainMenu::label(const std::string& text, double x, double y, double size,
                                                 const std::string& name) {
-  auto t = p_.display().newText(menu_.get(), text, x, y, "Futura-Light", size);
+  auto t = p_.display().newText(menu_.get(), text, x, y, kLightFont, size);
   t->name = name;
   return t;
 }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "records/Highscores.h"
+#include "ui/Labels.h"
 
 namespace hexlume {
 
@@ -125,7 +126,7 @@ void ScoresOverlay::build() {
   background->y = kCentreY + 100;
 
   auto text = [&](const std::string& words, Point corner, double size, const std::string& name) {
-    auto t = d.newText(content_.get(), words, corner.x, corner.y, "Futura-Light", size);
+    auto t = d.newText(content_.get(), words, corner.x, corner.y, kLightFont, size);
     t->name = name;
     t->anchorX = t->anchorY = 0;
     t->setFillColor(0, 0, 0);
@@ -164,7 +165,7 @@ void ScoresOverlay::build() {
   table("highscores", at.classicTable, "classicTable");
   table("highscores2", at.arcadeTable, "arcadeTable");
 
-  backText_ = d.newText(content_.get(), "B A C K", at.backTextX, kCentreY + 75, "Futura-Light", 30);
+  backText_ = d.newText(content_.get(), "B A C K", at.backTextX, kCentreY + 75, kLightFont, 30);
   backText_->name = "scoresBackText";
   backText_->rotation = 90;
   backText_->setFillColor(0, 0, 0);
@@ -190,7 +191,7 @@ void ScoresOverlay::buildButtons() {
     auto box = d.newRoundedRect(content_.get(), left + 150, top + 30, 300 * at.stretch, 60, 2);
     box->name = name;
     box->setFillColor(50, 50, 50);
-    auto label = d.newText(content_.get(), words, box->x, box->y + 3, "Futura-Light", 50 * at.textFactor);
+    auto label = d.newText(content_.get(), words, box->x, box->y + 3, kLightFont, 50 * at.textFactor);
     label->name = name == "scoresNameButton" ? "scoresNameText" : "leaderboardText";
     label->setFillColor(200, 200, 200);
     return std::pair{box, label};
@@ -228,8 +229,7 @@ bool ScoresOverlay::backPressed() {
 void ScoresOverlay::close() {
   if (closing_) return;
   closing_ = true;
-  backText_->alpha = 0.2;
-  p_.transition().to(backText_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  flashLabel(p_.transition(), backText_);
   app_.sound.playTapTone();
   app_.state.overlayIsActive = false;
   p_.composer().hideOverlay(platform::SceneEffect::slideLeft, kSlideMs);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/SoundSwitches.h"
+#include "ui/Labels.h"
 
 #include "app/App.h"
 #include "sprites/Sprites.h"
@@ -16,7 +17,6 @@ using platform::TouchPhase;
 namespace {
 
 constexpr double kCx = 512, kCy = 384;
-constexpr const char* kFont = "Futura-Light";
 // The controls are laid out about the canvas centre and then set this far right, clear of
 // the back tab.
 constexpr double kContentShift = 50;
@@ -29,7 +29,7 @@ SettingsOverlay::SettingsOverlay(App& app) : app_(app), p_(app.platform()) {}
 
 std::shared_ptr<platform::Text> SettingsOverlay::text(platform::Group* parent, const std::string& s, double x, double y,
                                                   double size, const std::string& name) {
-  auto t = p_.display().newText(parent, s, x, y, kFont, size);
+  auto t = p_.display().newText(parent, s, x, y, kLightFont, size);
   t->anchorX = t->anchorY = 0;
   t->x = x;
   t->y = y;
@@ -82,7 +82,7 @@ void SettingsOverlay::create() {
   bg->x = device == DeviceClass::Phone ? kCx + 130 : device == DeviceClass::TallPhone ? kCx + 36 : android ? kCx + 100 : kCx + 200;
   bg->y = kCy + 100;
 
-  back_ = d.newText(view.get(), "B A C K", 0, kCy + 75, kFont, 30);
+  back_ = d.newText(view.get(), "B A C K", 0, kCy + 75, kLightFont, 30);
   back_->name = "settingsBackTab";
   back_->rotation = -90;
   back_->setFillColor(0, 0, 0);
@@ -167,10 +167,7 @@ void SettingsOverlay::didEnter() { active_ = true; }
 void SettingsOverlay::didExit() { active_ = false; }
 
 void SettingsOverlay::flash(platform::Text& label, double from) {
-  auto target = std::static_pointer_cast<platform::DisplayObject>(label.shared_from_this());
-  p_.transition().cancel(target);
-  label.alpha = from;
-  p_.transition().to(target, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  flashLabel(p_.transition(), std::static_pointer_cast<platform::DisplayObject>(label.shared_from_this()), from);
 }
 
 bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "panels/SidePanel.h"
+#include "ui/Labels.h"
 #include "app/Links.h"
 #include "sprites/Sprites.h"
 
@@ -16,7 +17,6 @@ using platform::TouchPhase;
 namespace {
 
 constexpr double kCx = 512, kCy = 384;
-constexpr const char* kFont = "Futura-Light";
 constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
 
 struct Credit {
@@ -60,7 +60,7 @@ double AboutPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 :
 
 std::shared_ptr<platform::Text> AboutPanel::text(const std::string& s, double x, double y, double size, int grey,
                                                const std::string& name) {
-  auto t = p_.display().newText(panel_.get(), s, x, y, kFont, size);
+  auto t = p_.display().newText(panel_.get(), s, x, y, kLightFont, size);
   t->anchorX = t->anchorY = 0;
   t->x = x;
   t->y = y;
@@ -116,7 +116,7 @@ void AboutPanel::preload() {
     y += 40;
   }
 
-  back_ = d.newText(panel_.get(), "B A C K", 0, kCy + 75, kFont, 30);
+  back_ = d.newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);
   back_->name = "aboutBackStrip";
   back_->keyRole = platform::KeyRole::backButton;  // pressed through the sheet beneath it
   back_->rotation = -90;
@@ -156,9 +156,7 @@ void AboutPanel::close() {
 }
 
 void AboutPanel::flashBack() {
-  p_.transition().cancel(back_);
-  back_->alpha = 0.2;
-  p_.transition().to(back_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  flashLabel(p_.transition(), back_);
 }
 
 void AboutPanel::slideAway() {

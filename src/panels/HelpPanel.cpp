@@ -5,6 +5,7 @@
 #include <string>
 
 #include "panels/SidePanel.h"
+#include "ui/Labels.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
@@ -16,7 +17,6 @@ using platform::TouchPhase;
 namespace {
 
 constexpr double kCx = 512, kCy = 384;
-constexpr const char* kFont = "Futura-Light";
 constexpr Viewport kViewport{.x = 280, .y = 250, .width = 600, .height = 210};
 // Phones see the slides larger, about the window's left-middle point, and further left.
 constexpr double kPhoneViewerScale = 1.3, kPhoneViewerShift = -150;
@@ -50,7 +50,7 @@ double HelpPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 : 
 
 std::shared_ptr<platform::Text> HelpPanel::text(platform::Group* parent, const std::string& s, double x, double y,
                                               double size, int grey, const std::string& name) {
-  auto t = p_.display().newText(parent, s, x, y, kFont, size);
+  auto t = p_.display().newText(parent, s, x, y, kLightFont, size);
   t->anchorX = t->anchorY = 0;
   t->x = x;
   t->y = y;
@@ -123,7 +123,7 @@ void HelpPanel::preload() {
   lower->name = "helpRule";
   buildTips(device == DeviceClass::Android);
 
-  back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kFont, 30);
+  back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);
   back_->name = "helpBackStrip";
   back_->keyRole = platform::KeyRole::backButton;  // pressed through the sheet beneath it
   back_->rotation = -90;
@@ -142,7 +142,7 @@ std::vector<std::string> HelpPanel::wrapWords(const std::string& s, double width
     std::size_t gap = s.find("  ", from);
     std::string word = s.substr(from, gap == std::string::npos ? std::string::npos : gap - from);
     std::string longer = line.empty() ? word : line + "  " + word;
-    auto probe = p_.display().newText(nullptr, longer, 0, 0, kFont, size);
+    auto probe = p_.display().newText(nullptr, longer, 0, 0, kLightFont, size);
     if (!line.empty() && probe->width() > width) {
       lines.push_back(line);
       line = word;
@@ -215,9 +215,7 @@ bool HelpPanel::hide(const TouchEvent& event) {
 void HelpPanel::close() {
   if (!open_) return;
   open_ = false;
-  p_.transition().cancel(back_);
-  back_->alpha = 0.5;
-  p_.transition().to(back_, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  flashLabel(p_.transition(), back_, 0.5);
   p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
                      {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;

@@ -1,5 +1,7 @@
 #include "panels/PaletteChooser.h"
 
+#include "ui/Labels.h"
+
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -203,7 +205,7 @@ void PaletteChooser::initPop() {
   background->addTouchListener([](const platform::TouchEvent&) { return true; });
 
   // The panel opens from the settings entry of the same name; the title says what the rows are.
-  auto title = d.newText(panel_.get(), "P A L E T T E", kCentreX, kCentreY - 150, "Futura-Light", 30);
+  auto title = d.newText(panel_.get(), "P A L E T T E", kCentreX, kCentreY - 150, kLightFont, 30);
   title->name = "paletteTitle";
 
   for (int p = 1; p <= kPaletteCount; ++p) {

@@ -4,6 +4,7 @@
 
 
 #include "sprites/Sprites.h"
+#include "ui/Labels.h"
 #include "ui/SoundSwitches.h"
 
 namespace hexlume {
@@ -88,7 +89,7 @@ void PauseMenu::preload() {
   switchZone(kMusicX - 70, "musicSwitchZone", &PauseMenu::musicPressed);
   switchZone(kSoundX - 50, "soundSwitchZone", &PauseMenu::soundPressed);
   auto caption = [&](const std::string& text, double x, const std::string& name) {
-    auto t = d.newText(buttons_.get(), text, x, 604 - lift, "Futura-Light", 25);
+    auto t = d.newText(buttons_.get(), text, x, 604 - lift, kLightFont, 25);
     t->name = name;
     t->anchorX = t->anchorY = 0;
     t->setFillColor(0, 0, 0);
@@ -117,7 +118,7 @@ void PauseMenu::preload() {
 std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, double top, const std::string& name,
                                                 PauseChoice answer) {
   platform::Display& d = p_.display();
-  auto label = d.newText(buttons_.get(), text, kCentreX, top, "Futura-Light", 50);
+  auto label = d.newText(buttons_.get(), text, kCentreX, top, kLightFont, 50);
   label->name = name + "Label";
   label->anchorY = 0;
   label->setFillColor(0, 0, 0);
@@ -130,8 +131,7 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
   zone->addTouchListener(life_([this, label, answer](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) {
-      label->alpha = 0.2;
-      p_.transition().to(label, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+      flashLabel(p_.transition(), label);
     } else if (e.phase == TouchPhase::ended) {
       state_.pauseChoice = answer;
       hide();

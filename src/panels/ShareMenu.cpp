@@ -4,6 +4,7 @@
 
 
 #include "app/Links.h"
+#include "ui/Labels.h"
 #include "services/Sharing.h"
 #include "sprites/Sprites.h"
 
@@ -134,7 +135,7 @@ void ShareMenu::createShareMenu() {
 std::shared_ptr<platform::Text> ShareMenu::entry(const std::string& text, double y, const std::string& name,
                                                 void (ShareMenu::*action)()) {
   auto sheet = sprites::loadSheet(p_);
-  auto label = p_.display().newText(group_.get(), text, kCentreX, y, "Futura-Light", 40);
+  auto label = p_.display().newText(group_.get(), text, kCentreX, y, kLightFont, 40);
   label->name = name + "Label";
   label->setFillColor(0, 0, 0);
   auto zone = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", 400, 80);
@@ -154,8 +155,7 @@ std::shared_ptr<platform::Text> ShareMenu::entry(const std::string& text, double
 }
 
 void ShareMenu::flash(const std::shared_ptr<platform::Text>& label) {
-  label->alpha = 0.2;
-  p_.transition().to(label, {.alpha = 1.0}, {.time = 1200, .easing = Easing::outExpo});
+  flashLabel(p_.transition(), label);
 }
 
 void ShareMenu::shareFacebook() {

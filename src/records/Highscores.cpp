@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "records/ScoreGrid.h"
+#include "ui/Labels.h"
 #include "ui/Utilities.h"
 
 namespace hexlume {
@@ -248,10 +249,10 @@ NamePanel::NamePanel(platform::Platform& platform, Highscores& highscores, platf
     return true;
   }));
 
-  name_ = d.newText(group_.get(), "", axis, top + 45, "Futura-Light", 30);
+  name_ = d.newText(group_.get(), "", axis, top + 45, kLightFont, 30);
   name_->setFillColor(0, 0, 0);
   name_->name = "nameText";
-  auto caption = d.newText(group_.get(), "E N T E R  Y O U R  N A M E", axis, top + 85, "Futura-Light", 22.5);
+  auto caption = d.newText(group_.get(), "E N T E R  Y O U R  N A M E", axis, top + 85, kLightFont, 22.5);
   caption->setFillColor(100, 100, 100, 200);
   caption->name = "nameCaption";
   refresh();

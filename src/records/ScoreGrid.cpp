@@ -1,5 +1,7 @@
 #include "records/ScoreGrid.h"
 
+#include "ui/Labels.h"
+
 namespace hexlume::grid {
 
 Design design(bool phoneClass) {
@@ -23,7 +25,7 @@ std::shared_ptr<platform::Group> createGrid(platform::Display& display, const De
   table->name = "grid";
   // Accented capitals render taller than the font's line, upwards. Texts stand on the bottom of
   // a plain line of the font, so a row's names share one baseline whatever their letters.
-  const double lineHeight = platform::Text(display.resourcesPtr(), "0", "Futura-Light", design.fontSize).height();
+  const double lineHeight = platform::Text(display.resourcesPtr(), "0", kLightFont, design.fontSize).height();
   double top = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const bool isHeader = r == 0;
@@ -42,7 +44,7 @@ std::shared_ptr<platform::Group> createGrid(platform::Display& display, const De
 
       // A row with fewer texts than columns leaves the rest of its cells empty.
       if (c < rows[r].size()) {
-        auto text = display.newText(rowGroup.get(), rows[r][c], 0, 0, "Futura-Light", design.fontSize);
+        auto text = display.newText(rowGroup.get(), rows[r][c], 0, 0, kLightFont, design.fontSize);
         text->name = "gridCell" + std::to_string(c + 1);
         text->setFillColor(0, 0, 0);
         text->anchorX = 0;

@@ -4,18 +4,18 @@
 #include <cmath>
 
 #include "panels/PauseMenu.h"
+#include "ui/Labels.h"
 #include "panels/ShareMenu.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
 
 namespace {
-constexpr const char* kFont = "Futura-Light";
 }  // namespace
 
 std::shared_ptr<platform::Text> greyText(platform::Platform& p, platform::Group* parent, const std::string& name,
                                          const std::string& text, double x, double y, double size) {
-  auto t = p.display().newText(parent, text, x, y, kFont, size);
+  auto t = p.display().newText(parent, text, x, y, kLightFont, size);
   t->setFillColor(25, 25, 25);
   t->name = name;
   return t;
@@ -23,7 +23,7 @@ std::shared_ptr<platform::Text> greyText(platform::Platform& p, platform::Group*
 
 std::shared_ptr<platform::Text> greyLabel(platform::Platform& p, platform::Group* parent, const std::string& name,
                                           double size) {
-  auto t = p.display().newText(parent, "", 0, 0, kFont, size);
+  auto t = p.display().newText(parent, "", 0, 0, kLightFont, size);
   t->setFillColor(25, 25, 25);
   t->anchorX = t->anchorY = 0;
   t->name = name;
@@ -118,7 +118,7 @@ void wobbleSlowOverlays(const SlowOverlays& o, double& phase) {
 void comboText(platform::Platform& p, platform::Group* parent, int k, double peakAlpha,
                std::vector<std::shared_ptr<platform::Text>>& texts) {
   using platform::Easing;
-  auto t = p.display().newText(parent, "C O M B O  x " + std::to_string(k), 512, 384, "FuturaBT-Bold", 50);
+  auto t = p.display().newText(parent, "C O M B O  x " + std::to_string(k), 512, 384, kBoldFont, 50);
   t->name = "comboText";
   t->y = 384 - 0.2 * t->height();
   t->xScale = t->yScale = 0.1;
@@ -142,7 +142,7 @@ void comboText(platform::Platform& p, platform::Group* parent, int k, double pea
 
 void powerupCaption(platform::Platform& p, platform::Group* parent, const std::string& name, const std::string& text) {
   using platform::Easing;
-  auto t = p.display().newText(parent, text, 512, p.screen().minVisibleY + 35, kFont, 50);
+  auto t = p.display().newText(parent, text, 512, p.screen().minVisibleY + 35, kLightFont, 50);
   t->name = name;
   t->anchorY = 0;
   t->setFillColor(0, 0, 0, 150);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "modes/shared/Board.h"
+#include "ui/Labels.h"
 #include "ui/TextBlock.h"
 #include "modes/versus/VersusGame.h"
 #include "sprites/Sprites.h"
@@ -110,7 +111,7 @@ void VersusGame::startLevel() {
   platform::Transitions& tr = p_.transition();
   for (int p = 1; p <= 2; ++p) {
     Player& pl = players_[p];
-    auto go = p_.display().newText(view.get(), "G O", 0, 0, "FuturaBT-Bold", 50);
+    auto go = p_.display().newText(view.get(), "G O", 0, 0, kBoldFont, 50);
     go->name = "goText";
     go->setFillColor(25, 25, 25);
     platform::Point at = onScene(*pl.readyLabel);

@@ -1,6 +1,7 @@
 // The Versus screen: two player halves turned towards their players, the divider, the seven
 // background hexagons, the pause buttons in the players' corners; entering and leaving.
 #include "ui/TextBlock.h"
+#include "ui/Labels.h"
 #include "modes/versus/VersusGame.h"
 #include "sprites/Sprites.h"
 
@@ -9,7 +10,6 @@ namespace hexlume {
 using platform::Easing;
 
 namespace {
-constexpr const char* kFont = "Futura-Light";
 
 BoardConfig versusBoardConfig(const AppState& state, int player) {
   const bool phone = state.isPhoneClass();
@@ -101,7 +101,7 @@ void VersusGame::buildScreen() {
 
   for (int p = 1; p <= 2; ++p) {
     Player& pl = players_[p];
-    pl.result = newCenteredMultilineText(d, view.get(), "p" + std::to_string(p) + "Result", {"Y O U", "W I N"}, kFont,
+    pl.result = newCenteredMultilineText(d, view.get(), "p" + std::to_string(p) + "Result", {"Y O U", "W I N"}, kLightFont,
                                          50);
     pl.result->rotation = p == 1 ? 90 : -90;
     pl.result->y = 384;
@@ -135,12 +135,12 @@ void VersusGame::buildPlayer(int p) {
   pl.targetHex->x = 512, pl.targetHex->y = byDevice(device, 399, 454, 489);
   pl.targetHex->isVisible = false;
 
-  pl.readyLabel = d.newText(g, "R E A D Y", 517, byDevice(device, 404, 459, 499), kFont, 50);
+  pl.readyLabel = d.newText(g, "R E A D Y", 517, byDevice(device, 404, 459, 499), kLightFont, 50);
   pl.readyLabel->name = id + "ReadyLabel";
   pl.readyLabel->setFillColor(25, 25, 25);
   pl.readyLabel->alpha = 0;
 
-  pl.prompt = d.newText(g, "T A P  T O  S T A R T", 512, 693, kFont, 37.5);
+  pl.prompt = d.newText(g, "T A P  T O  S T A R T", 512, 693, kLightFont, 37.5);
   pl.prompt->name = id + "Prompt";
   pl.prompt->setFillColor(25, 25, 25);
   if (phone) {

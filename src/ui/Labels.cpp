@@ -1,0 +1,12 @@
+#include "ui/Labels.h"
+
+namespace hexlume {
+
+void flashLabel(platform::Transitions& transitions, const std::shared_ptr<platform::DisplayObject>& label,
+                double from) {
+  transitions.cancel(label);
+  label->alpha = from;
+  transitions.to(label, {.alpha = 1.0}, {.time = 1200, .easing = platform::Easing::outExpo});
+}
+
+}  // namespace hexlume
