@@ -128,6 +128,7 @@ class ArcadeGame : public platform::Scene {
   platform::Platform& p_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::unique_ptr<Board> board_;
+  std::shared_ptr<ColourMarks> marks_;  // on the tiles and the target cube
   std::unique_ptr<NamePanel> namePanel_;
   ArcadeState s_;
   Screen ui_;

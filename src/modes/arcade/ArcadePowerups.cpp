@@ -101,6 +101,7 @@ void ArcadeGame::caption(const std::string& text) {
 
 void ArcadeGame::onFrame() {
   wobbleSlowOverlays({ui_.slowOverlay1, ui_.slowOverlay2}, wobble_);
+  marks_->update();
 }
 
 }  // namespace hexlume

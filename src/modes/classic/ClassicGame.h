@@ -133,6 +133,7 @@ class ClassicGame : public platform::Scene {
   Palette palette_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::unique_ptr<Board> board_;
+  std::shared_ptr<ColourMarks> marks_;  // on the tiles and the target cube
   ClassicState s_;
   Screen ui_;
   bool afterClearedLevel_ = false;

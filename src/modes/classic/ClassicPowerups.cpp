@@ -102,6 +102,7 @@ void ClassicGame::announce(const std::string& text) {
 
 void ClassicGame::onFrame() {
   wobbleSlowOverlays({ui_.slowOverlay1, ui_.slowOverlay2}, wobble_);
+  marks_->update();
 }
 
 }  // namespace hexlume

@@ -70,6 +70,10 @@ void ClassicGame::buildScreen() {
   ui_.centreZone = buildCentreZone(p_, g, sheet_);
 
   board_ = std::make_unique<Board>(p_, app_.sound, *view, classicBoardConfig(app_.state));
+  marks_ = std::make_shared<ColourMarks>(app_.state, sheet_, p_.display());
+  board_->markTiles(marks_);
+  marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },
+                 ColourMarks::markName(ui_.targetCube->name));
   buildGameOverScreen();
 }
 

@@ -136,6 +136,17 @@ std::shared_ptr<Tile> Board::newTile(int tileNumber, const TapHandler& onTap) {
     return false;  // never claims: overlapping tiles each test the touch themselves
   };
   tile->object->addTouchListener(tile->tapFunction);
+  if (marks_) {
+    const int paletteSize = config_.paletteSize;
+    marks_->follow(tile->object,
+                   [weak, paletteSize]() -> std::optional<int> {
+                     auto t = weak.lock();
+                     if (!t) return std::nullopt;
+                     const bool palette = t->coloured && t->targetColour >= 1 && t->targetColour <= paletteSize;
+                     return palette ? t->targetColour : 0;
+                   },
+                   ColourMarks::markName(tile->object->name));
+  }
   return tile;
 }
 
@@ -236,7 +247,10 @@ std::shared_ptr<Tile> Board::release(const Tile& tile) {
   return kept;
 }
 
-void Board::tint(Tile& tile, const Rgb& c) { tile.object->setFillColor(c[0], c[1], c[2]); }
+void Board::tint(Tile& tile, const Rgb& c) {
+  tile.object->setFillColor(c[0], c[1], c[2]);
+  tile.coloured = true;
+}
 
 void Board::setAnimation(Tile& tile, const std::string& sequence) {
   if (tile.object->sequence() == sequence) return;

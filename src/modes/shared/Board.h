@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "modes/shared/ColourMarks.h"
 #include "ui/Colour.h"
 #include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
@@ -37,6 +38,7 @@ struct Tile {
   // Versus: a blocked tile matches no target and ignores taps until its counter has run out.
   bool isBlocked = false;
   int blockCounter = 0;
+  bool coloured = false;  // tinted in a palette colour since the build: its colour is on show
   platform::TouchListener tapFunction;  // attached to object while the tile is in play
 };
 
@@ -95,6 +97,8 @@ class Board {
   std::shared_ptr<Tile> release(const Tile& tile);
 
   void tint(Tile& tile, const Rgb& colour);
+  // Tiles built from now on carry the shape mark of the colour they show.
+  void markTiles(std::shared_ptr<ColourMarks> marks) { marks_ = std::move(marks); }
   void setAnimation(Tile& tile, const std::string& sequence);
   // The icon of a power-up kind ("pup0" + kind) over the tile, in front of the tiles.
   std::shared_ptr<platform::Image> addPowerupIcon(const Tile& tile, int kind);
@@ -124,6 +128,7 @@ class Board {
   std::array<std::weak_ptr<Tile>, kTileCount + 1> current_{};
   std::vector<std::shared_ptr<platform::Image>> bgBlocks_;
   std::vector<std::shared_ptr<platform::Image>> icons_;
+  std::shared_ptr<ColourMarks> marks_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

@@ -18,7 +18,10 @@ bool hiddenOnPhone(int n) { return n == 1 || n == 5 || n == 6 || n == 11 || n ==
 int opponent(int p) { return 3 - p; }
 }  // namespace
 
-void VersusGame::tintTile(Tile& tile, const Rgb& c) { tile.object->setFillColor(c[0], c[1], c[2]); }
+void VersusGame::tintTile(Tile& tile, const Rgb& c) {
+  tile.object->setFillColor(c[0], c[1], c[2]);
+  tile.coloured = true;
+}
 
 void VersusGame::buildBoard(int p) {
   s_.boardActive = false;
@@ -258,6 +261,8 @@ void VersusGame::firePowerup(int p, int tileNumber) {
   Rgb c = colour(s_.targetColour);
   flyer->setFillColor(c[0], c[1], c[2]);
   flying_.push_back(flyer);
+  // It shows the target colour all the way, and so its mark.
+  marks_->follow(flyer, [this]() -> std::optional<int> { return s_.targetColour; }, ColourMarks::markName(flyer->name));
   const int t = tableShuffle(candidates, p_).front();
   --s_.collected[q];
   flyer->rotation = q == 1 ? -90 : 90;

@@ -141,6 +141,8 @@ class VersusGame : public platform::Scene {
   std::vector<std::shared_ptr<platform::Sprite>> flying_;
   platform::Timer colorTimer_, buildTimer_, restartLockTimer_;
   int overlayWatcher_ = 0;
+  std::shared_ptr<ColourMarks> marks_;  // on both boards' tiles, the target hexagons and flying tiles
+  int marksListener_ = 0;
   int round_ = 0;  // counts readies, so that a stale ready completion starts nothing
   bool leaving_ = false;
 

@@ -61,6 +61,7 @@ Rgb VersusGame::colour(int index) const {
 
 void VersusGame::create() {
   sheet_ = sprites::loadSheet(p_);
+  marks_ = std::make_shared<ColourMarks>(app_.state, sheet_, p_.display());
   s_.tilesToWin = app_.state.isPhoneClass() ? 10 : 16;
   buildScreen();
   app_.pauseMulti = life_([this] { pauseMulti(); });
@@ -128,12 +129,14 @@ void VersusGame::buildPlayer(int p) {
 
   pl.board = std::make_unique<Board>(p_, app_.sound, *g, versusBoardConfig(app_.state, p));
   pl.board->group()->name = id + "Board";
+  pl.board->markTiles(marks_);
 
   pl.targetHex = sprites::frameImage(p_, g, sheet_, "wuerfel", 200, 231);
   pl.targetHex->name = id + "TargetHex";
   pl.targetHex->blendMode = platform::BlendMode::multiply;
   pl.targetHex->x = 512, pl.targetHex->y = byDevice(device, 399, 454, 489);
   pl.targetHex->isVisible = false;
+  marks_->follow(pl.targetHex, [this]() -> std::optional<int> { return s_.targetColour; }, ColourMarks::markName(pl.targetHex->name));
 
   pl.readyLabel = d.newText(g, "R E A D Y", 517, byDevice(device, 404, 459, 499), kLightFont, 50);
   pl.readyLabel->name = id + "ReadyLabel";
@@ -226,12 +229,15 @@ void VersusGame::didEnter() {
   }
   s_.wins = {};
   app_.waitingOverlay.hide();
+  marksListener_ = p_.addEnterFrame(life_([this](double) { marks_->update(); }));
   startNewGame();
 }
 
 void VersusGame::willExit() {
   swapBackground("img/bg.jpg");
   for (int p = 1; p <= 2; ++p) players_[p].pauseZone->clearTouchListeners();
+  p_.removeEnterFrame(marksListener_);
+  marksListener_ = 0;
   p_.audio().stop(SoundPlayer::kGameMusicChannel);
 }
 
