@@ -9,7 +9,12 @@
 
 #include "app/App.h"
 #include "modes/shared/Board.h"
-#include "modes/shared/GameParts.h"
+#include "modes/shared/Captions.h"
+#include "modes/shared/GameOverDisplay.h"
+#include "modes/shared/PausableTimers.h"
+#include "modes/shared/PlayScreen.h"
+#include "modes/shared/SlowOverlays.h"
+#include "modes/shared/TargetDisplay.h"
 #include "modes/shared/MenuWatch.h"
 #include "ui/Colour.h"
 #include "records/Highscores.h"

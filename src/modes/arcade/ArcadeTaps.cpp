@@ -2,7 +2,12 @@
 #include <algorithm>
 
 #include "modes/arcade/ArcadeGame.h"
-#include "modes/shared/GameParts.h"
+#include "modes/shared/Captions.h"
+#include "modes/shared/GameOverDisplay.h"
+#include "modes/shared/PausableTimers.h"
+#include "modes/shared/PlayScreen.h"
+#include "modes/shared/SlowOverlays.h"
+#include "modes/shared/TargetDisplay.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {

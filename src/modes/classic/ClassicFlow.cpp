@@ -3,7 +3,12 @@
 #include <cmath>
 #include <iostream>
 
-#include "modes/shared/GameParts.h"
+#include "modes/shared/Captions.h"
+#include "modes/shared/GameOverDisplay.h"
+#include "modes/shared/PausableTimers.h"
+#include "modes/shared/PlayScreen.h"
+#include "modes/shared/SlowOverlays.h"
+#include "modes/shared/TargetDisplay.h"
 #include "modes/classic/ClassicGame.h"
 
 namespace hexlume {

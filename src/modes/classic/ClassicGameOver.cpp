@@ -2,7 +2,12 @@
 // button; the score's entry into the table; pausing, the pause menu's answer, and leaving.
 #include <algorithm>
 
-#include "modes/shared/GameParts.h"
+#include "modes/shared/Captions.h"
+#include "modes/shared/GameOverDisplay.h"
+#include "modes/shared/PausableTimers.h"
+#include "modes/shared/PlayScreen.h"
+#include "modes/shared/SlowOverlays.h"
+#include "modes/shared/TargetDisplay.h"
 #include "records/Highscores.h"
 #include "modes/classic/ClassicGame.h"
 #include "modes/shared/MenuWatch.h"

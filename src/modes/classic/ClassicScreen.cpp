@@ -1,5 +1,10 @@
 // The Classic scene's screen and its handlers.
-#include "modes/shared/GameParts.h"
+#include "modes/shared/Captions.h"
+#include "modes/shared/GameOverDisplay.h"
+#include "modes/shared/PausableTimers.h"
+#include "modes/shared/PlayScreen.h"
+#include "modes/shared/SlowOverlays.h"
+#include "modes/shared/TargetDisplay.h"
 #include "modes/classic/ClassicGame.h"
 #include "sprites/Sprites.h"
 

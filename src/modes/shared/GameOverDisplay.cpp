@@ -1,0 +1,70 @@
+#include "modes/shared/GameOverDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modes/shared/PlayScreen.h"
+#include "panels/PauseMenu.h"
+#include "panels/ShareMenu.h"
+#include "sprites/Sprites.h"
+#include "ui/Labels.h"
+
+namespace hexlume {
+
+GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* parent,
+                                     const std::shared_ptr<const platform::ImageSheet>& sheet,
+                                     const platform::Text& scoreText, AppState& state, bool scaleForPhone,
+                                     std::function<void()> onShare) {
+  GameOverDisplay o;
+  const double right = scoreText.x, top = scoreText.y;  // the score's top-right corner
+  o.rankText = greyLabel(p, parent, "rankText", 25);
+  o.rankText->x = right + 10, o.rankText->y = top;
+  o.bestText = greyLabel(p, parent, "bestText", 50);
+  o.bestText->anchorX = 1;
+  o.bestText->x = right, o.bestText->y = top + 60;
+  o.bestLabel = greyLabel(p, parent, "bestLabel", 25);
+  o.bestLabel->setText("B E S T");
+  o.bestLabel->x = right + 10, o.bestLabel->y = top + 60;
+
+  o.shareButton =
+      p.display().newSprite(parent, sheet, {sprites::sequence("share", 37), sprites::sequence("shareInv", 36)});
+  o.shareButton->name = "shareButton";
+  o.shareZone = sprites::frameImage(p, parent, sheet, "btnHitzone", 100, 100);
+  o.shareZone->name = "shareZone";
+  o.shareZone->keyRole = platform::KeyRole::button;
+  o.shareZone->alpha = 0;
+  o.shareZone->isHitTestable = true;
+  for (auto* obj : {static_cast<platform::DisplayObject*>(o.shareButton.get()),
+                    static_cast<platform::DisplayObject*>(o.shareZone.get())}) {
+    if (scaleForPhone && state.isPhoneClass()) obj->xScale = obj->yScale = 1.5;
+    obj->isVisible = false;
+  }
+  o.shareZone->addTouchListener([&state, onShare = std::move(onShare)](const platform::TouchEvent& e) {
+    // While another overlay is open the button neither acts nor keeps the touch from it.
+    if (state.overlayIsActive) return false;
+    if (e.phase == platform::TouchPhase::began) onShare();
+    return true;
+  });
+  return o;
+}
+
+void showRank(platform::Text& rankText, const HighscoreTable& table, long long score) {
+  rankText.setText(hexlume::rankText(highscorePlace(table, score)));
+  rankText.isVisible = true;
+}
+
+void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score) {
+  long long best = score;
+  if (table.size() >= 2)
+    if (auto first = table[1].count()) best = std::max(best, *first);
+  bestText.setText(std::to_string(best));
+  bestText.isVisible = bestLabel.isVisible = true;
+}
+
+void popUpGameOver(platform::Platform& p, const std::shared_ptr<platform::Text>& gameOverText) {
+  gameOverText->isVisible = true;
+  gameOverText->xScale = gameOverText->yScale = 0.1;
+  p.transition().to(gameOverText, {.xScale = 1, .yScale = 1}, {.time = 500, .easing = platform::Easing::outElastic});
+}
+
+}  // namespace hexlume

@@ -1,0 +1,39 @@
+#pragma once
+// The game-over screen of Classic and Arcade beside the score: rank, best score, share button,
+// and the spring of "G A M E  O V E R".
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "modes/shared/Board.h"
+#include "platform/Platform.h"
+#include "records/Highscores.h"
+#include "ui/Colour.h"
+
+namespace hexlume {
+
+// What the game-over screen adds beside the score: the rank, the best score under it with its
+// "B E S T" label, and the share button with its larger touch zone. All start hidden.
+struct GameOverDisplay {
+  std::shared_ptr<platform::Text> rankText, bestText, bestLabel;
+  std::shared_ptr<platform::Sprite> shareButton;
+  std::shared_ptr<platform::Image> shareZone;
+};
+// Placed against the score text's top-right corner. The share zone calls onShare on a touch,
+// except while another overlay is open; scaleForPhone enlarges button and zone on phones.
+GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* parent,
+                                     const std::shared_ptr<const platform::ImageSheet>& sheet,
+                                     const platform::Text& scoreText, AppState& state, bool scaleForPhone,
+                                     std::function<void()> onShare);
+
+// The score's place in its table, shown in the rank text; the score is not in the table yet, so
+// the place is the one it will take.
+void showRank(platform::Text& rankText, const HighscoreTable& table, long long score);
+// The better of this score and the table's first, with its label.
+void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score);
+// "G A M E  O V E R" springs up from a tenth of its size.
+void popUpGameOver(platform::Platform& p, const std::shared_ptr<platform::Text>& gameOverText);
+
+}  // namespace hexlume
