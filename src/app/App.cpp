@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "modes/arcade/ArcadeGame.h"
+#include "app/SceneNames.h"
 #include "services/DeviceClass.h"
 #include "modes/classic/ClassicGame.h"
 #include "menu/MainMenu.h"
@@ -46,7 +47,7 @@ App::App(platform::Platform& platform)
                                                        sound.playSnd("menuChange");
                                                        logo->isVisible = false;
                                                      })});
-    platform_.composer().gotoScene("mainmenu", platform::SceneEffect::fade);
+    platform_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::fade);
   }));
 
   platform_.addSystemListener(life_([this](platform::SystemEvent e) { onSystemEvent(e); }));
@@ -56,7 +57,7 @@ App::App(platform::Platform& platform)
 bool App::keyPressed(platform::Key key) {
   using platform::Key;
   const std::string& name = platform_.composer().currentName();
-  const bool inGame = name == "game" || name == "arcadeGame" || name == "mpGame";
+  const bool inGame = name == scenes::kClassic || name == scenes::kArcade || name == scenes::kVersus;
   switch (key) {
     case Key::back: return backPressed();
     // The desktop's Escape, when no panel's back button took it: a game pauses (the pause menu's
@@ -79,7 +80,7 @@ bool App::backPressed() {
 
 bool App::pauseCurrentGame() {
   const std::string& name = platform_.composer().currentName();
-  const auto& pause = name == "game" ? pauseClassic : name == "arcadeGame" ? pauseArcade : pauseMulti;
+  const auto& pause = name == scenes::kClassic ? pauseClassic : name == scenes::kArcade ? pauseArcade : pauseMulti;
   if (pause) pause();  // it refuses by itself when the game cannot pause
   return true;
 }
@@ -121,12 +122,12 @@ void App::buildBackground() {
 void App::registerScenes() {
   using platform::SceneEffect;
   auto& composer = platform_.composer();
-  composer.registerScene("mainmenu", life_([this] { return std::make_unique<MainMenu>(*this); }));
-  composer.registerScene("game", life_([this] { return std::make_unique<ClassicGame>(*this); }));
-  composer.registerScene("arcadeGame", life_([this] { return std::make_unique<ArcadeGame>(*this); }));
-  composer.registerScene("mpGame", life_([this] { return std::make_unique<VersusGame>(*this); }));
-  composer.registerScene("popScores", life_([this] { return std::make_unique<ScoresOverlay>(*this); }));
-  composer.registerScene("popSettings", life_([this] { return std::make_unique<SettingsOverlay>(*this); }));
+  composer.registerScene(scenes::kMainMenu, life_([this] { return std::make_unique<MainMenu>(*this); }));
+  composer.registerScene(scenes::kClassic, life_([this] { return std::make_unique<ClassicGame>(*this); }));
+  composer.registerScene(scenes::kArcade, life_([this] { return std::make_unique<ArcadeGame>(*this); }));
+  composer.registerScene(scenes::kVersus, life_([this] { return std::make_unique<VersusGame>(*this); }));
+  composer.registerScene(scenes::kScoresOverlay, life_([this] { return std::make_unique<ScoresOverlay>(*this); }));
+  composer.registerScene(scenes::kSettingsOverlay, life_([this] { return std::make_unique<SettingsOverlay>(*this); }));
 }
 
 void App::checkAudioSession() {
@@ -165,13 +166,13 @@ void App::onSystemEvent(platform::SystemEvent event) {
       platform_.audio().pause();
       state.appIsSuspended = true;
       const std::string& scene = platform_.composer().currentName();
-      if (scene == "game" && pauseClassic) {
+      if (scene == scenes::kClassic && pauseClassic) {
         std::cout << "PAUSE CLASSIC GAME!" << std::endl;
         pauseClassic();
-      } else if (scene == "arcadeGame" && pauseArcade) {
+      } else if (scene == scenes::kArcade && pauseArcade) {
         std::cout << "PAUSE ARCADE GAME!" << std::endl;
         pauseArcade();
-      } else if (scene == "mpGame" && pauseMulti) {
+      } else if (scene == scenes::kVersus && pauseMulti) {
         std::cout << "PAUSE VERSUS GAME!" << std::endl;
         pauseMulti();
       }

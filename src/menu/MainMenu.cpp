@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "ui/Colour.h"
+#include "app/SceneNames.h"
 #include "ui/Labels.h"
 #include "sprites/Sprites.h"
 
@@ -37,7 +38,7 @@ const std::array<platform::Point, 9> kFlower = {{{512, 95},
                                                   {612, -136},
                                                   {712, -136}}};
 
-const char* const kModeScenes[3] = {"game", "arcadeGame", "mpGame"};
+const char* const kModeScenes[3] = {scenes::kClassic, scenes::kArcade, scenes::kVersus};
 
 Record defaultGameRecord() {
   Record r;
@@ -335,13 +336,13 @@ void MainMenu::modePressed(const std::string& scene) {
   app_.sound.playTapTone();
   closeModeList();
   auto& composer = p_.composer();
-  if (scene == "game") {
-    composer.gotoScene("game", platform::SceneEffect::slideDown);
-  } else if (scene == "arcadeGame") {
-    composer.gotoScene("arcadeGame", platform::SceneEffect::slideRight);
+  if (scene == scenes::kClassic) {
+    composer.gotoScene(scenes::kClassic, platform::SceneEffect::slideDown);
+  } else if (scene == scenes::kArcade) {
+    composer.gotoScene(scenes::kArcade, platform::SceneEffect::slideRight);
   } else {
     if (app_.state.deviceClass == DeviceClass::HdTablet) app_.waitingOverlay.show();
-    composer.gotoSceneAfter(500, "mpGame", platform::SceneEffect::slideLeft);
+    composer.gotoSceneAfter(500, scenes::kVersus, platform::SceneEffect::slideLeft);
   }
 }
 
@@ -360,7 +361,7 @@ void MainMenu::sidePressed(bool scores) {
     locked_ = true;
     moveMenu({.x = restX()}, 500, true);
   }));
-  p_.composer().showOverlay(scores ? "popScores" : "popSettings",
+  p_.composer().showOverlay(scores ? scenes::kScoresOverlay : scenes::kSettingsOverlay,
                             scores ? platform::SceneEffect::fromLeft : platform::SceneEffect::fromRight, 400, true);
 }
 

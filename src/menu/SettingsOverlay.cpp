@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/SoundSwitches.h"
+#include "app/SceneNames.h"
 #include "ui/Labels.h"
 
 #include "app/App.h"
@@ -201,7 +202,7 @@ bool SettingsOverlay::backPressed() {
 
 bool SettingsOverlay::musicPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  flipMusicSwitch(app_.state, app_.sound, *musicSwitch_, p_.composer().currentName() == "mainmenu");
+  flipMusicSwitch(app_.state, app_.sound, *musicSwitch_, p_.composer().currentName() == scenes::kMainMenu);
   return true;
 }
 

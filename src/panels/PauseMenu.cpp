@@ -4,6 +4,7 @@
 
 
 #include "sprites/Sprites.h"
+#include "app/SceneNames.h"
 #include "ui/Labels.h"
 #include "ui/SoundSwitches.h"
 
@@ -26,7 +27,7 @@ constexpr double kPhoneButtonsScale = 1.2, kPhoneButtonsX = 502;
 
 PauseMenu::PauseMenu(platform::Platform& platform, AppState& state, SoundPlayer& sound) : p_(platform), state_(state), sound_(sound) { state_.pauseChoice = PauseChoice::Continue; }
 
-bool PauseMenu::inVersus() const { return p_.composer().currentName() == "mpGame"; }
+bool PauseMenu::inVersus() const { return p_.composer().currentName() == scenes::kVersus; }
 
 void PauseMenu::preload() {
   if (panel_) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modes/arcade/ArcadeGame.h"
+#include "app/SceneNames.h"
 #include "modes/shared/MenuWatch.h"
 #include "modes/shared/Captions.h"
 #include "modes/shared/GameOverDisplay.h"
@@ -166,7 +167,7 @@ void ArcadeGame::exitToMenu() {
   ui_.levelFrame->isVisible = false;
   ui_.gameOverText->isVisible = false;
   s_.gameOver = true;
-  p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideLeft);
+  p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideLeft);
 }
 
 }  // namespace hexlume

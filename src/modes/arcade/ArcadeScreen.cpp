@@ -1,5 +1,6 @@
 // The Arcade scene's screen, its entry and exit, and its handlers.
 #include "modes/arcade/ArcadeGame.h"
+#include "app/SceneNames.h"
 #include "modes/shared/Captions.h"
 #include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
@@ -51,7 +52,7 @@ double targetDeviceFactor(DeviceClass device) {
 ArcadeGame::ArcadeGame(App& app) : app_(app), p_(app.platform()) {}
 
 ArcadeGame* ArcadeGame::of(App& app) {
-  return dynamic_cast<ArcadeGame*>(app.platform().composer().find("arcadeGame"));
+  return dynamic_cast<ArcadeGame*>(app.platform().composer().find(scenes::kArcade));
 }
 
 double ArcadeGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }

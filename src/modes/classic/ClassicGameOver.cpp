@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modes/shared/Captions.h"
+#include "app/SceneNames.h"
 #include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
 #include "modes/shared/PlayScreen.h"
@@ -133,7 +134,7 @@ void ClassicGame::exitToMenu() {
   ui_.targetDisplay->isVisible = false;
   ui_.levelFrame->isVisible = false;
   namePanel_->hide();
-  p_.composer().gotoScene("mainmenu", platform::SceneEffect::slideUp);
+  p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideUp);
 }
 
 }  // namespace hexlume

@@ -1,5 +1,6 @@
 // The Classic scene's screen and its handlers.
 #include "modes/shared/Captions.h"
+#include "app/SceneNames.h"
 #include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
 #include "modes/shared/PlayScreen.h"
@@ -23,7 +24,7 @@ double targetDeviceFactor(DeviceClass device) {
 ClassicGame::ClassicGame(App& app) : app_(app), p_(app.platform()), palette_(app.palette.chosenColors()) {}
 
 ClassicGame* ClassicGame::of(App& app) {
-  return dynamic_cast<ClassicGame*>(app.platform().composer().find("game"));
+  return dynamic_cast<ClassicGame*>(app.platform().composer().find(scenes::kClassic));
 }
 
 double ClassicGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "modes/shared/Board.h"
+#include "app/SceneNames.h"
 #include "ui/Labels.h"
 #include "ui/TextBlock.h"
 #include "modes/versus/VersusGame.h"
@@ -386,7 +387,7 @@ void VersusGame::exitToMenu() {
   s_.matchOver = true;
   s_.levelStartLock = false;
   app_.waitingOverlay.show();
-  p_.composer().gotoSceneAfter(500, "mainmenu", platform::SceneEffect::slideRight);
+  p_.composer().gotoSceneAfter(500, scenes::kMainMenu, platform::SceneEffect::slideRight);
 }
 
 }  // namespace hexlume

@@ -1,6 +1,7 @@
 // The Versus screen: two player halves turned towards their players, the divider, the seven
 // background hexagons, the pause buttons in the players' corners; entering and leaving.
 #include "ui/TextBlock.h"
+#include "app/SceneNames.h"
 #include "ui/Labels.h"
 #include "modes/versus/VersusGame.h"
 #include "sprites/Sprites.h"
@@ -51,7 +52,7 @@ const std::array<Rgb, VersusGame::kPaletteSize> VersusGame::kPalette{{
 VersusGame::VersusGame(App& app) : app_(app), p_(app.platform()) {}
 
 VersusGame* VersusGame::of(App& app) {
-  return dynamic_cast<VersusGame*>(app.platform().composer().find("mpGame"));
+  return dynamic_cast<VersusGame*>(app.platform().composer().find(scenes::kVersus));
 }
 
 Rgb VersusGame::colour(int index) const {
