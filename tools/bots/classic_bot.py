@@ -6,7 +6,11 @@ reads the target colour from the level's frame and taps every tile showing that 
 once with one finger each, until the level is cleared. After the wanted number of
 levels it lets the clock run out, taps to continue, and reports the score and the stored table.
 
-    classic_bot.py BUILD/hexlume [--device ipad] [--levels 3] [--documents DIR] [--shots DIR]
+With --by-marks it plays as a player who sees no colour: it first turns on the "S H A P E S"
+switch in the options, then reads the target's shape from the mark on the target cube and taps
+the tiles whose marks show that shape. It never looks at a colour.
+
+    classic_bot.py BUILD/hexlume [--device ipad] [--levels 3] [--documents DIR] [--shots DIR] [--by-marks]
 """
 import argparse
 import json
@@ -71,6 +75,25 @@ def tap_named(g, name):
     g.send(f"touch {x:.1f} {y:.1f}")
 
 
+def switch_shapes_on(g):
+    """Options, the S H A P E S switch, back: the way a player turns the marks on."""
+    tap_named(g, "optionsZone")
+    g.send("wait 600")
+    tap_named(g, "settingsShapesZone")
+    g.send("wait 50")
+    switch = [n for n, on in shown_nodes(g.dump()["root"]) if n.get("name") == "settingsShapesSwitch"]
+    if not switch or switch[0].get("sequence") != "on":
+        raise RuntimeError("the S H A P E S switch did not turn on")
+    tap_named(g, "settingsBackButton")
+    g.send("wait 1500")
+
+
+def tile_marks(dump):
+    """The shape on every tile that shows one, by the tile's name: "markTile7" lies on "tile7"."""
+    return {n["name"][4].lower() + n["name"][5:]: n["frame"] for n, on in shown_nodes(dump["root"])
+            if on and n.get("name", "").startswith("markTile")}
+
+
 def live_tiles(dump):
     return [n for n, on in shown_nodes(dump["root"])
             if on and n.get("name", "").startswith("tile") and n.get("type") == "sprite"]
@@ -79,6 +102,8 @@ def live_tiles(dump):
 def play(args):
     g = Game(args.exe, args.device, args.documents, args.seed)
     g.send("at 5600")             # the menu has revealed its buttons
+    if args.by_marks:
+        switch_shapes_on(g)
     tap_named(g, "playZone")      # P L A Y
     g.send("wait 1800")
     tap_named(g, "classicButtonZone")
@@ -90,19 +115,30 @@ def play(args):
         if "G A M E  O V E R" in shown:
             break
         if find(d, "targetCube") and any(t.startswith("L E V E L") for t in shown):
+            if args.by_marks:
+                mark = find(d, "markTargetCube")
+                if not mark:
+                    g.send("wait 16")
+                    continue
+                target = mark[0]["frame"]
             level += 1
             reached = level
             if args.shots:
                 g.send(f"screenshot {args.shots}/bot-level{level}-waiting.png")
             g.send("touch 512 464")
             g.send("wait 700")
-            # The frame shows the colour to tap (the big cube may still be fading into it).
-            target = find(g.dump(), "levelFrame")[0]["stroke"]
+            if not args.by_marks:
+                # The frame shows the colour to tap (the big cube may still be fading into it).
+                target = find(g.dump(), "levelFrame")[0]["stroke"]
             continue
         if level > args.levels:
             g.send("wait 500")    # enough levels: let the clock run out
             continue
-        hits = [t for t in live_tiles(d) if t.get("tint") == target]
+        if args.by_marks:
+            marks = tile_marks(d)
+            hits = [t for t in live_tiles(d) if marks.get(t["name"]) == target]
+        else:
+            hits = [t for t in live_tiles(d) if t.get("tint") == target]
         if not hits:
             g.send("wait 16")
             continue
@@ -132,6 +168,7 @@ def main():
     ap.add_argument("--seed", type=int, default=3)
     ap.add_argument("--documents")
     ap.add_argument("--shots")
+    ap.add_argument("--by-marks", action="store_true", help="turn on the shape marks and tap by them alone")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory(prefix="hexlume-bot-") as scratch:
         args.documents = args.documents or scratch

@@ -282,3 +282,29 @@ TEST(ColourMarksScreenshots, EveryPaletteInColourAndGreyAndEveryMarkReadsOnItsTi
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColourMarksScreenshots, ArcadeAndVersusBoardsWithMarks) {
+  for (const char* device : kDevices) {
+    SCOPED_TRACE(device);
+    {
+      Arcade g(device);
+      g.game->state.shapeMarks = true;
+      g.startPlay();
+      g.app.advance(3 * g.state().interval + 100);
+      ASSERT_TRUE(g.app.screenshot(shotPath(std::string("shapes-arcade-") + device + ".png")));
+    }
+    Versus g(device);
+    g.game->state.shapeMarks = true;
+    g.app.advance(1000);
+    ASSERT_TRUE(g.app.screenshot(shotPath(std::string("shapes-versus-ready-") + device + ".png")));
+    g.startLevel();
+    g.app.advance(2 * 1250 + 300);
+    g.collectOne(1);
+    g.app.advance(400);
+    ASSERT_TRUE(g.app.screenshot(shotPath(std::string("shapes-versus-") + device + ".png")));
+  }
+}
+
+}  // namespace
