@@ -12,7 +12,7 @@ namespace {
 // Where the top face of a cube frame lies, as shares of the frame: its centre a quarter of the
 // frame's height above the middle, and room for a mark of this share of the frame's width.
 constexpr double kTopFaceLift = 0.2466;
-constexpr double kMarkShare = 0.44;
+constexpr double kMarkShare = 0.5;
 
 int markCount() { return static_cast<int>(spr::colourMarkFrames.size()); }
 
