@@ -161,13 +161,13 @@ TEST(AwkwardMoments, AModalThingTakesEveryTouchMeantForWhatLiesBelowUntilItHasGo
 TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
   struct Case {
     const char* what;
-    std::function<std::unique_ptr<PlayedGame>()> open;
+    std::function<std::shared_ptr<PlayedGame>()> open;
     const char* table;
   };
   const Case cases[] = {
       {"Classic under the pause menu",
        [] {
-         auto g = std::make_unique<Classic>();
+         auto g = std::make_shared<Classic>();
          g->startLevel();
          EXPECT_TRUE(g->tapNamed("pauseZone"));
          g->app.advance(700);
@@ -176,7 +176,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
        "highscores"},
       {"Classic at game over under the share menu",
        [] {
-         auto g = std::make_unique<Classic>();
+         auto g = std::make_shared<Classic>();
          classicRunsOut(*g);
          g->app.advance(2100);
          EXPECT_TRUE(g->tapNamed("shareZone"));
@@ -186,7 +186,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
        "highscores"},
       {"Classic at game over with the name entry open",
        [] {
-         auto g = std::make_unique<Classic>();
+         auto g = std::make_shared<Classic>();
          classicRunsOut(*g);
          typeAName(*g);
          return g;
@@ -194,7 +194,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
        "highscores"},
       {"Classic at game over under the pause menu opened at suspend",
        [] {
-         auto g = std::make_unique<Classic>();
+         auto g = std::make_shared<Classic>();
          classicRunsOut(*g);
          g->app.suspend();
          g->app.resume();
@@ -204,7 +204,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
        "highscores"},
       {"Arcade under the pause menu",
        [] {
-         auto g = std::make_unique<Arcade>();
+         auto g = std::make_shared<Arcade>();
          g->startPlay();
          EXPECT_TRUE(g->tapNamed("pauseZone"));
          g->app.advance(700);
@@ -213,7 +213,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
        "highscores2"},
       {"Arcade at game over with the name entry open",
        [] {
-         auto g = std::make_unique<Arcade>();
+         auto g = std::make_shared<Arcade>();
          arcadeGoesWrong(*g);
          typeAName(*g);
          return g;
@@ -221,7 +221,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
        "highscores2"},
       {"Versus under the pause menu",
        [] {
-         auto g = std::make_unique<Versus>();
+         auto g = std::make_shared<Versus>();
          g->startLevel();
          EXPECT_TRUE(g->tapNamed("p1PauseZone"));
          g->app.advance(700);
@@ -232,7 +232,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
   int shot = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<PlayedGame> g = c.open();
+    std::shared_ptr<PlayedGame> g = c.open();
     paths::zeroTables(*g);
     ASSERT_TRUE(g->shown("pauseMenu") || g->shown("shareMenu") || g->shown("nameEntry")) << "nothing is open";
     const Point menuButton = g->shown("pauseMenu") ? centreOf(*g, "menuButton") : Point{512, 464};
@@ -412,14 +412,14 @@ TEST(AwkwardMoments, AFinishedGameIsRecordedOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<PlayedGame> g;
+    std::shared_ptr<PlayedGame> g;
     const char* key = c.arcade ? "highscores2" : "highscores";
     if (c.arcade) {
-      auto a = std::make_unique<Arcade>();
+      auto a = std::make_shared<Arcade>();
       arcadeGoesWrong(*a);
       g = std::move(a);
     } else {
-      auto k = std::make_unique<Classic>();
+      auto k = std::make_shared<Classic>();
       classicRunsOut(*k);
       g = std::move(k);
     }
