@@ -99,32 +99,7 @@ void ArcadeGame::startLevel() {
   s_.levelStartLock = true;
   ui_.hintText->isVisible = false;
 
-  targetDisplayToPlay(
-      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.targetColour));
-
-  board_->buildBoard(life_([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); }));
-  timerStart_ = p_.timer().performWithDelay(500, life_([this] { startTimers(); }));
-}
-
-void ArcadeGame::startTimers() {
-  timers_.startBeat(p_.timer(), s_.interval, life_([this] { changeColour(); }), life_([this] { tickSecond(); }));
-  s_.levelStartLock = false;
-}
-
-void ArcadeGame::restartColorTimer(double period) {
-  timers_.restartColour(p_.timer(), period, life_([this] { changeColour(); }));
-}
-
-void ArcadeGame::pauseTimers() {
-  timers_.pause();
-}
-
-void ArcadeGame::unpauseTimers() {
-  timers_.resume();
-}
-
-void ArcadeGame::cancelTimers() {
-  timers_.cancel();
+  beginPlay();
 }
 
 // Any colour but the tile's own: the one after it comes up twice as often as each other one.

@@ -17,6 +17,7 @@
 #include "modes/shared/TargetDisplay.h"
 #include "modes/shared/MenuWatch.h"
 #include "ui/Colour.h"
+#include "modes/shared/OneBoardGame.h"
 #include "records/Highscores.h"
 #include "platform/Lifetime.h"
 #include "platform/Scene.h"
@@ -30,28 +31,18 @@ extern const std::array<Rgb, 6> kArcadePalette;
 BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetrics& screen);
 
 // The state of a game in play.
-struct ArcadeState {
-  long long score = 0;
-  int targetColour = 1;  // the target colour; the next game's differs from it
+// Arcade adds to the shared state: misses are wrong taps less the one-ups taken, and the next
+// game's target colour differs from the last one.
+struct ArcadeState : OneBoardState {
   double interval = 1200;  // ms between colour-change ticks
   int ticks = 0;
-  int hits = 0;
-  int misses = 0;  // wrong taps, less the one-ups taken
-  int combo = 0;   // taps of the combo that is open
   int combos = 0;
   int seconds = 0;
-  int pointsMultiplier = 1;
   bool pupSlowActive = false;
-  bool boardActive = false;
-  bool gameOver = false;
-  bool levelStartLock = false;
-  bool paused = false;
-  bool gameOverLock = false;  // startNewDelay
-  int difficulty = 3;
   int tilesCollected = 0;  // since the last Arcade game over, across games left early
 };
 
-class ArcadeGame : public platform::Scene {
+class ArcadeGame : public OneBoardGame {
  public:
   static constexpr int kHearts = 5;
 
@@ -65,22 +56,15 @@ class ArcadeGame : public platform::Scene {
   bool backPressed() override;
 
   ArcadeState& state() { return s_; }
-  Board& board() { return *board_; }
-  double comboWindow() const;
-  Rgb colour(int index) const;
 
-  void startNewGame();
+  void startNewGame() override;
   void showNewColour();
   void startLevel();
-  void startTimers();
-  void pauseTimers();
-  void unpauseTimers();
-  void cancelTimers();
-  void changeColour();
-  void tickSecond();
+  void changeColour() override;
+  void tickSecond() override;
   void removeAllBlocks(double ms = 500);
   void removeBackgroundBlocks();
-  void tileTapped(Tile& tile, const platform::TouchEvent& e);
+  void tileTapped(Tile& tile, const platform::TouchEvent& e) override;
   void closeCombo();
   void startPowerup(int kind, int tileNumber);
   void gameIsOver();
@@ -88,22 +72,13 @@ class ArcadeGame : public platform::Scene {
   // Opens the pause menu, unless play is starting or the game is paused already.
   void pauseArcade();
   void pauseGame();
-  void unpauseGame();
-  void exitToMenu();
+  void exitToMenu() override;
   void onFrame();
 
   // Screen elements, shown, hidden and moved by the game as it goes.
-  struct Screen {
-    std::shared_ptr<platform::Text> scoreText, hintText, gameOverText, rankText, bestText, bestLabel;
-    std::shared_ptr<platform::Image> doublePointsSign, pauseZone, centreZone, shareZone;
-    std::shared_ptr<platform::Sprite> pauseButton, shareButton;
+  struct Screen : OneBoardScreen {
     std::shared_ptr<platform::Group> hearts;
     std::array<std::shared_ptr<platform::Sprite>, kHearts> heart;
-    std::shared_ptr<platform::Group> targetDisplay;
-    std::shared_ptr<platform::Image> targetCube, targetOutline;
-    std::vector<std::shared_ptr<platform::Image>> ghostCubes;
-    std::shared_ptr<platform::Rect> levelFrame;
-    std::shared_ptr<platform::Image> slowOverlay1, slowOverlay2;
   };
   Screen& screen() { return ui_; }
 
@@ -122,17 +97,12 @@ class ArcadeGame : public platform::Scene {
   void oneUpRing(const Tile& tile);
   void powerupAttempt(Tile& tile);
   void endSlowDown();
-  void restartColorTimer(double period);
   void sharePressed();
-  void watchOverlay();
-  void stopWatching();
-  void fadeBoard(double alpha);
-  void continueAfterGameOver();
+  OneBoardState& play() override { return s_; }
+  OneBoardScreen& parts() override { return ui_; }
+  double beatInterval() const override { return s_.interval; }
+  void continueAfterGameOver() override;
 
-  App& app_;
-  platform::Platform& p_;
-  std::shared_ptr<const platform::ImageSheet> sheet_;
-  std::unique_ptr<Board> board_;
   std::shared_ptr<ColourMarks> marks_;  // on the tiles and the target cube
   std::unique_ptr<NamePanel> namePanel_;
   ArcadeState s_;
@@ -142,15 +112,9 @@ class ArcadeGame : public platform::Scene {
   double wobble_ = 0;
   double lastCorrectTap_ = 0;
   int frameListener_ = 0;
-  MenuWatch menuWatch_;
 
-  GameTimers timers_;
-  platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
-  RunningCounts counts_;
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 
-  // Last, so that it goes first: the callbacks this object handed out die with it.
-  platform::Lifetime life_;
 };
 
 }  // namespace hexlume

@@ -99,8 +99,6 @@ void ArcadeGame::sharePressed() {
   watchOverlay();
 }
 
-void ArcadeGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
-
 void ArcadeGame::pauseArcade() {
   if (s_.levelStartLock || s_.paused) return;
   pauseTimers();
@@ -124,28 +122,6 @@ void ArcadeGame::pauseGame() {
   } else {
     exitToMenu();
   }
-}
-
-void ArcadeGame::watchOverlay() {
-  menuWatch_.start(p_, app_.state, life_([this] {
-    if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
-    ui_.shareButton->setSequence("share");
-    stopWatching();
-    fadeBoard(1);
-    unpauseGame();
-  }));
-}
-
-void ArcadeGame::stopWatching() { menuWatch_.stop(p_, ui_.pauseButton, view); }
-
-void ArcadeGame::unpauseGame() {
-  if (!s_.paused) return;
-  s_.paused = false;
-  actOnPauseChoice(app_.state.pauseChoice, s_.gameOver,
-                   {.continueFinishedGame = life_([this] { continueAfterGameOver(); }),
-                    .startNewGame = life_([this] { startNewGame(); }),
-                    .exitToMenu = life_([this] { exitToMenu(); }),
-                    .resume = life_([this] { unpauseTimers(); })});
 }
 
 void ArcadeGame::exitToMenu() {

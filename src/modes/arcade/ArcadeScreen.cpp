@@ -49,17 +49,10 @@ double targetDeviceFactor(DeviceClass device) {
 }
 }  // namespace
 
-ArcadeGame::ArcadeGame(App& app) : app_(app), p_(app.platform()) {}
+ArcadeGame::ArcadeGame(App& app) : OneBoardGame(app, Palette(kArcadePalette.begin(), kArcadePalette.end())) {}
 
 ArcadeGame* ArcadeGame::of(App& app) {
   return dynamic_cast<ArcadeGame*>(app.platform().composer().find(scenes::kArcade));
-}
-
-double ArcadeGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }
-
-Rgb ArcadeGame::colour(int index) const {
-  if (index < 1 || index > static_cast<int>(kArcadePalette.size())) return {255, 255, 255};
-  return kArcadePalette[index - 1];
 }
 
 void ArcadeGame::create() {

@@ -106,32 +106,7 @@ void ClassicGame::startLevel() {
   s_.levelStartLock = true;
   ui_.hintText->isVisible = ui_.levelText->isVisible = false;
 
-  targetDisplayToPlay(
-      p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame}, colour(s_.targetColour));
-
-  board_->buildBoard(life_([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); }));
-  timerStart_ = p_.timer().performWithDelay(500, life_([this] { startTimers(); }));
-}
-
-void ClassicGame::startTimers() {
-  timers_.startBeat(p_.timer(), s_.interval, life_([this] { changeColour(); }), life_([this] { tickSecond(); }));
-  s_.levelStartLock = false;
-}
-
-void ClassicGame::restartColorTimer(int period) {
-  timers_.restartColour(p_.timer(), period, life_([this] { changeColour(); }));
-}
-
-void ClassicGame::pauseTimers() {
-  timers_.pause();
-}
-
-void ClassicGame::unpauseTimers() {
-  timers_.resume();
-}
-
-void ClassicGame::cancelTimers() {
-  timers_.cancel();
+  beginPlay();
 }
 
 void ClassicGame::changeColour() {

@@ -68,8 +68,6 @@ void ClassicGame::sharePressed() {
   watchOverlay();
 }
 
-void ClassicGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
-
 void ClassicGame::pauseClassic() {
   if (s_.levelStartLock || s_.paused) return;
   app_.sound.playTapTone();
@@ -92,28 +90,6 @@ void ClassicGame::pauseGame() {
     pauseClassic();
   else
     exitToMenu();
-}
-
-void ClassicGame::watchOverlay() {
-  menuWatch_.start(p_, app_.state, life_([this] {
-    if (!s_.gameOver) ui_.pauseButton->setSequence("pause");
-    ui_.shareButton->setSequence("share");
-    stopWatching();
-    fadeBoard(1);
-    unpauseGame();
-  }));
-}
-
-void ClassicGame::stopWatching() { menuWatch_.stop(p_, ui_.pauseButton, view); }
-
-void ClassicGame::unpauseGame() {
-  if (!s_.paused) return;
-  s_.paused = false;
-  actOnPauseChoice(app_.state.pauseChoice, s_.gameOver,
-                   {.continueFinishedGame = life_([this] { continueAfterGameOver(); }),
-                    .startNewGame = life_([this] { startNewGame(); }),
-                    .exitToMenu = life_([this] { exitToMenu(); }),
-                    .resume = life_([this] { unpauseTimers(); })});
 }
 
 void ClassicGame::exitToMenu() {

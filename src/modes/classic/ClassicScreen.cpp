@@ -21,17 +21,10 @@ double targetDeviceFactor(DeviceClass device) {
 }
 }  // namespace
 
-ClassicGame::ClassicGame(App& app) : app_(app), p_(app.platform()), palette_(app.palette.chosenColors()) {}
+ClassicGame::ClassicGame(App& app) : OneBoardGame(app, app.palette.chosenColors()) {}
 
 ClassicGame* ClassicGame::of(App& app) {
   return dynamic_cast<ClassicGame*>(app.platform().composer().find(scenes::kClassic));
-}
-
-double ClassicGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }
-
-Rgb ClassicGame::colour(int index) const {
-  if (index < 1 || index > static_cast<int>(palette_.size())) return {255, 255, 255};
-  return palette_[index - 1];
 }
 
 void ClassicGame::create() {

@@ -1,0 +1,99 @@
+#pragma once
+// What Classic and Arcade share as scenes: one board in the middle of the screen, the target
+// display above it, the colour beat, the pause and share menus over the game, and the answer
+// to the pause menu. Each mode adds its own rules: the clock and levels of Classic, the hearts
+// and the endless level of Arcade.
+#include <memory>
+#include <vector>
+
+#include "app/App.h"
+#include "modes/shared/Board.h"
+#include "modes/shared/MenuWatch.h"
+#include "modes/shared/PausableTimers.h"
+#include "platform/Lifetime.h"
+#include "platform/Scene.h"
+#include "ui/Colour.h"
+
+namespace hexlume {
+
+using Palette = std::vector<Rgb>;
+
+// What both modes keep of a game in play.
+struct OneBoardState {
+  long long score = 0;
+  int targetColour = 1;
+  int pointsMultiplier = 1;
+  int combo = 0;  // taps of the combo that is open
+  int hits = 0;
+  int misses = 0;
+  int difficulty = 3;
+  bool boardActive = false;
+  bool gameOver = false;
+  bool levelStartLock = false;
+  bool paused = false;
+  bool gameOverLock = false;
+};
+
+// The screen elements both modes show, hide and move as the game goes.
+struct OneBoardScreen {
+  std::shared_ptr<platform::Text> scoreText, hintText, gameOverText, rankText, bestText, bestLabel;
+  std::shared_ptr<platform::Image> doublePointsSign, pauseZone, centreZone, shareZone;
+  std::shared_ptr<platform::Sprite> pauseButton, shareButton;
+  std::shared_ptr<platform::Group> targetDisplay;
+  std::shared_ptr<platform::Image> targetCube, targetOutline;
+  std::vector<std::shared_ptr<platform::Image>> ghostCubes;
+  std::shared_ptr<platform::Rect> levelFrame;
+  std::shared_ptr<platform::Image> slowOverlay1, slowOverlay2;
+};
+
+class OneBoardGame : public platform::Scene {
+ public:
+  Board& board() { return *board_; }
+  const Palette& palette() const { return palette_; }
+  // How long after a correct tap another one still joins its combo.
+  double comboWindow() const;
+  // The palette's colour of that index, white for one it does not have.
+  Rgb colour(int index) const;
+
+  void startTimers();
+  void pauseTimers();
+  void unpauseTimers();
+  void cancelTimers();
+  void unpauseGame();
+
+  virtual void startNewGame() = 0;
+  virtual void changeColour() = 0;
+  virtual void tickSecond() = 0;
+  virtual void tileTapped(Tile& tile, const platform::TouchEvent& e) = 0;
+  virtual void exitToMenu() = 0;
+
+ protected:
+  OneBoardGame(App& app, Palette palette);
+
+  virtual OneBoardState& play() = 0;
+  virtual OneBoardScreen& parts() = 0;
+  virtual double beatInterval() const = 0;
+  virtual void continueAfterGameOver() = 0;
+
+  // Play starts: the target display makes way, the board builds, and the beat follows.
+  void beginPlay();
+  void restartColorTimer(double period);
+  void watchOverlay();
+  void stopWatching();
+  void fadeBoard(double alpha);
+
+  App& app_;
+  platform::Platform& p_;
+  Palette palette_;
+  std::shared_ptr<const platform::ImageSheet> sheet_;
+  std::unique_ptr<Board> board_;
+  MenuWatch menuWatch_;
+  GameTimers timers_;
+  platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
+  RunningCounts counts_;
+
+  // Last, so that it goes first: the callbacks this object handed out die with it.
+  platform::Lifetime life_;
+};
+
+}  // namespace hexlume
