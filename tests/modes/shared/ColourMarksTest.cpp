@@ -162,6 +162,22 @@ TEST(ColourMarks, VersusTilesAndTargetHexagonsCarryTheMarkOfTheirColourTickAfter
       if (step % 4 == 1) g.collectOne(step % 8 == 1 ? 1 : 2);
     }
     EXPECT_GT(checked, 24 * 10);
+    // a catapult's flying tile shows the target colour, and so the target's mark
+    ASSERT_TRUE(g.collectOne(2));
+    int from = 0;
+    for (int n = 1; n <= 16 && !from; ++n)
+      if (auto t = g.scene->board(1).tile(n); t && !t->isCollected && HeadlessPlatform::isShown(*t->object)) from = n;
+    ASSERT_GT(from, 0);
+    g.scene->firePowerup(1, from);
+    g.app.advance(200);
+    auto flyer = g.app.find("flyingTile");
+    ASSERT_TRUE(flyer && HeadlessPlatform::isShown(*flyer));
+    auto mark = markOf(g.app, "flyingTile");
+    ASSERT_TRUE(shown(mark));
+    EXPECT_EQ(mark->frameName(), ColourMarks::frameOf(g.state().targetColour));
+    expectOnTopFace(*mark, *flyer);
+    g.app.advance(500);
+    EXPECT_FALSE(markOf(g.app, "flyingTile")) << "gone with the tile when it lands";
   }
 }
 
