@@ -68,21 +68,6 @@ void ArcadeGame::removeAllBlocks(double ms) {
 
 void ArcadeGame::removeBackgroundBlocks() { board_->removeBGBlocks(); }
 
-void ArcadeGame::showNewColour() {
-  app_.sound.playSnd("voiceTap");
-  ui_.centreZone->isVisible = true;
-  ui_.targetOutline->xScale = ui_.targetOutline->yScale = 1.3;
-  ui_.targetOutline->alpha = 0;
-  const int n = static_cast<int>(kArcadePalette.size());
-  int previous = s_.targetColour;
-  int next = p_.random(n);
-  if (next == previous) next = next % n + 1;
-  s_.targetColour = next;
-
-  targetDisplayShowColour(p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame},
-                          colour(previous), colour(next));
-}
-
 void ArcadeGame::centreTouched(const platform::TouchEvent& e) {
   if (e.phase != platform::TouchPhase::began || s_.paused) return;
   if (!s_.gameOver)

@@ -53,16 +53,14 @@ class ArcadeGame : public OneBoardGame {
   void willEnter() override;
   void didEnter() override;
   void willExit() override;
-  bool backPressed() override;
 
   ArcadeState& state() { return s_; }
 
   void startNewGame() override;
-  void showNewColour();
   void startLevel();
   void changeColour() override;
   void tickSecond() override;
-  void removeAllBlocks(double ms = 500);
+  void removeAllBlocks(double ms = 500) override;
   void removeBackgroundBlocks();
   void tileTapped(Tile& tile, const platform::TouchEvent& e) override;
   void closeCombo();
@@ -86,7 +84,6 @@ class ArcadeGame : public OneBoardGame {
   void buildScreen();
   void buildTargetDisplay();
   void buildGameOverScreen();
-  void showScore();
   void centreTouched(const platform::TouchEvent& e);
   void recolour(Tile& tile);
   void bringBack(Tile& tile);
@@ -108,10 +105,8 @@ class ArcadeGame : public OneBoardGame {
   ArcadeState s_;
   Screen ui_;
   int gameNumber_ = 0;  // tells a late final score display which game it belongs to
-  bool leaving_ = false;
   double wobble_ = 0;
   double lastCorrectTap_ = 0;
-  int frameListener_ = 0;
 
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 

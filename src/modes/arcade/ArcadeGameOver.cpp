@@ -125,22 +125,7 @@ void ArcadeGame::pauseGame() {
 }
 
 void ArcadeGame::exitToMenu() {
-  if (leaving_) return;  // one exit records the score once
-  leaving_ = true;
-  // Leaving by the back key under an open menu or name entry: they go too, and nothing
-  // answers them later.
-  stopWatching();
-  closeGamePanels(app_.pauseMenu, app_.shareMenu, app_.highscores);
-  s_.paused = false;
-  app_.sound.playTapTone();
-  cancelTimers();
-  timerStart_.cancel();
-  removeAllBlocks(10);
-  removeBackgroundBlocks();
-  // Whatever the state of the game, its score goes into the table: also mid-game, also 0.
-  app_.highscores.recordScore(kTable, s_.score);
-  ui_.targetDisplay->isVisible = false;
-  ui_.levelFrame->isVisible = false;
+  if (!leaveForMenu(kTable)) return;  // one exit records the score once
   ui_.gameOverText->isVisible = false;
   s_.gameOver = true;
   p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideLeft);

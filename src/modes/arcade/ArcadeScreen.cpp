@@ -141,19 +141,7 @@ void ArcadeGame::didEnter() {
 }
 
 void ArcadeGame::willExit() {
-  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = false;
-  ui_.pauseZone->clearTouchListeners();
-  ui_.centreZone->clearTouchListeners();
-  p_.removeEnterFrame(frameListener_);
-  frameListener_ = 0;
-  p_.audio().stop(SoundPlayer::kGameMusicChannel);
+  dropScreenListeners();
 }
-
-bool ArcadeGame::backPressed() {
-  exitToMenu();
-  return true;
-}
-
-void ArcadeGame::showScore() { ui_.scoreText->setText(std::to_string(s_.score)); }
 
 }  // namespace hexlume

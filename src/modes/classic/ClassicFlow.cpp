@@ -72,22 +72,7 @@ void ClassicGame::prepareLevel() {
   ui_.levelText->setText("L E V E L  " + std::to_string(s_.levelNumber));
   ui_.levelText->isVisible = true;
   s_.collected = 0;
-  showNewColor();
-}
-
-void ClassicGame::showNewColor() {
-  app_.sound.playSnd("voiceTap");
-  ui_.centreZone->isVisible = true;
-  ui_.targetOutline->xScale = ui_.targetOutline->yScale = 1.3;
-  ui_.targetOutline->alpha = 0;
-  const int n = static_cast<int>(palette_.size());
-  int previous = s_.targetColour;
-  int next = p_.random(n);
-  if (next == previous) next = next % n + 1;
-  s_.targetColour = next;
-
-  targetDisplayShowColour(p_, {ui_.targetDisplay, ui_.targetCube, ui_.targetOutline, ui_.ghostCubes, ui_.levelFrame},
-                          colour(previous), colour(next));
+  showNewColour();
 }
 
 void ClassicGame::centreTouched(const platform::TouchEvent& e) {

@@ -46,18 +46,16 @@ class ClassicGame : public OneBoardGame {
   void willEnter() override;
   void didEnter() override;
   void willExit() override;
-  bool backPressed() override;
 
   ClassicState& state() { return s_; }
 
   void startNewGame() override;
   void prepareLevel();
-  void showNewColor();
   void startLevel();
   void changeColour() override;
   void tickSecond() override;
   // The board goes, and with it the board-active flag and the combo texts.
-  void removeAllBlocks(double ms = 500);
+  void removeAllBlocks(double ms = 500) override;
   void tileTapped(Tile& tile, const platform::TouchEvent& e) override;
   void closeCombo();
   void startPowerup(int kind, int tileNumber);
@@ -89,7 +87,6 @@ class ClassicGame : public OneBoardGame {
   void sharePressed();
   std::string editionWord() const;
   void buildTargetDisplay();
-  void showScore();
   void showTime();
   void centreTouched(const platform::TouchEvent& e);
   void clearLevel(Tile& last);
@@ -107,8 +104,6 @@ class ClassicGame : public OneBoardGame {
   bool afterClearedLevel_ = false;
   double wobble_ = 0;
   double lastCorrectTap_ = 0;
-  int frameListener_ = 0;
-  bool leaving_ = false;
   int gameNumber_ = 0;  // counts games, so that a late game-over step knows its own
   std::unique_ptr<NamePanel> namePanel_;
 

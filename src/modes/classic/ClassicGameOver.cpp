@@ -93,22 +93,7 @@ void ClassicGame::pauseGame() {
 }
 
 void ClassicGame::exitToMenu() {
-  if (leaving_) return;  // one exit records the score once
-  leaving_ = true;
-  // Leaving by the back key under an open menu or name entry: they go too, and nothing
-  // answers them later.
-  stopWatching();
-  closeGamePanels(app_.pauseMenu, app_.shareMenu, app_.highscores);
-  s_.paused = false;
-  app_.sound.playTapTone();
-  cancelTimers();
-  timerStart_.cancel();
-  removeAllBlocks(10);
-  board_->removeBGBlocks();
-  // Whatever the state of the game, its score goes into the table: also mid-level, also 0.
-  app_.highscores.recordScore(kTable, s_.score);
-  ui_.targetDisplay->isVisible = false;
-  ui_.levelFrame->isVisible = false;
+  if (!leaveForMenu(kTable)) return;  // one exit records the score once
   namePanel_->hide();
   p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideUp);
 }

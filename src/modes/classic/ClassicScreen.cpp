@@ -113,20 +113,9 @@ void ClassicGame::didEnter() {
 
 void ClassicGame::willExit() {
   app_.leaderboards.allAchisToGC();
-  ui_.pauseButton->isVisible = ui_.pauseZone->isVisible = false;
-  ui_.pauseZone->clearTouchListeners();
-  ui_.centreZone->clearTouchListeners();
-  p_.removeEnterFrame(frameListener_);
-  frameListener_ = 0;
-  p_.audio().stop(SoundPlayer::kGameMusicChannel);
+  dropScreenListeners();
 }
 
-bool ClassicGame::backPressed() {
-  exitToMenu();
-  return true;
-}
-
-void ClassicGame::showScore() { ui_.scoreText->setText(std::to_string(s_.score)); }
 void ClassicGame::showTime() { ui_.timeText->setText(std::to_string(s_.timeCounter)); }
 
 }  // namespace hexlume

@@ -1,5 +1,6 @@
 #include "modes/shared/OneBoardGame.h"
 
+#include <string>
 #include <utility>
 
 #include "modes/shared/PlayScreen.h"
@@ -64,5 +65,57 @@ void OneBoardGame::unpauseGame() {
 }
 
 void OneBoardGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
+
+void OneBoardGame::showScore() { parts().scoreText->setText(std::to_string(play().score)); }
+
+bool OneBoardGame::backPressed() {
+  exitToMenu();
+  return true;
+}
+
+void OneBoardGame::showNewColour() {
+  OneBoardScreen& ui = parts();
+  OneBoardState& s = play();
+  app_.sound.playSnd("voiceTap");
+  ui.centreZone->isVisible = true;
+  ui.targetOutline->xScale = ui.targetOutline->yScale = 1.3;
+  ui.targetOutline->alpha = 0;
+  const int n = static_cast<int>(palette_.size());
+  int previous = s.targetColour;
+  int next = p_.random(n);
+  if (next == previous) next = next % n + 1;
+  s.targetColour = next;
+  targetDisplayShowColour(p_, {ui.targetDisplay, ui.targetCube, ui.targetOutline, ui.ghostCubes, ui.levelFrame},
+                          colour(previous), colour(next));
+}
+
+bool OneBoardGame::leaveForMenu(const char* table) {
+  if (leaving_) return false;
+  leaving_ = true;
+  // Leaving by the back key under an open menu or name entry: they go too, and nothing
+  // answers them later.
+  stopWatching();
+  closeGamePanels(app_.pauseMenu, app_.shareMenu, app_.highscores);
+  play().paused = false;
+  app_.sound.playTapTone();
+  cancelTimers();
+  timerStart_.cancel();
+  removeAllBlocks(10);
+  board_->removeBGBlocks();
+  app_.highscores.recordScore(table, play().score);
+  parts().targetDisplay->isVisible = false;
+  parts().levelFrame->isVisible = false;
+  return true;
+}
+
+void OneBoardGame::dropScreenListeners() {
+  OneBoardScreen& ui = parts();
+  ui.pauseButton->isVisible = ui.pauseZone->isVisible = false;
+  ui.pauseZone->clearTouchListeners();
+  ui.centreZone->clearTouchListeners();
+  p_.removeEnterFrame(frameListener_);
+  frameListener_ = 0;
+  p_.audio().stop(SoundPlayer::kGameMusicChannel);
+}
 
 }  // namespace hexlume

@@ -55,6 +55,9 @@ class OneBoardGame : public platform::Scene {
   // The palette's colour of that index, white for one it does not have.
   Rgb colour(int index) const;
 
+  bool backPressed() override;
+  // A new target colour, never the last one, is announced on the target display.
+  void showNewColour();
   void startTimers();
   void pauseTimers();
   void unpauseTimers();
@@ -66,6 +69,8 @@ class OneBoardGame : public platform::Scene {
   virtual void tickSecond() = 0;
   virtual void tileTapped(Tile& tile, const platform::TouchEvent& e) = 0;
   virtual void exitToMenu() = 0;
+  // The board goes, and with it the board-active flag and the combo texts.
+  virtual void removeAllBlocks(double ms) = 0;
 
  protected:
   OneBoardGame(App& app, Palette palette);
@@ -81,6 +86,13 @@ class OneBoardGame : public platform::Scene {
   void watchOverlay();
   void stopWatching();
   void fadeBoard(double alpha);
+  void showScore();
+  // Leaving for the main menu, once: what the game opened over itself closes, the beat stops,
+  // the board goes, and the game's score enters the table, whatever the state of the game.
+  // False when the game is leaving already.
+  bool leaveForMenu(const char* table);
+  // The scene goes: the pause button, the touch zones and the per-frame listener let go.
+  void dropScreenListeners();
 
   App& app_;
   platform::Platform& p_;
@@ -91,6 +103,8 @@ class OneBoardGame : public platform::Scene {
   GameTimers timers_;
   platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
   RunningCounts counts_;
+  int frameListener_ = 0;
+  bool leaving_ = false;  // from the decision to leave until the scene is entered again
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;
