@@ -200,7 +200,8 @@ TTF_Font* SdlGraphics::font(const std::string& file, int pixelSize) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!f) std::cout << "WARNING: font \"" << file << "\" could not be opened: " << TTF_GetError() << std::endl;
+  if (!f && missingFonts_.insert(file).second)
+    std::cout << "WARNING: font \"" << file << "\" could not be opened: " << TTF_GetError() << std::endl;
   fonts_[key] = f;
   return f;
 }

@@ -7,6 +7,7 @@
 
 #include <future>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -73,6 +74,7 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer_;
   std::unordered_map<TextureId, Entry> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::set<std::string> missingFonts_;  // named on the console once, whatever the sizes asked
   TextureId next_ = 1;
   bool premultiplied_ = false;
   SDL_BlendMode normalMode_ = SDL_BLENDMODE_BLEND, addMode_ = SDL_BLENDMODE_ADD, screenMode_ = SDL_BLENDMODE_ADD;
