@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test bench soak clean
 
 deps:
 	@bash scripts/deps.sh
@@ -21,6 +21,11 @@ bench: build
 	cmake --preset $(PRESET) -DHEXLUME_BENCH=ON
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	bash bench/run.sh build/$(PRESET)
+
+# The long reliability runs: every fuzz target for an hour, 1000 kills during saves, the monkey
+# for 80 virtual minutes on each device profile; prints the figures at the end.
+soak: deps
+	bash tools/reliability/suite.sh soak
 
 clean:
 	rm -rf build

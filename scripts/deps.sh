@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config git
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev libcairo2-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      fonts-league-spartan espeak-ng xvfb xauth)
+      fonts-league-spartan espeak-ng xvfb xauth
+      python3 clang libclang-rt-14-dev)  # the reliability suite: its tools, and libFuzzer
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
