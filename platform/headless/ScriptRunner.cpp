@@ -21,8 +21,14 @@ bool parseNumber(const std::string& s, double& out) {
 
 // A script is input from anywhere: a word echoed in an error line is cut, so that a runaway
 // line of megabytes does not flood the console.
+constexpr std::size_t kLongestEcho = 40;
+
+std::string cut(const std::string& word) {
+  if (word.size() <= kLongestEcho) return word;
+  return cutUtf8(word, kLongestEcho) + "... (" + std::to_string(word.size()) + " bytes)";
+}
+
 std::string echoed(const std::string& word) {
-  constexpr std::size_t kLongestEcho = 40;
   if (word.size() <= kLongestEcho) return "\"" + word + "\"";
   return "\"" + cutUtf8(word, kLongestEcho) + "...\" (" + std::to_string(word.size()) + " bytes)";
 }
@@ -75,9 +81,9 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
   addCommand("at", [this](const auto& a) {
     std::vector<double> v;
     if (auto e = numbers(a, 1, v); !e.empty()) return e;
-    if (v[0] + 1e-9 < app_.now()) return "time " + a[1] + " has already passed";
+    if (v[0] + 1e-9 < app_.now()) return "time " + cut(a[1]) + " has already passed";
     if (v[0] - app_.now() > kLongestStepMs)
-      return "time " + a[1] + " lies more than 86400000 ms (a day) ahead";
+      return "time " + cut(a[1]) + " lies more than 86400000 ms (a day) ahead";
     app_.advanceTo(v[0]);
     return std::string();
   });
@@ -106,7 +112,7 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     if (a.size() < 2) return "\"" + a[0] + "\" takes key names";
     for (std::size_t i = 1; i < a.size(); ++i) {
       auto k = sdl::keyFromName(a[i]);
-      if (!k) return "unknown key \"" + a[i] + "\"";
+      if (!k) return "unknown key " + echoed(a[i]);
       keys.push_back(*k);
     }
     return std::string();
@@ -167,7 +173,7 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
   });
   addCommand("screenshot", [this](const auto& a) {
     if (a.size() != 2) return std::string("\"screenshot\" takes a file name");
-    return app_.screenshot(a[1]) ? std::string() : "could not write " + a[1];
+    return app_.screenshot(a[1]) ? std::string() : "could not write " + echoed(a[1]);
   });
   addCommand("dump", [this](const auto& a) {
     if (a.size() != 2) return std::string("\"dump\" takes a file name or -");
@@ -177,7 +183,7 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     }
     std::ofstream f(a[1], std::ios::binary);
     f << app_.dump() << "\n";
-    return f ? std::string() : "could not write " + a[1];
+    return f ? std::string() : "could not write " + echoed(a[1]);
   });
 }
 

@@ -74,13 +74,24 @@ TEST_F(HeadlessTest, TheLongestWaitAndAtRunAndLongerOnesAreBadLines) {
 }
 
 TEST_F(HeadlessTest, AnErrorLineCutsTheWordItEchoes) {
-  const std::string hugeWord(5'000'000, 'x');
-  for (const std::string& script : {hugeWord + "\n", "wait " + hugeWord + "\n", "touch 1 " + hugeWord + "\n"}) {
+  const std::string huge(5'000'000, 'x'), hugeZero(5'000'000, '0');
+  const std::string quotedCut = "\"" + std::string(40, 'x') + "...\" (5000000 bytes)";
+  const struct {
+    std::string script, message;
+  } cases[] = {
+      {huge + "\n", "unknown command " + quotedCut},
+      {"wait " + huge + "\n", quotedCut + " is not a number"},
+      {"touch 1 " + huge + "\n", quotedCut + " is not a number"},
+      {"keys w " + huge + "\n", "unknown key " + quotedCut},
+      {"wait 100\nat " + hugeZero + "\n", "time " + std::string(40, '0') + "... (5000000 bytes) has already passed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
     HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
-    ScriptResult run = runScript(fresh, script);
+    ScriptResult run = runScript(fresh, c.script);
     EXPECT_EQ(run.status, 2);
-    EXPECT_LT(run.err.size(), 200u);
-    EXPECT_NE(run.err.find("\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (5000000 bytes)"), std::string::npos) << run.err;
+    EXPECT_LT(run.err.size(), 200u) << run.err.substr(0, 200);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 200);
   }
 }
 
