@@ -83,7 +83,6 @@ class ArcadeGame : public OneBoardGame {
  private:
   void buildScreen();
   void buildTargetDisplay();
-  void buildGameOverScreen();
   void centreTouched(const platform::TouchEvent& e);
   void recolour(Tile& tile);
   void bringBack(Tile& tile);
@@ -94,14 +93,13 @@ class ArcadeGame : public OneBoardGame {
   void oneUpRing(const Tile& tile);
   void powerupAttempt(Tile& tile);
   void endSlowDown();
-  void sharePressed();
+  void sharePressed() override;
   OneBoardState& play() override { return s_; }
   OneBoardScreen& parts() override { return ui_; }
   double beatInterval() const override { return s_.interval; }
   void continueAfterGameOver() override;
 
   std::shared_ptr<ColourMarks> marks_;  // on the tiles and the target cube
-  std::unique_ptr<NamePanel> namePanel_;
   ArcadeState s_;
   Screen ui_;
   int gameNumber_ = 0;  // tells a late final score display which game it belongs to

@@ -21,15 +21,6 @@ namespace {
 constexpr const char* kTable = "highscores2";
 }  // namespace
 
-void ArcadeGame::buildGameOverScreen() {
-  platform::Group* g = view.get();
-  const GameOverDisplay o =
-      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, false, life_([this] { sharePressed(); }));
-  ui_.rankText = o.rankText, ui_.bestText = o.bestText, ui_.bestLabel = o.bestLabel;
-  ui_.shareButton = o.shareButton, ui_.shareZone = o.shareZone;
-  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
-}
-
 void ArcadeGame::gameIsOver() {
   s_.gameOverLock = true;
   gameOverLockTimer_.cancel();
@@ -99,20 +90,7 @@ void ArcadeGame::sharePressed() {
   watchOverlay();
 }
 
-void ArcadeGame::pauseArcade() {
-  if (s_.levelStartLock || s_.paused) return;
-  pauseTimers();
-  app_.shareMenu.hideShareMenu();
-  app_.state.pauseChoice = PauseChoice::Continue;
-  app_.state.overlayIsActive = true;
-  app_.pauseMenu.show();
-  fadeBoard(0);
-  s_.paused = true;
-  // The button shows above the pause menu; its corner of the menu closes the menu.
-  p_.topLayer()->insert(ui_.pauseButton);
-  if (!s_.gameOver) ui_.pauseButton->setSequence("pauseInv");
-  watchOverlay();
-}
+void ArcadeGame::pauseArcade() { openPauseMenu(); }
 
 void ArcadeGame::pauseGame() {
   if (s_.paused) return;

@@ -65,13 +65,7 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
     }
     case 4:
       app_.sound.playSnd("pupDouble");
-      ui_.doublePointsSign->isVisible = true;
-      s_.pointsMultiplier = 2;
-      timers_.doubleEnd.cancel();
-      timers_.doubleEnd = p_.timer().performWithDelay(5000, life_([this] {
-        s_.pointsMultiplier = 1;
-        ui_.doublePointsSign->isVisible = false;
-      }));
+      startDoublePoints();
       break;
     default:
       break;

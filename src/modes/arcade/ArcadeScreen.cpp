@@ -102,7 +102,7 @@ void ArcadeGame::buildScreen() {
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },
                  ColourMarks::markName(ui_.targetCube->name));
-  buildGameOverScreen();
+  buildGameOverScreen(false);
 }
 
 void ArcadeGame::buildTargetDisplay() {

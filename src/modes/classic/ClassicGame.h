@@ -79,12 +79,11 @@ class ClassicGame : public OneBoardGame {
 
  private:
   void buildScreen();
-  void buildGameOverScreen();
   OneBoardState& play() override { return s_; }
   OneBoardScreen& parts() override { return ui_; }
   double beatInterval() const override { return s_.interval; }
   void continueAfterGameOver() override;
-  void sharePressed();
+  void sharePressed() override;
   std::string editionWord() const;
   void buildTargetDisplay();
   void showTime();
@@ -105,7 +104,6 @@ class ClassicGame : public OneBoardGame {
   double wobble_ = 0;
   double lastCorrectTap_ = 0;
   int gameNumber_ = 0;  // counts games, so that a late game-over step knows its own
-  std::unique_ptr<NamePanel> namePanel_;
 
   std::vector<std::shared_ptr<platform::Text>> comboTexts_;
 

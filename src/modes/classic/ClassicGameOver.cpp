@@ -22,15 +22,6 @@ namespace {
 constexpr const char* kTable = "highscores";
 }  // namespace
 
-void ClassicGame::buildGameOverScreen() {
-  platform::Group* g = view.get();
-  const GameOverDisplay o =
-      buildGameOverDisplay(p_, g, sheet_, *ui_.scoreText, app_.state, true, life_([this] { sharePressed(); }));
-  ui_.rankText = o.rankText, ui_.bestText = o.bestText, ui_.bestLabel = o.bestLabel;
-  ui_.shareButton = o.shareButton, ui_.shareZone = o.shareZone;
-  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
-}
-
 std::string ClassicGame::editionWord() const { return app_.leaderboards.edition().word; }
 
 void ClassicGame::showFinalScore() {
@@ -71,17 +62,7 @@ void ClassicGame::sharePressed() {
 void ClassicGame::pauseClassic() {
   if (s_.levelStartLock || s_.paused) return;
   app_.sound.playTapTone();
-  pauseTimers();
-  app_.shareMenu.hideShareMenu();
-  app_.state.pauseChoice = PauseChoice::Continue;
-  app_.state.overlayIsActive = true;
-  app_.pauseMenu.show();
-  fadeBoard(0);
-  s_.paused = true;
-  // The button shows above the pause menu; its corner of the menu closes the menu.
-  p_.topLayer()->insert(ui_.pauseButton);
-  if (!s_.gameOver) ui_.pauseButton->setSequence("pauseInv");
-  watchOverlay();
+  openPauseMenu();
 }
 
 void ClassicGame::pauseGame() {

@@ -73,7 +73,7 @@ void ClassicGame::buildScreen() {
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },
                  ColourMarks::markName(ui_.targetCube->name));
-  buildGameOverScreen();
+  buildGameOverScreen(true);
 }
 
 void ClassicGame::buildTargetDisplay() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PlayScreen.h"
 #include "modes/shared/TargetDisplay.h"
 
@@ -106,6 +107,43 @@ bool OneBoardGame::leaveForMenu(const char* table) {
   parts().targetDisplay->isVisible = false;
   parts().levelFrame->isVisible = false;
   return true;
+}
+
+void OneBoardGame::buildGameOverScreen(bool scaleForPhone) {
+  OneBoardScreen& ui = parts();
+  platform::Group* g = view.get();
+  const GameOverDisplay o =
+      buildGameOverDisplay(p_, g, sheet_, *ui.scoreText, app_.state, scaleForPhone, life_([this] { sharePressed(); }));
+  ui.rankText = o.rankText, ui.bestText = o.bestText, ui.bestLabel = o.bestLabel;
+  ui.shareButton = o.shareButton, ui.shareZone = o.shareZone;
+  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
+}
+
+void OneBoardGame::openPauseMenu() {
+  OneBoardState& s = play();
+  OneBoardScreen& ui = parts();
+  if (s.levelStartLock || s.paused) return;
+  pauseTimers();
+  app_.shareMenu.hideShareMenu();
+  app_.state.pauseChoice = PauseChoice::Continue;
+  app_.state.overlayIsActive = true;
+  app_.pauseMenu.show();
+  fadeBoard(0);
+  s.paused = true;
+  // The button shows above the pause menu; its corner of the menu closes the menu.
+  p_.topLayer()->insert(ui.pauseButton);
+  if (!s.gameOver) ui.pauseButton->setSequence("pauseInv");
+  watchOverlay();
+}
+
+void OneBoardGame::startDoublePoints() {
+  parts().doublePointsSign->isVisible = true;
+  play().pointsMultiplier = 2;
+  timers_.doubleEnd.cancel();
+  timers_.doubleEnd = p_.timer().performWithDelay(5000, life_([this] {
+    play().pointsMultiplier = 1;
+    parts().doublePointsSign->isVisible = false;
+  }));
 }
 
 void OneBoardGame::dropScreenListeners() {

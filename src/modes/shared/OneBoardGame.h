@@ -12,6 +12,7 @@
 #include "modes/shared/PausableTimers.h"
 #include "platform/Lifetime.h"
 #include "platform/Scene.h"
+#include "records/Highscores.h"
 #include "ui/Colour.h"
 
 namespace hexlume {
@@ -79,6 +80,14 @@ class OneBoardGame : public platform::Scene {
   virtual OneBoardScreen& parts() = 0;
   virtual double beatInterval() const = 0;
   virtual void continueAfterGameOver() = 0;
+  virtual void sharePressed() = 0;
+
+  // Beside the score: the game-over rank, best score and share button; and the name entry.
+  void buildGameOverScreen(bool scaleForPhone);
+  // The pause menu opens over the game, unless play is starting or the game is paused already.
+  void openPauseMenu();
+  // Double points: for five seconds every correct tap counts twice, and the sign says so.
+  void startDoublePoints();
 
   // Play starts: the target display makes way, the board builds, and the beat follows.
   void beginPlay();
@@ -104,6 +113,7 @@ class OneBoardGame : public platform::Scene {
   platform::Timer timerStart_, comboTimer_, gameOverLockTimer_;
   RunningCounts counts_;
   int frameListener_ = 0;
+  std::unique_ptr<NamePanel> namePanel_;
   bool leaving_ = false;  // from the decision to leave until the scene is entered again
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
