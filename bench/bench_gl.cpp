@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
   fs::path dir = fs::temp_directory_path() / ("hexlume-bench-gl-" + std::to_string(getpid()));
   fs::create_directories(dir);
   platform::sdl::SdlOptions options;
+  options.windowWidth = 1024;  // the window of the measurements, whatever was remembered
+  options.windowHeight = 768;
   options.seed = 7;
   options.documentsDir = dir.string();
   platform::sdl::SdlApp app(options);

@@ -27,6 +27,8 @@ int gameChild() {
   std::filesystem::create_directories(documents);
   {
     platform::sdl::SdlOptions options;
+    options.windowWidth = 1024;  // the window of the measurements, whatever was remembered
+    options.windowHeight = 768;
     options.documentsDir = documents.string();
     platform::sdl::SdlApp app(options);
     if (!app.ok()) return 1;

@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/App.h"
@@ -53,7 +56,13 @@ int main(int argc, char** argv) {
   }
   std::string dir = argv[1];
   platform::sdl::SdlOptions options;
+  options.windowWidth = 1024;  // the window of the measurements, whatever was remembered
+  options.windowHeight = 768;
   options.seed = 7;
+  // A fresh player: no records, no remembered settings.
+  std::filesystem::path documents = std::filesystem::temp_directory_path() / ("hexlume-screens-" + std::to_string(getpid()));
+  std::filesystem::create_directories(documents);
+  options.documentsDir = documents.string();
   platform::sdl::SdlApp app(options);
   if (!app.ok()) return 1;
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
@@ -69,5 +78,6 @@ int main(int argc, char** argv) {
   app.platform().composer().gotoScene("mpGame");
   s.run(3000);
   ok &= s.save(dir + "/versus.png");
+  std::filesystem::remove_all(documents);
   return ok ? 0 : 1;
 }

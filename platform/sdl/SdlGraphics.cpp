@@ -167,6 +167,8 @@ TextureId SdlGraphics::loadImage(const std::string& path, TextureSize& size) {
     e.decoding = std::async(std::launch::async, [path, premultiply] { return decode(IMG_Load(path.c_str()), premultiply); });
     e.opaque = header->opaque;
     e.path = path;
+    e.width = header->width;
+    e.height = header->height;
     size = {header->width, header->height};
     TextureId id = next_++;
     textures_[id] = std::move(e);
@@ -179,10 +181,7 @@ TextureId SdlGraphics::loadImage(const std::string& path, TextureSize& size) {
 
 TextureSize SdlGraphics::sizeOf(TextureId texture) const {
   auto it = textures_.find(texture);
-  TextureSize size;
-  if (it != textures_.end() && it->second.texture)
-    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &size.w, &size.h);
-  return size;
+  return it == textures_.end() ? TextureSize{} : TextureSize{it->second.width, it->second.height};
 }
 
 std::string SdlGraphics::fileOf(TextureId texture) const {
@@ -206,23 +205,15 @@ TTF_Font* SdlGraphics::font(const std::string& file, int pixelSize) {
   return f;
 }
 
-TextureId SdlGraphics::renderText(const TextRequest& req, TextureSize& size) {
-  size = {};
-  TTF_Font* f = font(req.fontFile, req.pixelSize);
-  if (!f) return 0;
-  if (req.text.empty()) {
-    size = {0, TTF_FontHeight(f)};
-    return 0;
-  }
+SDL_Surface* SdlGraphics::textSurface(const TextRequest& req, TTF_Font* f) {
   const SDL_Color white{255, 255, 255, 255};
   int align = req.align == TextAlign::center ? TTF_WRAPPED_ALIGN_CENTER
               : req.align == TextAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
                                               : TTF_WRAPPED_ALIGN_LEFT;
   TTF_SetFontWrappedAlign(f, align);
-  bool multiline = req.wrapPixels > 0 || req.text.find('\n') != std::string::npos;
-  SDL_Surface* s = multiline ? TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), white, static_cast<Uint32>(req.wrapPixels))
-                             : TTF_RenderUTF8_Blended(f, req.text.c_str(), white);
-  if (!s) return 0;
+  SDL_Surface* s = isMultiline(req) ? TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), white, static_cast<Uint32>(req.wrapPixels))
+                                    : TTF_RenderUTF8_Blended(f, req.text.c_str(), white);
+  if (!s) return nullptr;
   if (req.wrapPixels > 0 && s->w != req.wrapPixels) {
     // A wrapped text fills its box, its lines placed by the alignment.
     SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, std::max(req.wrapPixels, s->w), s->h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -234,7 +225,43 @@ TextureId SdlGraphics::renderText(const TextRequest& req, TextureSize& size) {
     SDL_FreeSurface(s);
     s = box;
   }
-  return upload(decode(s, premultiplied_), size);
+  return s;
+}
+
+bool SdlGraphics::isMultiline(const TextRequest& req) {
+  return req.wrapPixels > 0 || req.text.find('\n') != std::string::npos;
+}
+
+TextureId SdlGraphics::renderText(const TextRequest& req, TextureSize& size) {
+  size = {};
+  TTF_Font* f = font(req.fontFile, req.pixelSize);
+  if (!f) return 0;
+  if (req.text.empty()) {
+    size = {0, TTF_FontHeight(f)};
+    return 0;
+  }
+  // Most texts of a new screen start hidden: a one-line text is measured now and drawn into
+  // its texture when it is first shown.
+  int w = 0, h = 0;
+  if (!isMultiline(req) && TTF_SizeUTF8(f, req.text.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
+    Entry e;
+    e.text = req;
+    e.width = w;
+    e.height = h;
+    size = {w, h};
+    TextureId id = next_++;
+    textures_[id] = std::move(e);
+    return id;
+  }
+  return upload(decode(textSurface(req, f), premultiplied_), size);
+}
+
+void SdlGraphics::finishText(Entry& e) {
+  if (!e.text) return;
+  TextRequest req = std::move(*e.text);
+  e.text.reset();
+  TTF_Font* f = font(req.fontFile, req.pixelSize);
+  if (SDL_Surface* s = f ? textSurface(req, f) : nullptr) makeTexture(e, decode(s, premultiplied_));
 }
 
 void SdlGraphics::destroyTexture(TextureId id) {
@@ -265,6 +292,7 @@ void SdlGraphics::drawTriangles(TextureId texture, BlendMode blend, bool opaque,
   if (it == textures_.end() || count < 3) return;
   Entry& e = it->second;
   finishDecoding(e);
+  finishText(e);
   if (!e.texture) return;
   SDL_Texture* tex = e.texture;
   SDL_BlendMode mode = normalMode_;

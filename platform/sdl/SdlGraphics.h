@@ -7,6 +7,7 @@
 
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,7 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return renderer_; }
   // The file an image texture was loaded from; empty for texts and the white texture.
   std::string fileOf(TextureId texture) const;
-  // In pixels; empty for a texture not made yet.
+  // In pixels.
   TextureSize sizeOf(TextureId texture) const;
   bool screenBlendSupported() const { return screenSupported_; }
   int drawCalls() const { return drawCalls_; }
@@ -59,11 +60,16 @@ class SdlGraphics : public Graphics {
     // image is first drawn.
     std::future<Decoded> decoding{};
     std::string path{};
+    // A one-line text is drawn into its texture when first drawn.
+    std::optional<TextRequest> text{};
   };
   static Decoded decode(SDL_Surface* surface, bool premultiply);
   TextureId upload(Decoded decoded, TextureSize& size);
   void makeTexture(Entry& e, Decoded decoded);
   void finishDecoding(Entry& e);
+  void finishText(Entry& e);
+  static bool isMultiline(const TextRequest& request);
+  static SDL_Surface* textSurface(const TextRequest& request, TTF_Font* font);
   SDL_Texture* premultipliedOf(Entry& e);
   TTF_Font* font(const std::string& file, int pixelSize);
   void drawSplit(SDL_Texture* texture, const Vertex* vertices, int count);
