@@ -2,17 +2,28 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench soak clean
+.PHONY: deps build game play package test bench soak clean
 
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh test
 
 build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+# The game alone, with only what building and playing it need: no tests, no benchmarks.
+game:
+	@bash scripts/deps.sh play
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target hexlume -j $(JOBS)
+
+play: game
 	./build/$(PRESET)/hexlume $(ARGS)
+
+# A .deb of the game (build/PRESET/hexlume_VERSION_ARCH.deb) whose dependencies are the runtime
+# libraries: `sudo apt-get install ./build/default/hexlume_*.deb`, then `hexlume`.
+package: game
+	cd build/$(PRESET) && cpack -G DEB
 
 test: build
 	SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null ctest --preset $(PRESET) -j $(JOBS)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need, only when one is missing.
+# Installs the Debian packages that are missing: `deps.sh play` what building and playing the
+# game need, `deps.sh` (or `deps.sh test`) that and what the tests and benchmarks need too.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config git
+pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev libcairo2-dev
-      libgtest-dev libgmock-dev googletest libbenchmark-dev
-      fonts-league-spartan espeak-ng xvfb xauth
-      python3 clang libclang-rt-14-dev)  # the reliability suite: its tools, and libFuzzer
+      fonts-league-spartan espeak-ng)
+if [ "${1:-test}" != play ]; then
+  pkgs+=(git libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth evilwm
+         python3 clang libclang-rt-14-dev)  # the reliability suite: its tools, and libFuzzer
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

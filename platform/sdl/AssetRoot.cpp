@@ -8,10 +8,14 @@ namespace platform::sdl {
 
 std::string defaultAssetRoot() {
   if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path beside = std::filesystem::path(base) / "assets";
+    std::filesystem::path binary(base);
     SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    // The build tree keeps them beside the executable; an installed game (bin/hexlume) in
+    // share/hexlume of the same prefix, wherever that prefix lies.
+    for (const auto& folder : {binary / "assets", binary / ".." / "share" / "hexlume"}) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(folder / "spr", ec)) return folder.lexically_normal().string();
+    }
   }
   return HEXLUME_BUILD_ASSETS;
 }

@@ -3,7 +3,8 @@
 
 namespace platform::sdl {
 
-// The asset folder beside the executable, else the build tree's.
+// The asset folder beside the executable, else share/hexlume beside its bin/, else the build
+// tree's.
 std::string defaultAssetRoot();
 
 }  // namespace platform::sdl

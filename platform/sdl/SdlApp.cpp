@@ -265,6 +265,9 @@ void SdlApp::step(double nowMs) {
 }
 
 void SdlApp::draw(int pw, int ph) {
+  // The whole output, at its size of this moment: a fullscreen switch can come before the
+  // renderer has heard of it.
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

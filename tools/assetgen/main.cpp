@@ -2,6 +2,7 @@
 // The build runs one command per group so the groups are generated side by side and each is
 // regenerated only when its own inputs change.
 #include "contact.h"
+#include "icons.h"
 #include "images.h"
 #include "sheet.h"
 #include "sounds.h"
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: assetgen OUTDIR sheet|images|sounds|music|contact [VOICEDIR]\n");
+    std::fprintf(stderr, "usage: assetgen OUTDIR sheet|images|icons|sounds|music|contact [VOICEDIR]\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
       assetgen::writePng(assetgen::drawSheet(2), (out / "spr/sprites@2x.png").string());
     } else if (group == "images") {
       assetgen::writeImages(out);
+    } else if (group == "icons") {
+      assetgen::writeIcons(out);
     } else if (group == "sounds") {
       assetgen::writeSounds(out, argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
     } else if (group == "music") {

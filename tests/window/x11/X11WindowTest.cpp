@@ -1,0 +1,315 @@
+// The real window on a real X server (Xvfb, started here on a display of its own, with the small
+// evilwm as the window manager that fullscreen asks): its first size, resizing to wide and tall
+// shapes, fullscreen and back, what it remembers, and the "@2x" art on a window of two pixels per
+// unit. Skipped, with a line saying so, where Xvfb or evilwm is missing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/select.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/Files.h"
+#include "platform/sdl/SdlApp.h"
+
+using platform::Resources;
+using platform::TemporaryFolder;
+namespace sdl = platform::sdl;
+
+namespace {
+
+constexpr int kScreenW = 2560, kScreenH = 1600;  // a 16:10 screen: fullscreen shows bars
+
+// One Xvfb for the whole suite; -displayfd makes it pick a free display and say which.
+class XServer : public testing::Environment {
+ public:
+  static std::string skipReason;
+  void SetUp() override {
+    std::string xvfb = installed("Xvfb"), wm = installed("evilwm");
+    if (xvfb.empty() || wm.empty()) {
+      skipReason = "Xvfb or evilwm is not installed (apt-get install xvfb evilwm): the X11 window tests are skipped";
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]), screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+    server_ = spawn(xvfb, {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"}, fds[0]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;  // written once the server is ready
+    close(fds[0]);
+    if (number.empty()) {
+      skipReason = "Xvfb did not start: the X11 window tests are skipped";
+      return;
+    }
+    const std::string display = ":" + number;
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    manager_ = spawn(wm, {"evilwm", "-fn", "fixed"}, -1);  // Xvfb's own font: no font packages needed
+    if (!waitForWindowManager(display)) skipReason = "evilwm did not start: the X11 window tests are skipped";
+  }
+  void TearDown() override {
+    for (pid_t pid : {manager_, server_})
+      if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+  }
+
+ private:
+  static std::string installed(const std::string& program) {
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+      if (access((dir + program).c_str(), X_OK) == 0) return dir + program;
+    return {};
+  }
+  static pid_t spawn(const std::string& program, std::vector<const char*> args, int closeInChild) {
+    args.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (closeInChild >= 0) close(closeInChild);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execv(program.c_str(), const_cast<char* const*>(args.data()));
+      _exit(127);
+    }
+    return pid;
+  }
+  // The manager announces itself on the root window; its property change wakes us.
+  static bool waitForWindowManager(const std::string& name) {
+    Display* dpy = XOpenDisplay(name.c_str());
+    if (!dpy) return false;
+    Window root = DefaultRootWindow(dpy);
+    Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    XSelectInput(dpy, root, PropertyChangeMask);
+    auto announced = [&] {
+      Atom type;
+      int format;
+      unsigned long items = 0, after;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(dpy, root, check, 0, 1, False, AnyPropertyType, &type, &format, &items, &after, &data);
+      if (data) XFree(data);
+      return items > 0;
+    };
+    bool ok = announced();
+    while (!ok) {
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(ConnectionNumber(dpy), &readable);
+      timeval limit{10, 0};
+      if (!XPending(dpy) && select(ConnectionNumber(dpy) + 1, &readable, nullptr, nullptr, &limit) <= 0) break;
+      while (XPending(dpy)) {
+        XEvent e;
+        XNextEvent(dpy, &e);
+      }
+      ok = announced();
+    }
+    XCloseDisplay(dpy);
+    return ok;
+  }
+  pid_t server_ = -1, manager_ = -1;
+};
+std::string XServer::skipReason;
+testing::Environment* const xserver = testing::AddGlobalTestEnvironment(new XServer);
+
+struct Shot {
+  SDL_Surface* surface = nullptr;
+  ~Shot() { SDL_FreeSurface(surface); }
+  int w() const { return surface->w; }
+  int h() const { return surface->h; }
+  // 0xRRGGBB at a pixel
+  Uint32 at(int x, int y) const {
+    Uint8 r, g, b;
+    Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+    SDL_GetRGB(v, surface->format, &r, &g, &b);
+    return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+  }
+};
+
+struct X11Window : testing::Test {
+  TemporaryFolder documents;
+  std::string shotFile(const std::string& name) { return std::string(HEXLUME_BINARY_DIR) + "/window-" + name + ".png"; }
+
+  void SetUp() override {
+    if (!XServer::skipReason.empty()) GTEST_SKIP() << XServer::skipReason;
+  }
+  std::unique_ptr<sdl::SdlApp> open(int w = 0, int h = 0) {
+    sdl::SdlOptions options;
+    options.documentsDir = documents.path().string();
+    options.windowWidth = w, options.windowHeight = h;
+    auto app = std::make_unique<sdl::SdlApp>(options);
+    EXPECT_TRUE(app->ok());
+    return app;
+  }
+  // Frames run until the window's pixel size is the one asked for (the X server answers in its
+  // own time); false when it never comes.
+  bool settle(sdl::SdlApp& app, int w, int h) {
+    for (int i = 0; i < 300; ++i) {
+      app.step(now_ += 16);
+      int pw, ph;
+      SDL_GetRendererOutputSize(app.renderer(), &pw, &ph);
+      if (pw == w && ph == h) {
+        for (int more = 0; more < 3; ++more) app.step(now_ += 16);  // the renderer hears of it too
+        return true;
+      }
+      SDL_WaitEventTimeout(nullptr, 10);
+    }
+    return false;
+  }
+  Shot shoot(sdl::SdlApp& app, const std::string& name) {
+    Shot s;
+    EXPECT_TRUE(app.screenshot(shotFile(name)));
+    SDL_Surface* loaded = IMG_Load(shotFile(name).c_str());
+    s.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return s;
+  }
+  // The canvas in red, and a green bar that reaches far beyond the canvas on every side: the
+  // clip keeps it out of the black bars.
+  void paint(sdl::SdlApp& app) {
+    platform::Display& d = app.platform().display();
+    auto canvas = d.newRect(&app.platform().stage(), 512, 384, 1024, 768);
+    canvas->setFillColor(255, 0, 0);
+    auto across = d.newRect(&app.platform().stage(), 512, 384, 3000, 100);
+    across->setFillColor(0, 255, 0);
+    auto down = d.newRect(&app.platform().stage(), 100, 384, 100, 3000);
+    down->setFillColor(0, 255, 0);
+  }
+  void pushKey(SDL_Scancode code, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  double now_ = 0;
+};
+
+}  // namespace
+
+TEST_F(X11Window, OpensAtTheLargestFourByThreeInMostOfTheScreenWithTitleAndIcon) {
+  auto app = open();
+  int w, h;
+  SDL_GetWindowSize(app->window(), &w, &h);
+  EXPECT_EQ(h, static_cast<int>(0.85 * kScreenH));
+  EXPECT_NEAR(w, h * 4 / 3, 1);
+  EXPECT_STREQ(SDL_GetWindowTitle(app->window()), "Hexlume");
+  EXPECT_TRUE(SDL_GetWindowFlags(app->window()) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(X11Window, ResizedWideAndTallTheCanvasKeepsItsShapeBetweenBlackBars) {
+  auto app = open(1024, 768);
+  paint(*app);
+  struct Case {
+    const char* name;
+    int w, h;
+    int barX, barY;     // a pixel in a bar
+    int canvasX, canvasY;  // a pixel of the canvas
+  } cases[] = {
+      {"wide", 1600, 900, 100, 450, 800, 300},  // canvas 1200 x 900 from x = 200
+      {"tall", 800, 1000, 400, 100, 400, 300},  // canvas 800 x 600 from y = 200
+  };
+  for (const auto& c : cases) {
+    SDL_SetWindowSize(app->window(), c.w, c.h);
+    ASSERT_TRUE(settle(*app, c.w, c.h)) << c.name;
+    Shot s = shoot(*app, c.name);
+    EXPECT_EQ(s.at(c.barX, c.barY), 0x000000u) << c.name;
+    EXPECT_EQ(s.at(c.w - 1 - c.barX, c.h - 1 - c.barY), 0x000000u) << c.name;
+    EXPECT_EQ(s.at(c.canvasX, c.canvasY), 0xFF0000u) << c.name;
+  }
+  // The green bars stop at the canvas's edges.
+  Shot tall = shoot(*app, "tall");
+  EXPECT_EQ(tall.at(400, 205), 0xFF0000u);
+  EXPECT_EQ(tall.at(400, 195), 0x000000u);
+  EXPECT_EQ(tall.at(78, 150), 0x000000u);  // the upright green bar, above the canvas
+  EXPECT_EQ(tall.at(78, 250), 0x00FF00u);
+}
+
+TEST_F(X11Window, FElevenAndAltEnterToggleDesktopFullscreenAndTheChoiceIsRemembered) {
+  {
+    auto app = open(1024, 768);
+    paint(*app);
+    pushKey(SDL_SCANCODE_F11);
+    ASSERT_TRUE(settle(*app, kScreenW, kScreenH));
+    EXPECT_TRUE(app->isFullscreen());
+    SDL_DisplayMode mode;
+    SDL_GetCurrentDisplayMode(0, &mode);
+    EXPECT_EQ(mode.w, kScreenW);  // desktop fullscreen: the screen's mode stays
+    Shot s = shoot(*app, "fullscreen");
+    // 16:10 around 4:3: bars of (2560 - 1600 * 4 / 3) / 2 = 213 pixels at the sides.
+    EXPECT_EQ(s.at(100, 800), 0x000000u);
+    EXPECT_EQ(s.at(kScreenW - 100, 800), 0x000000u);
+    EXPECT_EQ(s.at(1280, 300), 0xFF0000u);
+    EXPECT_TRUE(app->settings().fullscreen);
+    pushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+    ASSERT_TRUE(settle(*app, 1024, 768));
+    EXPECT_FALSE(app->isFullscreen());
+    SDL_SetWindowSize(app->window(), 1200, 900);
+    ASSERT_TRUE(settle(*app, 1200, 900));
+    pushKey(SDL_SCANCODE_F11);
+    ASSERT_TRUE(settle(*app, kScreenW, kScreenH));
+  }
+  // Left fullscreen: the next start opens fullscreen, and its window size is the one left.
+  EXPECT_EQ(*platform::readTextFile(documents.path() / sdl::kDesktopSettingsFile),
+            "# Hexlume on the desktop: how the window was left.\nfullscreen on\nwindow 1200 900\n");
+  auto again = open();
+  EXPECT_TRUE(again->isFullscreen());
+  pushKey(SDL_SCANCODE_F11);
+  EXPECT_TRUE(settle(*again, 1200, 900));
+}
+
+TEST_F(X11Window, TwoPixelsPerUnitDrawWithTheDoubleSizeArt) {
+  for (auto [w, h, scale] : {std::tuple{2048, 1536, 2.0}, std::tuple{1024, 768, 1.0}}) {
+    auto app = open(w, h);
+    Resources& r = app->platform().resources();
+    EXPECT_EQ(r.pixelsPerUnit() >= 1.5, scale == 2.0) << w;
+    EXPECT_EQ(r.image("img/bg.jpg").scale, scale) << w;
+  }
+}
+
+// The whole game in the window's shapes, as a player would see it after start-up: the menu in
+// the middle, bars where the window's shape differs from the one it opened with.
+TEST_F(X11Window, TheGameFillsTheVisibleAreaInEveryWindowShape) {
+  struct Case {
+    const char* name;
+    int w, h;            // opened at
+    int resizeW, resizeH;  // then resized to (0: not)
+    bool barsAtSides;
+  } cases[] = {
+      {"game-wide", 1600, 900, 0, 0, false},         // opens wide: the visible area is wide, no bars
+      {"game-resized-tall", 1024, 768, 768, 1024, false},  // bars above and below
+      {"game-2x", 2048, 1536, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    auto app = open(c.w, c.h);
+    hexlume::App game(app->platform());
+    app->platform().queueSystem(platform::SystemEvent::applicationStart);
+    for (int i = 0; i < 5 * 60; ++i) app->step(now_ += 1000.0 / 60);  // past the logo, into the menu
+    int w = c.w, h = c.h;
+    if (c.resizeW) {
+      SDL_SetWindowSize(app->window(), c.resizeW, c.resizeH);
+      ASSERT_TRUE(settle(*app, c.resizeW, c.resizeH)) << c.name;
+      w = c.resizeW, h = c.resizeH;
+    }
+    Shot s = shoot(*app, c.name);
+    EXPECT_NE(s.at(w / 2, h / 2), 0x000000u) << c.name;
+    if (c.resizeW) {
+      EXPECT_EQ(s.at(w / 2, 10), 0x000000u) << c.name;
+      EXPECT_EQ(s.at(w / 2, h - 10), 0x000000u) << c.name;
+    } else {
+      EXPECT_NE(s.at(10, h / 2), 0x000000u) << c.name;
+      EXPECT_NE(s.at(w / 2, 10), 0x000000u) << c.name;
+    }
+  }
+}
