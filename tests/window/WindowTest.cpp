@@ -78,4 +78,9 @@ TEST(Window, MouseKeysAndFocusReachTheGame) {
   EXPECT_EQ(seen, (std::vector<std::string>{"began 0 700,500", "moved 0 710,505", "ended 0 710,505"}));
   EXPECT_EQ(escapes, 1);
   EXPECT_EQ(events, (std::vector<SystemEvent>{SystemEvent::applicationSuspend, SystemEvent::applicationResume}));
+  // Playing with keys hides the mouse cursor; the mouse brings it back.
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  push(SDL_MOUSEMOTION, 300, 300);
+  app.step(t += 16);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
