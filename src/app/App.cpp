@@ -44,7 +44,7 @@ App::App(platform::Platform& platform)
   platform_.timer().performWithDelay(2000, life_([this] {
     platform_.transition().to(logo, {.alpha = 0.0}, {.time = 300, .delay = 1500, .easing = platform::Easing::outExpo,
                                                      .onComplete = life_([this] {
-                                                       sound.playSnd("menuChange");
+                                                       sound.play("menuChange");
                                                        logo->isVisible = false;
                                                      })});
     platform_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::fade);
@@ -92,8 +92,8 @@ void App::buildSounds() {
     catalogue[key] = platform_.audio().loadSound(platform_.resources().pathOf(file));
   state.gameMusicFile = family.musicFile;
   state.menuMusicFile = family.menuMusicFile;
-  sound.initSounds(std::move(catalogue));
-  sound.loadBGM(state.gameMusicFile, state.menuMusicFile);
+  sound.setCatalogue(std::move(catalogue));
+  sound.loadMusic(state.gameMusicFile, state.menuMusicFile);
 }
 
 void App::buildBackground() {

@@ -66,18 +66,18 @@ MainMenu::MainMenu(App& app) : app_(app), p_(app.platform()) { firstLoad(); }
 
 void MainMenu::firstLoad() {
   app_.palette.load();
-  app_.shareMenu.createShareMenu();
+  app_.shareMenu.build();
   AppState& s = app_.state;
   s.recordFileName = "game19.dat";
   Record defaults = defaultGameRecord();
-  app_.files.fileInit(s.recordFileName, defaults);
-  s.game = app_.files.fileLoad(s.recordFileName);
+  app_.files.createIfMissing(s.recordFileName, defaults);
+  s.game = app_.files.load(s.recordFileName);
   fillMissing(s.game, defaults);
   if (s.loggedIn.value_or(false)) {
     // The alias becomes a name the way a typed one does: 12 bytes of whole characters, in
     // capitals, without the record file's separators.
     s.game["playerName"][0] = playerNameFrom(s.playerAlias);
-    app_.files.fileSave(s.recordFileName, s.game);
+    app_.files.save(s.recordFileName, s.game);
   }
 }
 
@@ -299,7 +299,7 @@ void MainMenu::playPressed() {
   if (!listOpen_) {
     listOpen_ = true;
     showFlower();
-    app_.sound.playSnd("menuChange");
+    app_.sound.play("menuChange");
     p_.transition().to(menu_, {.y = 404.0}, {.time = 200, .easing = Easing::outExpo, .onComplete = life_([this] {
                          const double times[3] = {1000, 800, 500};
                          for (int i = 0; i < 3; ++i) {
@@ -366,8 +366,8 @@ void MainMenu::sidePressed(bool scores) {
 }
 
 void MainMenu::didEnter() {
-  app_.sound.stopBGM();
-  app_.sound.playMMBGM();
+  app_.sound.stopMusic();
+  app_.sound.playMenuMusic();
   active_ = true;
   app_.waitingOverlay.hide();
 }

@@ -157,7 +157,7 @@ void ScoresOverlay::build() {
     // A record without the table (a damaged file) shows the places a fresh one would.
     auto found = app_.state.game.find(key);
     const HighscoreTable shown = found != app_.state.game.end() ? found->second : defaultHighscoreTable();
-    auto grid = app_.highscores.highscoreDisplay(shown, content_.get());
+    auto grid = app_.highscores.buildTableView(shown, content_.get());
     grid->name = name;
     grid->x = origin.x;
     grid->y = origin.y;
@@ -200,7 +200,7 @@ void ScoresOverlay::buildButtons() {
   auto [nameButton, nameText] = button(kCentreX - 420, nameCapitals(app_.highscores.playerName()), "scoresNameButton");
   nameText_ = nameText;
   nameButton->keyRole = platform::KeyRole::button;
-  nameButton->addTouchListener(life_([this](const TouchEvent& e) { return app_.highscores.showEnterName(e); }));
+  nameButton->addTouchListener(life_([this](const TouchEvent& e) { return app_.highscores.nameButtonTouched(e); }));
 
   auto [boards, boardsText] = button(kCentreX - 45, "G A M E  C E N T E R", "leaderboardButton");
   boards->keyRole = platform::KeyRole::button;
@@ -219,7 +219,7 @@ void ScoresOverlay::backTouched(const TouchEvent& event) {
 }
 
 bool ScoresOverlay::backPressed() {
-  if (app_.highscores.eNameOpen())
+  if (app_.highscores.nameEntryOpen())
     app_.highscores.cancelNameEntry();
   else
     close();

@@ -73,9 +73,9 @@ void PaletteChooser::load() {
   AppState& s = state_;
   const Record fresh = defaults();
   std::cout << "init colors:" << std::endl;
-  files_.fileInit(kFileName, fresh);
+  files_.createIfMissing(kFileName, fresh);
   std::cout << "load colors:" << std::endl;
-  s.colors = files_.fileLoad(kFileName);
+  s.colors = files_.load(kFileName);
   std::cout << "-------------------" << std::endl;
   // A short palette is completed from the defaults colour by colour: the values of a colour
   // cut off in the middle mean nothing, and mixed with a default colour's they would make a
@@ -132,7 +132,7 @@ void PaletteChooser::setShapeMarks(bool on) {
   state_.shapeMarks = on;
   state_.colors[kShapesKey] = {on ? "on" : "off", "non"};
   std::cout << "popPalette: shapes " << (on ? "on" : "off") << std::endl;
-  files_.fileSave(kFileName, state_.colors);
+  files_.save(kFileName, state_.colors);
 }
 
 const std::vector<Rgb>& PaletteChooser::colorTable(int p) const {
@@ -155,7 +155,7 @@ void PaletteChooser::choose(int p) {
   if (entry.size() < 2) entry.emplace_back("non");
   entry[0] = std::to_string(p);
   std::cout << "popPalette: palette " << p << " chosen" << std::endl;
-  files_.fileSave(kFileName, state_.colors);
+  files_.save(kFileName, state_.colors);
 }
 
 void PaletteChooser::markChosenRow() {

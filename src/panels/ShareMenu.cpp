@@ -71,7 +71,7 @@ std::string ShareMenu::mailBody(long long score) {
   return body;
 }
 
-void ShareMenu::createShareMenu() {
+void ShareMenu::build() {
   if (group_) return;
   editionStorePage_ = links::editionStorePage(state_.deviceClass);
   auto sheet = sprites::loadSheet(p_);
@@ -90,7 +90,7 @@ void ShareMenu::createShareMenu() {
   outside->y = (screen.minVisibleY + screen.maxVisibleY) / 2;
   outside->addTouchListener(life_([this](const TouchEvent& e) {
     if (!open_) return false;
-    if (e.phase == TouchPhase::began) hideShareMenu();
+    if (e.phase == TouchPhase::began) hide();
     return true;
   }));
 
@@ -117,7 +117,7 @@ void ShareMenu::createShareMenu() {
   close->y = top;
   close->addTouchListener(life_([this](const TouchEvent& e) {
     if (!open_) return false;
-    if (e.phase == TouchPhase::began) hideShareMenu();
+    if (e.phase == TouchPhase::began) hide();
     return true;
   }));
 
@@ -160,12 +160,12 @@ void ShareMenu::flash(const std::shared_ptr<platform::Text>& label) {
 
 void ShareMenu::shareFacebook() {
   postFacebook(p_, facebookMessage(score_, modeWord_));
-  hideShareMenu();
+  hide();
 }
 
 void ShareMenu::shareTwitter() {
   postTwitter(p_, twitterMessage(score_, modeWord_, editionStorePage_));
-  hideShareMenu();
+  hide();
 }
 
 void ShareMenu::shareMail() {
@@ -175,13 +175,13 @@ void ShareMenu::shareMail() {
   mail.body = mailBody(score_);
   mail.isHtml = true;
   p_.posting().composeMail(mail);
-  hideShareMenu();
+  hide();
 }
 
-void ShareMenu::showShareMenu(long long score, const std::string& modeWord) {
+void ShareMenu::show(long long score, const std::string& modeWord) {
   if (!group_) {
     std::cout << "popShare: showShareMenu before createShareMenu, building the menu now" << std::endl;
-    createShareMenu();
+    build();
   }
   score_ = score;
   modeWord_ = modeWord;
@@ -195,7 +195,7 @@ void ShareMenu::showShareMenu(long long score, const std::string& modeWord) {
   state_.overlayIsActive = true;
 }
 
-void ShareMenu::hideShareMenu() {
+void ShareMenu::hide() {
   // The callers hide the menu before they open the pause menu, whether it is open or not: the
   // flag is theirs to set again. A menu that is not open has nothing to fade.
   state_.overlayIsActive = false;

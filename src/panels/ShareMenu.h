@@ -19,13 +19,13 @@ class ShareMenu {
   ShareMenu& operator=(const ShareMenu&) = delete;
 
   // Builds the menu once, hidden, in the panel layer above every scene.
-  void createShareMenu();
+  void build();
   // Opens the menu for the score of a game of the mode ("classic" or "arcade"); sets
   // AppState.overlayIsActive.
-  void showShareMenu(long long score, const std::string& modeWord);
+  void show(long long score, const std::string& modeWord);
   // Closes the menu: it stops taking touches at once and fades out over 200 ms; clears
   // AppState.overlayIsActive.
-  void hideShareMenu();
+  void hide();
   bool isOpen() const { return open_; }
   const std::shared_ptr<platform::Group>& group() const { return group_; }
 

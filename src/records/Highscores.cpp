@@ -134,7 +134,7 @@ int Highscores::recordScore(const std::string& tableKey, long long score) {
   HighscoreTable& table = state_.game[tableKey];
   int place = highscorePlace(table, score);
   highscoreAdd(table, score, playerName());
-  files_.fileSave(state_.recordFileName, state_.game);
+  files_.save(state_.recordFileName, state_.game);
   return place;
 }
 
@@ -193,7 +193,7 @@ void Highscores::closeEntry() {
   if (names.size() < 2) names.emplace_back("PLAYER");  // a list of one would not load back
   names[0] = name;
   std::cout << "playerName: " << name << std::endl;
-  files_.fileSave(state_.recordFileName, state_.game);
+  files_.save(state_.recordFileName, state_.game);
 
   entry->field->removeSelf();
   entry->group->removeSelf();
@@ -208,12 +208,12 @@ void Highscores::cancelNameEntry() {
   entry->group->removeSelf();
 }
 
-bool Highscores::showEnterName(const platform::TouchEvent& event) {
-  if (event.phase == platform::TouchPhase::began && !eNameOpen()) enterName(512, 384, playerName());
+bool Highscores::nameButtonTouched(const platform::TouchEvent& event) {
+  if (event.phase == platform::TouchPhase::began && !nameEntryOpen()) enterName(512, 384, playerName());
   return true;
 }
 
-std::shared_ptr<platform::Group> Highscores::highscoreDisplay(const HighscoreTable& table, platform::Group* parent) {
+std::shared_ptr<platform::Group> Highscores::buildTableView(const HighscoreTable& table, platform::Group* parent) {
   grid::Rows rows{{" ", "", ""}};
   for (int place = 1; place <= 6; ++place) {
     auto name = static_cast<std::size_t>(2 * place - 2);

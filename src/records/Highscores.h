@@ -54,13 +54,13 @@ class Highscores {
   void enterName(double x, double y, const std::string& startingText);
   // Touch handler for a name button: a touch that begins opens the entry at the canvas centre
   // with the stored name, unless one is open. Claims the touch.
-  bool showEnterName(const platform::TouchEvent& event);
-  bool eNameOpen() const { return entry_ != nullptr; }
+  bool nameButtonTouched(const platform::TouchEvent& event);
+  bool nameEntryOpen() const { return entry_ != nullptr; }
   // Closes an open entry without taking its text: the stored name stays as it was.
   void cancelNameEntry();
 
   // Places 1 to 6 as a table (in parent, when given); the caller places it and removes it.
-  std::shared_ptr<platform::Group> highscoreDisplay(const HighscoreTable& table, platform::Group* parent = nullptr);
+  std::shared_ptr<platform::Group> buildTableView(const HighscoreTable& table, platform::Group* parent = nullptr);
 
  private:
   struct Entry {

@@ -169,7 +169,7 @@ std::string sanitizeName(std::string_view name) {
   return out;
 }
 
-void RecordFile::fileInit(std::string_view fileName, const Record& defaults) {
+void RecordFile::createIfMissing(std::string_view fileName, const Record& defaults) {
   fs::path path = documents_.pathFor(fileName);
   if (path.empty()) return;
   std::cout << fileName << "\n";
@@ -191,7 +191,7 @@ void RecordFile::fileInit(std::string_view fileName, const Record& defaults) {
   platform::writeTextFileAtomically(path, formatRecord(defaults));
 }
 
-bool RecordFile::fileSave(std::string_view fileName, const Record& record) {
+bool RecordFile::save(std::string_view fileName, const Record& record) {
   fs::path path = documents_.pathFor(fileName);
   if (path.empty()) return false;
   // Said once, when it was loaded: the file stays as it is for the whole run.
@@ -211,7 +211,7 @@ bool RecordFile::fileSave(std::string_view fileName, const Record& record) {
   return platform::writeTextFileAtomically(path, text);
 }
 
-Record RecordFile::fileLoad(std::string_view fileName) {
+Record RecordFile::load(std::string_view fileName) {
   std::cout << "load ---------------------\n";
   Record record;
   fs::path path = documents_.pathFor(fileName);

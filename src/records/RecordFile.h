@@ -67,15 +67,15 @@ class RecordFile {
   explicit RecordFile(std::filesystem::path documentsFolder) : documents_(std::move(documentsFolder)) {}
 
   // Creates the file with the defaults when there is none; an existing file is left as it is.
-  void fileInit(std::string_view fileName, const Record& defaults);
+  void createIfMissing(std::string_view fileName, const Record& defaults);
   // Replaces an existing file with the whole record; a missing file is not created (only
-  // fileInit creates files), nor is a file that fileLoad could not read, nor one whose lines
+  // createIfMissing creates files), nor is a file that load could not read, nor one whose lines
   // would be too long to load. The old file stays whole if the write fails. True when written.
-  bool fileSave(std::string_view fileName, const Record& record);
+  bool save(std::string_view fileName, const Record& record);
   // The record in the file; an empty record when there is no file. A file that is there but
   // cannot be read gives an empty record too, with one console line, and is never saved over
   // for the rest of the run: the player's data in it may still be rescued.
-  Record fileLoad(std::string_view fileName);
+  Record load(std::string_view fileName);
 
   std::filesystem::path pathFor(std::string_view fileName) const { return documents_.pathFor(fileName); }
 

@@ -21,18 +21,18 @@ bool Leaderboards::loggedIn() const {
   return state_.loggedIn.value_or(false) && platform_.gameService().isLoggedIn();
 }
 
-void Leaderboards::achiNow(const std::string& id, double percent) {
+void Leaderboards::reportAchievement(const std::string& id, double percent) {
   std::string full = edition().prefix + "." + id;
   std::cout << "Gamecenter: achievement " << full << " " << percent << "%" << std::endl;
   platform_.gameService().reportAchievement(full, percent, false);
 }
 
-void Leaderboards::unlockAchi(const std::string& id) {
+void Leaderboards::unlockAchievement(const std::string& id) {
   std::cout << "Gamecenter: unlocked " << id << std::endl;
   pending_.push_back(id);
 }
 
-void Leaderboards::allAchisToGC() {
+void Leaderboards::reportPendingAchievements() {
   if (pending_.empty()) return;
   if (!loggedIn()) {
     // The same achievement twice is worth one report, so the kept list stays short however
@@ -45,7 +45,7 @@ void Leaderboards::allAchisToGC() {
     return;
   }
   std::vector<std::string> sending = std::exchange(pending_, {});
-  for (const std::string& id : sending) achiNow(id);
+  for (const std::string& id : sending) reportAchievement(id);
 }
 
 void Leaderboards::submitScore(long long value, const std::string& board) {
@@ -70,7 +70,7 @@ void Leaderboards::showLeaderboards() {
 }
 
 void Leaderboards::loginAnswered(bool loggedIn) {
-  if (loggedIn) allAchisToGC();
+  if (loggedIn) reportPendingAchievements();
 }
 
 long long Leaderboards::addTilesAtGameOver(long long tiles) {
@@ -89,15 +89,15 @@ long long Leaderboards::addTilesAtGameOver(long long tiles) {
   }
   long long total = std::llround(*stored) + tiles;
   vars[1] = total;
-  files_.fileSave(state_.recordFileName, state_.game);
+  files_.save(state_.recordFileName, state_.game);
   std::cout << "tilesTotal: " << total << std::endl;
 
-  if (total >= 250) achiNow("gamma", 100);
-  else achiNow("gamma", static_cast<double>(total) * 100 / 250);
-  if (total >= 500) unlockAchi("prisma");
-  else achiNow("prisma", static_cast<double>(total) * 100 / 500);
-  if (total >= 1000) unlockAchi("chroma");
-  else achiNow("chroma", static_cast<double>(total) * 100 / 1000);
+  if (total >= 250) reportAchievement("gamma", 100);
+  else reportAchievement("gamma", static_cast<double>(total) * 100 / 250);
+  if (total >= 500) unlockAchievement("prisma");
+  else reportAchievement("prisma", static_cast<double>(total) * 100 / 500);
+  if (total >= 1000) unlockAchievement("chroma");
+  else reportAchievement("chroma", static_cast<double>(total) * 100 / 1000);
   return total;
 }
 

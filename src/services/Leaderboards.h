@@ -28,12 +28,12 @@ class Leaderboards {
   Edition edition() const { return editionFor(state_.deviceClass); }
 
   // Reports at once: prefix + "." + id at the given percent, without the service's banner.
-  void achiNow(const std::string& id, double percent = 100);
+  void reportAchievement(const std::string& id, double percent = 100);
   // Queues an achievement for the next flush.
-  void unlockAchi(const std::string& id = "default");
+  void unlockAchievement(const std::string& id = "default");
   // Sends every queued achievement in order. Without a logged-in player the queue is kept
   // (each id once) for the flush that follows the login: a report sent then would be lost.
-  void allAchisToGC();
+  void reportPendingAchievements();
   // Reports value on the board "com.korvani." + board.
   void submitScore(long long value, const std::string& board);
   // The week's leaderboards, or an alert asking the player to log in.

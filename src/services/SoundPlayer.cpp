@@ -35,7 +35,7 @@ SoundFamily soundFamilyFor(DeviceClass deviceClass) {
   return f;
 }
 
-void SoundPlayer::playSnd(const std::string& key, int channel, bool loop) {
+void SoundPlayer::play(const std::string& key, int channel, bool loop) {
   platform::Audio& audio = platform_.audio();
   if (channel > 0) audio.stop(channel);
   if (!state_.soundOn) return;
@@ -48,9 +48,9 @@ void SoundPlayer::playSnd(const std::string& key, int channel, bool loop) {
   audio.play(it->second, options);
 }
 
-void SoundPlayer::playTapTone() { playSnd("tone" + std::to_string(platform_.random(8))); }
+void SoundPlayer::playTapTone() { play("tone" + std::to_string(platform_.random(8))); }
 
-void SoundPlayer::loadBGM(const std::string& gameMusic, const std::string& menuMusic) {
+void SoundPlayer::loadMusic(const std::string& gameMusic, const std::string& menuMusic) {
   std::cout << "---- (re)loading BGM channels ----" << std::endl;
   gameMusic_ = gameMusic.empty() ? nullptr : platform_.audio().loadStream(platform_.resources().pathOf(gameMusic));
   menuMusic_ = menuMusic.empty() ? nullptr : platform_.audio().loadStream(platform_.resources().pathOf(menuMusic));
@@ -69,13 +69,13 @@ void SoundPlayer::startMusic(int channel, const platform::SoundHandle& stream, c
   audio.fadeTo(channel, 0.9, 1000);
 }
 
-void SoundPlayer::playBGM() { startMusic(kGameMusicChannel, gameMusic_, "\u00b1\u00b1\u00b1\u00b1 play BGM! \u00b1\u00b1\u00b1\u00b1"); }
+void SoundPlayer::playGameMusic() { startMusic(kGameMusicChannel, gameMusic_, "\u00b1\u00b1\u00b1\u00b1 play BGM! \u00b1\u00b1\u00b1\u00b1"); }
 
-void SoundPlayer::playMMBGM() {
+void SoundPlayer::playMenuMusic() {
   startMusic(kMenuMusicChannel, menuMusic_, "\u00b1\u00b1\u00b1\u00b1 play main menu BGM! \u00b1\u00b1\u00b1\u00b1");
 }
 
-void SoundPlayer::stopBGM() {
+void SoundPlayer::stopMusic() {
   platform::Audio& audio = platform_.audio();
   audio.fadeTo(kGameMusicChannel, 0, 500);
   audio.fadeTo(kMenuMusicChannel, 0, 500);
@@ -86,18 +86,18 @@ void SoundPlayer::stopBGM() {
   }));
 }
 
-void SoundPlayer::pitchBGM(double pitch) {
+void SoundPlayer::setMusicPitch(double pitch) {
   if (platform_.audio().isChannelActive(kGameMusicChannel)) platform_.audio().setPitch(kGameMusicChannel, pitch);
 }
 
 void SoundPlayer::pitchSlideDown(double startPitch, double intervalMs) {
   slide_.cancel();
-  pitchBGM(startPitch);
+  setMusicPitch(startPitch);
   // Counted in whole steps, so that the hundredth step lands on 0 exactly and is not applied.
   auto steps = std::make_shared<int>(0);
   slide_ = platform_.timer().performWithDelay(intervalMs, life_([this, steps, startPitch] {
     double pitch = std::round((startPitch - 0.01 * ++*steps) * 1e9) / 1e9;
-    if (pitch > 0) pitchBGM(pitch);
+    if (pitch > 0) setMusicPitch(pitch);
   }), 100);
 }
 

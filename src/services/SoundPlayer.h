@@ -28,17 +28,17 @@ class SoundPlayer {
 
   SoundPlayer(platform::Platform& platform, AppState& state) : platform_(platform), state_(state) {}
 
-  void initSounds(SoundCatalogue catalogue) { catalogue_ = std::move(catalogue); }
+  void setCatalogue(SoundCatalogue catalogue) { catalogue_ = std::move(catalogue); }
   // channel 0: the lowest free channel from 6. A named channel is stopped even when effects
   // are switched off, so a sound that cuts off its own previous instance always does.
-  void playSnd(const std::string& key, int channel = 0, bool loop = false);
+  void play(const std::string& key, int channel = 0, bool loop = false);
   // One of "tone1" to "tone8", at random.
   void playTapTone();
-  void loadBGM(const std::string& gameMusic, const std::string& menuMusic);
-  void playBGM();
-  void playMMBGM();
-  void stopBGM();
-  void pitchBGM(double pitch);
+  void loadMusic(const std::string& gameMusic, const std::string& menuMusic);
+  void playGameMusic();
+  void playMenuMusic();
+  void stopMusic();
+  void setMusicPitch(double pitch);
   void pitchSlideDown(double startPitch, double intervalMs);
 
   const SoundCatalogue& catalogue() const { return catalogue_; }

@@ -8,11 +8,11 @@ void flipMusicSwitch(AppState& state, SoundPlayer& sound, platform::Sprite& togg
   state.musicOn = !state.musicOn;
   showSwitch(toggle, state.musicOn);
   if (!state.musicOn)
-    sound.stopBGM();
+    sound.stopMusic();
   else if (inMainMenu)
-    sound.playMMBGM();
+    sound.playMenuMusic();
   else
-    sound.playBGM();
+    sound.playGameMusic();
   sound.playTapTone();
 }
 

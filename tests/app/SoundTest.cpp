@@ -13,39 +13,39 @@ struct SoundTest : ::testing::Test {
 };
 
 TEST_F(SoundTest, EffectsTakeTheLowestFreeChannelFromSix) {
-  sound().playSnd("mal1");
-  sound().playSnd("mal2");
+  sound().play("mal1");
+  sound().play("mal2");
   EXPECT_TRUE(audio().isChannelActive(6));
   EXPECT_TRUE(audio().isChannelActive(7));
   EXPECT_FALSE(audio().isChannelActive(3));
-  sound().playSnd("no such key");  // silent, and no channel taken
+  sound().play("no such key");  // silent, and no channel taken
   EXPECT_FALSE(audio().isChannelActive(8));
 }
 
 TEST_F(SoundTest, ANamedChannelIsStoppedEvenWithEffectsOff) {
-  sound().playSnd("scoreBing", 3);
+  sound().play("scoreBing", 3);
   auto firstPlays = g.app.audio().callsOf("play").size();
-  sound().playSnd("scoreBing", 3);  // cuts the first one off
+  sound().play("scoreBing", 3);  // cuts the first one off
   EXPECT_EQ(g.app.audio().callsOf("play").size(), firstPlays + 1);
   EXPECT_TRUE(audio().isChannelActive(3));
   g.state().soundOn = false;
-  sound().playSnd("scoreBing", 3);
+  sound().play("scoreBing", 3);
   EXPECT_FALSE(audio().isChannelActive(3));
-  sound().playSnd("mal1");
+  sound().play("mal1");
   EXPECT_FALSE(audio().isChannelActive(6));
 }
 
 TEST_F(SoundTest, MusicFadesInAndStopBgmFadesOutAndRewinds) {
-  sound().playBGM();
+  sound().playGameMusic();
   EXPECT_DOUBLE_EQ(audio().getVolume(1), 0);
   g.app.advance(1000);
   EXPECT_NEAR(audio().getVolume(1), 0.9, 1e-9);
   double stoppedAt = g.app.now();
-  sound().stopBGM();
+  sound().stopMusic();
   g.app.advance(500);
   EXPECT_NEAR(audio().getVolume(1), 0, 1e-9);
   EXPECT_TRUE(audio().isChannelActive(1));  // still running, silently
-  sound().playMMBGM();                       // within the 510 ms
+  sound().playMenuMusic();                       // within the 510 ms
   g.app.advanceTo(stoppedAt + 520);
   auto seeks = g.app.audio().callsOf("seek");
   ASSERT_GE(seeks.size(), 2u);
@@ -53,12 +53,12 @@ TEST_F(SoundTest, MusicFadesInAndStopBgmFadesOutAndRewinds) {
   EXPECT_GT(audio().getVolume(2), 0);  // the menu music keeps fading in after the rewind
   g.state().musicOn = false;
   audio().stop(0);
-  sound().playBGM();
+  sound().playGameMusic();
   EXPECT_FALSE(audio().isChannelActive(1));
 }
 
 TEST_F(SoundTest, PitchSlideSinksInHundredthsAndANewStartStopsIt) {
-  sound().playBGM();
+  sound().playGameMusic();
   sound().pitchSlideDown(1, 40);
   EXPECT_DOUBLE_EQ(audio().getPitch(1), 1);
   g.app.advance(400);  // ten steps of 40 ms: the frames fall on 400 exactly
@@ -67,11 +67,11 @@ TEST_F(SoundTest, PitchSlideSinksInHundredthsAndANewStartStopsIt) {
   EXPECT_NEAR(audio().getPitch(1), 0.01, 1e-9);  // the hundredth step reaches 0 and is not applied
   sound().pitchSlideDown(1, 40);
   g.app.advance(200);
-  sound().playBGM();
+  sound().playGameMusic();
   double at = audio().getPitch(1);
   g.app.advance(1000);
   EXPECT_DOUBLE_EQ(audio().getPitch(1), at);
-  sound().pitchBGM(1);
+  sound().setMusicPitch(1);
   EXPECT_DOUBLE_EQ(audio().getPitch(1), 1);
 }
 

@@ -9,10 +9,10 @@ using namespace hexlume;
 struct ShownShareMenu {
   Game g;
   ShareMenu share;
-  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(g.game->platform(), g.game->state) { share.createShareMenu(); }
+  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(g.game->platform(), g.game->state) { share.build(); }
 
   void open(long long score = 12345, const std::string& mode = "classic") {
-    share.showShareMenu(score, mode);
+    share.show(score, mode);
     g.app.advance(250);
   }
   std::shared_ptr<platform::DisplayObject> part(const std::string& name) { return findIn(share.group(), name); }
@@ -154,7 +154,7 @@ TEST(ShareMenuTest, AnswersOfThePostingFacilitiesOnlyReachTheConsole) {
 TEST(ShareMenuTest, ReopenedWhileFadingOutItStaysOpen) {
   ShownShareMenu m;
   m.open();
-  m.share.hideShareMenu();
+  m.share.hide();
   m.g.app.advance(100);
   m.open();
   m.g.app.advance(300);
@@ -167,7 +167,7 @@ TEST(ShareMenuTest, ReopenedWhileFadingOutItStaysOpen) {
 TEST(ShareMenuTest, HidingAClosedMenuOnlyClearsTheFlag) {
   ShownShareMenu m;
   m.g.state().overlayIsActive = true;
-  m.share.hideShareMenu();
+  m.share.hide();
   EXPECT_FALSE(m.g.state().overlayIsActive);
   m.g.app.advance(300);
   EXPECT_FALSE(m.share.group()->isVisible);

@@ -54,7 +54,7 @@ TEST(Leaderboards, EachDeviceClassReportsToItsEdition) {
     gc.submitScore(4210, gc.edition().word);
     gc.submitScore(7, gc.edition().word + "Level");
     gc.submitScore(990, gc.edition().word + "Arcade");
-    gc.achiNow("eos");
+    gc.reportAchievement("eos");
     std::vector<ServiceCall> scores = s.app.gameService().callsOf("reportScore");
     ASSERT_EQ(scores.size(), 3u);
     EXPECT_EQ(scores[0].id, c.score);
@@ -75,15 +75,15 @@ TEST(Leaderboards, AClassicGameOverReportsInOrder) {
   ASSERT_TRUE(s.state().loggedIn.value_or(false));
   Leaderboards& gc = *s.leaderboards;
   // During the game: two combos of two taps and a perfect level.
-  gc.unlockAchi("double");
-  gc.unlockAchi("precise");
-  gc.unlockAchi("double");
+  gc.unlockAchievement("double");
+  gc.unlockAchievement("precise");
+  gc.unlockAchievement("double");
   EXPECT_TRUE(reports(s).empty()) << "unlocking sends nothing";
   // Game over with 249 tiles, then the final score display 800 ms later.
   EXPECT_EQ(gc.addTilesAtGameOver(249), 249);
   gc.submitScore(12480, "lumHD");
   gc.submitScore(4, "lumHDLevel");
-  gc.allAchisToGC();
+  gc.reportPendingAchievements();
   EXPECT_EQ(reports(s), (std::vector<std::string>{
                             "achievement hexlumeHD.gamma 99.6",
                             "achievement hexlumeHD.prisma 49.8",
@@ -95,7 +95,7 @@ TEST(Leaderboards, AClassicGameOverReportsInOrder) {
                             "achievement hexlumeHD.double 100",
                         }));
   EXPECT_TRUE(gc.pending().empty());
-  gc.allAchisToGC();
+  gc.reportPendingAchievements();
   EXPECT_EQ(reports(s).size(), 8u) << "an empty list sends nothing";
 }
 
@@ -129,7 +129,7 @@ TEST(Leaderboards, TheTileCounterAddsUpInTheRecordFileAndDrivesTheCollectingAchi
     EXPECT_EQ(sent, step.sentAtOnce);
     EXPECT_EQ(gc.pending(), step.queued);
   }
-  gc.allAchisToGC();
+  gc.reportPendingAchievements();
   EXPECT_EQ(reports(s).size(), seen + 5) << "each flush sends what was queued again";
 }
 
@@ -150,22 +150,22 @@ TEST(Leaderboards, ADamagedCounterStartsAgainInsteadOfStoppingTheGame) {
 
 TEST(Leaderboards, UnlockWithoutAnIdQueuesDefault) {
   Scores s("iphone-tall", "Ada");
-  s.leaderboards->unlockAchi();
-  s.leaderboards->allAchisToGC();
+  s.leaderboards->unlockAchievement();
+  s.leaderboards->reportPendingAchievements();
   EXPECT_EQ(reports(s), (std::vector<std::string>{"achievement hexlume.default 100"}));
 }
 
 TEST(Leaderboards, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
   Scores s("ipad");  // the service answers: not logged in
   Leaderboards& gc = *s.leaderboards;
-  gc.unlockAchi("double");
-  gc.unlockAchi("electric");
-  gc.unlockAchi("double");
-  gc.allAchisToGC();
+  gc.unlockAchievement("double");
+  gc.unlockAchievement("electric");
+  gc.unlockAchievement("double");
+  gc.reportPendingAchievements();
   EXPECT_TRUE(s.app.gameService().callsOf("reportAchievement").empty()) << "nobody to send them to";
   EXPECT_EQ(gc.pending(), (std::vector<std::string>{"double", "electric"})) << "kept, each once";
-  gc.unlockAchi("double");
-  gc.allAchisToGC();
+  gc.unlockAchievement("double");
+  gc.reportPendingAchievements();
   EXPECT_EQ(gc.pending(), (std::vector<std::string>{"double", "electric"}));
 
   // The player logs in; start-up hears the answer and hands it on.
@@ -180,7 +180,7 @@ TEST(Leaderboards, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
 
   // A failed login sends nothing and keeps what waits.
   Scores out("ipad");
-  out.leaderboards->unlockAchi("eos");
+  out.leaderboards->unlockAchievement("eos");
   out.leaderboards->loginAnswered(false);
   EXPECT_TRUE(out.app.gameService().callsOf("reportAchievement").empty());
   EXPECT_EQ(out.leaderboards->pending(), (std::vector<std::string>{"eos"}));

@@ -46,7 +46,7 @@ TEST(NameEntry, TheTypedNameIsStoredInCapitalsCutToTwelveBytesOfWholeCharacters)
     Scores s;
     s.highscores->enterName(512, 384, s.highscores->playerName());
     retype(s, n.typed);
-    EXPECT_FALSE(s.highscores->eNameOpen());
+    EXPECT_FALSE(s.highscores->nameEntryOpen());
     EXPECT_EQ(s.highscores->playerName(), n.stored);
     EXPECT_LE(s.highscores->playerName().size(), 12u);
     Record saved = s.saved();
@@ -60,7 +60,7 @@ TEST(NameEntry, TheTypedNameIsStoredInCapitalsCutToTwelveBytesOfWholeCharacters)
 TEST(NameEntry, OpensOverADimmerWithTheStartingTextAndTheKeyboard) {
   Scores s;
   s.highscores->enterName(512, 384, "PLAYER");
-  EXPECT_TRUE(s.highscores->eNameOpen());
+  EXPECT_TRUE(s.highscores->nameEntryOpen());
   auto field = std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"));
   ASSERT_TRUE(field);
   EXPECT_EQ(field->text(), "PLAYER");
@@ -114,7 +114,7 @@ TEST(NameEntry, ClosesOnceWhateverEndsIt) {
   s.p().native().setKeyboardFocus(nullptr);
   std::string console = testing::internal::GetCapturedStdout();
 
-  EXPECT_FALSE(s.highscores->eNameOpen());
+  EXPECT_FALSE(s.highscores->nameEntryOpen());
   EXPECT_EQ(s.highscores->playerName(), "OLD");
   EXPECT_FALSE(s.app.find("nameEntry"));
   EXPECT_FALSE(s.app.find("nameField"));
@@ -134,13 +134,13 @@ TEST(NameEntry, NothingBeneathTheDimmerReactsAndASecondEntryDoesNotOpen) {
   });
 
   platform::TouchEvent began{.phase = platform::TouchPhase::began, .x = 100, .y = 700};
-  EXPECT_TRUE(s.highscores->showEnterName(began));
+  EXPECT_TRUE(s.highscores->nameButtonTouched(began));
   EXPECT_EQ(std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"))->text(), "PLAYER");
   s.app.touch(100, 700);
   s.app.frame();
   EXPECT_EQ(beneath, 0);
 
-  EXPECT_TRUE(s.highscores->showEnterName(began));
+  EXPECT_TRUE(s.highscores->nameButtonTouched(began));
   s.highscores->enterName(512, 384, "x");
   EXPECT_EQ(s.app.findAll("nameField").size(), 1u);
   EXPECT_EQ(s.app.findAll("nameEntry").size(), 1u);
@@ -153,8 +153,8 @@ TEST(NameEntry, NothingBeneathTheDimmerReactsAndASecondEntryDoesNotOpen) {
 
   // Only a touch that begins opens it.
   platform::TouchEvent ended{.phase = platform::TouchPhase::ended, .x = 100, .y = 700};
-  s.highscores->showEnterName(ended);
-  EXPECT_FALSE(s.highscores->eNameOpen());
+  s.highscores->nameButtonTouched(ended);
+  EXPECT_FALSE(s.highscores->nameEntryOpen());
 }
 
 TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
@@ -185,7 +185,7 @@ TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
     EXPECT_DOUBLE_EQ(caption->y, top + 85);
 
     s.tap("nameButton");
-    ASSERT_TRUE(s.highscores->eNameOpen());
+    ASSERT_TRUE(s.highscores->nameEntryOpen());
     EXPECT_EQ(std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"))->text(), "bob");
     retype(s, "zoë");
     s.app.frame();
@@ -195,7 +195,7 @@ TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
     panel.hide();
     EXPECT_FALSE(s.shown("namePanel"));
     s.tap("nameButton");
-    EXPECT_FALSE(s.highscores->eNameOpen()) << "a hidden panel does not react";
+    EXPECT_FALSE(s.highscores->nameEntryOpen()) << "a hidden panel does not react";
   }
 }
 

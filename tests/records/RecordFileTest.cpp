@@ -61,12 +61,12 @@ RecordList texts(std::initializer_list<const char*> values) {
 
 TEST_F(FileManTest, FirstStartWritesTheDefaultsByteForByteAndLoadsThemAsTexts) {
   testing::internal::CaptureStdout();
-  files.fileInit("game19.dat", gameDefaults());
+  files.createIfMissing("game19.dat", gameDefaults());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "game19.dat\nNo File Found\nwriting...\n");
   EXPECT_EQ(bytes(game), defaultGameFile());
 
   testing::internal::CaptureStdout();
-  Record loaded = files.fileLoad("game19.dat");
+  Record loaded = files.load("game19.dat");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "load ---------------------\nachies\nhighscores\nhighscores2\nplayerName\nvars\n"
             "--------------------- loaded\n");
@@ -81,19 +81,19 @@ TEST_F(FileManTest, FirstStartWritesTheDefaultsByteForByteAndLoadsThemAsTexts) {
 TEST_F(FileManTest, AnExistingFileIsLeftUntouchedByInit) {
   put("playerName\nANNA,PLAYER\n");
   testing::internal::CaptureStdout();
-  files.fileInit("game19.dat", gameDefaults());
+  files.createIfMissing("game19.dat", gameDefaults());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "game19.dat\nFile Found\n");
   EXPECT_EQ(bytes(game), "playerName\nANNA,PLAYER\n") << "missing keys are not repaired in the file";
 }
 
 TEST_F(FileManTest, SaveWritesTheWholeRecordAndNumbersComeBackAsTexts) {
-  files.fileInit("game19.dat", gameDefaults());
-  Record record = files.fileLoad("game19.dat");
+  files.createIfMissing("game19.dat", gameDefaults());
+  Record record = files.load("game19.dat");
   record["vars"][1] = 1234;
   record["highscores"][0] = "ANNA";
   record["highscores"][1] = 2500;
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(files.fileSave("game19.dat", record));
+  EXPECT_TRUE(files.save("game19.dat", record));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "game19.dat\nFile Found\nwriting...\n");
   std::string expected = defaultGameFile();
   expected.replace(expected.find("tilesTotal,0"), 12, "tilesTotal,1234");
@@ -101,33 +101,33 @@ TEST_F(FileManTest, SaveWritesTheWholeRecordAndNumbersComeBackAsTexts) {
   EXPECT_EQ(bytes(game), expected);
 
   testing::internal::CaptureStdout();
-  files.fileInit("game19.dat", gameDefaults());
+  files.createIfMissing("game19.dat", gameDefaults());
   testing::internal::GetCapturedStdout();
-  Record again = files.fileLoad("game19.dat");
+  Record again = files.load("game19.dat");
   EXPECT_EQ(again["vars"], texts({"tilesTotal", "1234"}));
   EXPECT_EQ(again["highscores"][1].number(), 2500);
 }
 
 TEST_F(FileManTest, SaveNeverCreatesAFile) {
-  files.fileInit("game19.dat", gameDefaults());
+  files.createIfMissing("game19.dat", gameDefaults());
   fs::remove(game);
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(files.fileSave("game19.dat", gameDefaults()));
+  EXPECT_FALSE(files.save("game19.dat", gameDefaults()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "game19.dat\nNo file found\n");
   EXPECT_FALSE(fs::exists(game));
 }
 
 TEST_F(FileManTest, AMissingFileLoadsAsAnEmptyRecord) {
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(files.fileLoad("game19.dat").empty());
+  EXPECT_TRUE(files.load("game19.dat").empty());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "load ---------------------\n--------------------- loaded\n");
 }
 
 TEST_F(FileManTest, NamesOutsideTheDocumentsFolderAreRefused) {
   testing::internal::CaptureStdout();
-  files.fileInit("../game19.dat", gameDefaults());
-  EXPECT_FALSE(files.fileSave("../game19.dat", gameDefaults()));
-  EXPECT_TRUE(files.fileLoad("../game19.dat").empty());
+  files.createIfMissing("../game19.dat", gameDefaults());
+  EXPECT_FALSE(files.save("../game19.dat", gameDefaults()));
+  EXPECT_TRUE(files.load("../game19.dat").empty());
   EXPECT_NE(testing::internal::GetCapturedStdout().find("not a file name"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder.path().parent_path() / "game19.dat"));
 }
@@ -139,8 +139,8 @@ TEST_F(FileManTest, PaletteDefaultsComeBackAsThreeTextsPerColour) {
       {"colorTable3", {"255,0,194", "255,28,0", "74,255,255", "255,255,0", "255,255,255", "0,0,0"}},
       {"paletteChosen", {"1", "non"}}};
   testing::internal::CaptureStdout();
-  files.fileInit("colorKey16", palettes);
-  Record loaded = files.fileLoad("colorKey16");
+  files.createIfMissing("colorKey16", palettes);
+  Record loaded = files.load("colorKey16");
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(bytes(folder.path() / "colorKey16")
                   .starts_with("colorTable1\n255,74,31,0,255,0,0,120,255,255,255,0,200,20,255,0,255,255\n"));
@@ -282,7 +282,7 @@ TEST(RecordFormat, ASanitizedNameKeepsEveryNameWithItsScore) {
 
 // --- saves cut off half way -------------------------------------------------------------------
 
-// Runs fileSave in a child process that may write no more than `limit` bytes into any file, as
+// Runs save in a child process that may write no more than `limit` bytes into any file, as
 // a full disk would stop it; with `dies`, the process is killed by the limit in the middle of
 // the write. Returns the child's wait status.
 int saveInChildWithFileLimit(const fs::path& folder, const Record& record, rlim_t limit, bool dies) {
@@ -295,7 +295,7 @@ int saveInChildWithFileLimit(const fs::path& folder, const Record& record, rlim_
     RecordFile files(folder);
     rlimit size{limit, limit};
     setrlimit(RLIMIT_FSIZE, &size);
-    bool saved = files.fileSave("game19.dat", record);
+    bool saved = files.save("game19.dat", record);
     _exit(saved ? 0 : 1);
   }
   int status = 0;
@@ -319,8 +319,8 @@ TEST_F(FileManTest, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole) {
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(bytes(game), "playerName\nANNA,PLAYER\n");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(files.fileLoad("game19.dat")["playerName"], texts({"ANNA", "PLAYER"}));
-  EXPECT_TRUE(files.fileSave("game19.dat", gameDefaults())) << "the next save goes through";
+  EXPECT_EQ(files.load("game19.dat")["playerName"], texts({"ANNA", "PLAYER"}));
+  EXPECT_TRUE(files.save("game19.dat", gameDefaults())) << "the next save goes through";
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(bytes(game), defaultGameFile());
 }
@@ -335,7 +335,7 @@ TEST_F(FileManTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
   fs::create_directory(folder.path() / "game19.dat.tmp-folder");
 
   testing::internal::CaptureStdout();
-  files.fileInit("game19.dat", gameDefaults());
+  files.createIfMissing("game19.dat", gameDefaults());
   std::string console = testing::internal::GetCapturedStdout();
   EXPECT_NE(console.find("removed 2 unfinished saves of game19.dat"), std::string::npos) << console;
   EXPECT_EQ(bytes(game), "playerName\nANNA,PLAYER\n");

@@ -33,14 +33,14 @@ struct Scores {
     game = std::make_unique<hexlume::App>(app.platform());
     app.frame();
     state().recordFileName = "game19.dat";
-    game->files.fileInit(state().recordFileName, freshGameRecord());
-    state().game = game->files.fileLoad(state().recordFileName);
+    game->files.createIfMissing(state().recordFileName, freshGameRecord());
+    state().game = game->files.load(state().recordFileName);
     highscores = std::make_unique<hexlume::Highscores>(game->state, game->platform(), game->files);
     leaderboards = std::make_unique<hexlume::Leaderboards>(game->state, game->platform(), game->files);
   }
   platform::Platform& p() { return app.platform(); }
   hexlume::AppState& state() { return game->state; }
-  hexlume::Record saved() { return game->files.fileLoad(state().recordFileName); }
+  hexlume::Record saved() { return game->files.load(state().recordFileName); }
   bool shown(const std::string& name) {
     auto o = app.find(name);
     return o && platform::headless::HeadlessPlatform::isShown(*o);

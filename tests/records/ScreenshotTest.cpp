@@ -50,10 +50,10 @@ TEST(ScoresScreenshots, NamePanelEntryAndTables) {
     panel.hide();
 
     const bool phone = s.state().isPhoneClass();
-    auto top = s.highscores->highscoreDisplay(s.state().game.at("highscores"), scene.get());
+    auto top = s.highscores->buildTableView(s.state().game.at("highscores"), scene.get());
     top->x = phone ? 390 : 400;
     top->y = phone ? 20 : 30;
-    auto bottom = s.highscores->highscoreDisplay(s.state().game.at("highscores2"), scene.get());
+    auto bottom = s.highscores->buildTableView(s.state().game.at("highscores2"), scene.get());
     bottom->x = top->x;
     bottom->y = 310;
     s.app.frame();

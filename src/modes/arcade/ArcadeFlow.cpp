@@ -22,8 +22,8 @@ constexpr double kShortestInterval = 300;
 
 void ArcadeGame::startNewGame() {
   ++gameNumber_;
-  app_.sound.playBGM();
-  app_.sound.pitchBGM(1);
+  app_.sound.playGameMusic();
+  app_.sound.setMusicPitch(1);
   ui_.gameOverText->isVisible = false;
   ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
   ui_.bestText->isVisible = ui_.bestLabel->isVisible = ui_.rankText->isVisible = false;
@@ -77,7 +77,7 @@ void ArcadeGame::centreTouched(const platform::TouchEvent& e) {
 }
 
 void ArcadeGame::startLevel() {
-  app_.sound.playSnd("newColor");
+  app_.sound.play("newColor");
   s_.pointsMultiplier = 1;
   ui_.centreZone->isVisible = false;
   s_.boardActive = false;
@@ -146,8 +146,8 @@ void ArcadeGame::tickSecond() {
   ++s_.seconds;
   const int taps = s_.hits + s_.misses;
   const bool perfect = taps > 0 && s_.misses == 0;
-  if (s_.seconds == 60 && perfect) app_.leaderboards.unlockAchi("solaris");
-  if (s_.seconds == 120 && perfect) app_.leaderboards.unlockAchi("orion");
+  if (s_.seconds == 60 && perfect) app_.leaderboards.unlockAchievement("solaris");
+  if (s_.seconds == 120 && perfect) app_.leaderboards.unlockAchievement("orion");
 }
 
 }  // namespace hexlume

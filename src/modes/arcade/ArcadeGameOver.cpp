@@ -32,7 +32,7 @@ void ArcadeGame::gameIsOver() {
   s_.gameOver = true;
   s_.boardActive = false;
   s_.pupSlowActive = false;
-  app_.sound.playSnd("aGameOver");
+  app_.sound.play("aGameOver");
   app_.sound.pitchSlideDown(1, 40);
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
   ui_.levelFrame->isVisible = false;
@@ -51,7 +51,7 @@ void ArcadeGame::gameIsOver() {
       return;
     }
     app_.leaderboards.submitScore(score, app_.leaderboards.edition().word + "Arcade");
-    app_.leaderboards.allAchisToGC();
+    app_.leaderboards.reportPendingAchievements();
   }));
   popUpGameOver(p_, ui_.gameOverText);
   ui_.hintText->setText("T A P  T O  C O N T I N U E");
@@ -71,7 +71,7 @@ void ArcadeGame::showFinalScore() {
   }
   showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
   app_.leaderboards.submitScore(s_.score, app_.leaderboards.edition().word + "Arcade");
-  app_.leaderboards.allAchisToGC();
+  app_.leaderboards.reportPendingAchievements();
 }
 
 void ArcadeGame::continueAfterGameOver() {
@@ -81,7 +81,7 @@ void ArcadeGame::continueAfterGameOver() {
 
 void ArcadeGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  app_.shareMenu.showShareMenu(s_.score, "arcade");
+  app_.shareMenu.show(s_.score, "arcade");
   app_.state.overlayIsActive = true;
   // The menu button must not leave under the share menu; and closing it is no pause menu's
   // answer, so an old "retry" cannot start a game over the unrecorded score.

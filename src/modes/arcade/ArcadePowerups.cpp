@@ -31,14 +31,14 @@ void ArcadeGame::powerupAttempt(Tile& tile) {
 void ArcadeGame::startPowerup(int kind, int tileNumber) {
   switch (kind) {
     case 1:
-      app_.sound.playSnd("pupOneup");
-      app_.sound.playSnd("pupFXOneup");
+      app_.sound.play("pupOneup");
+      app_.sound.play("pupFXOneup");
       s_.misses = std::max(0, s_.misses - 1);
       updateHearts();
       break;
     case 2: {
-      app_.sound.playSnd("pupBomb");
-      app_.sound.playSnd("pupFXBomb");
+      app_.sound.play("pupBomb");
+      app_.sound.play("pupFXBomb");
       caption("C O L O R  B O M B");
       Rgb c = colour(s_.targetColour);
       for (int n : NEIGHBOURS[tileNumber]) {
@@ -52,10 +52,10 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 3: {
-      app_.sound.playSnd("pupSlow");
-      app_.sound.playSnd("pupFXSlow");
+      app_.sound.play("pupSlow");
+      app_.sound.play("pupFXSlow");
       caption("S L O W  D O W N");
-      app_.sound.pitchBGM(0.6);
+      app_.sound.setMusicPitch(0.6);
       s_.pupSlowActive = true;
       restartColorTimer(std::floor(2 * s_.interval + 0.5));
       timers_.slowEnd.cancel();
@@ -64,7 +64,7 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 4:
-      app_.sound.playSnd("pupDouble");
+      app_.sound.play("pupDouble");
       startDoublePoints();
       break;
     default:
@@ -74,9 +74,9 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
 
 void ArcadeGame::endSlowDown() {
   if (s_.gameOver) return;
-  app_.sound.playSnd("pupFXSlowR");
+  app_.sound.play("pupFXSlowR");
   slowOverlaysOut(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
-  app_.sound.pitchBGM(1);
+  app_.sound.setMusicPitch(1);
   restartColorTimer(s_.interval);
   s_.pupSlowActive = false;
 }

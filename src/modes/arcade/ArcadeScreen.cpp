@@ -122,7 +122,7 @@ void ArcadeGame::willEnter() {
   ui_.gameOverText->isVisible = false;
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
   s_.difficulty = app_.state.difficulty;
-  app_.sound.playBGM();
+  app_.sound.playGameMusic();
 }
 
 void ArcadeGame::didEnter() {

@@ -19,7 +19,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (!board_->tapTest(tile, e)) return;
 
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
-    app_.sound.playSnd("mal1");
+    app_.sound.play("mal1");
     ++s_.misses;
     updateHearts();
     board_->setAnimation(tile, "fehlTAP");
@@ -52,7 +52,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     counts_.start(p_.timer(), 100, n, life_([this, n] {
       s_.score += 10LL * n;
       showScore();
-      app_.sound.playSnd("scoreBing", 3);
+      app_.sound.play("scoreBing", 3);
     }));
   }
   showScore();
@@ -71,8 +71,8 @@ void ArcadeGame::closeCombo() {
   if (k > 1) {
     comboText(k);
     ++s_.combos;
-    if (s_.combos == 5) app_.leaderboards.unlockAchi("aura");
-    if (s_.combos == 10) app_.leaderboards.unlockAchi("psyche");
+    if (s_.combos == 5) app_.leaderboards.unlockAchievement("aura");
+    if (s_.combos == 10) app_.leaderboards.unlockAchievement("psyche");
   }
   s_.combo = 0;
 }

@@ -21,8 +21,8 @@ void ClassicGame::startNewGame() {
   namePanel_->hide();
   ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
   ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
-  app_.sound.playBGM();
-  app_.sound.pitchBGM(1);
+  app_.sound.playGameMusic();
+  app_.sound.setMusicPitch(1);
   s_.musicPitch = 1;
   ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
   ui_.clockIcon->isVisible = ui_.timeText->isVisible = true;
@@ -85,7 +85,7 @@ void ClassicGame::centreTouched(const platform::TouchEvent& e) {
 }
 
 void ClassicGame::startLevel() {
-  app_.sound.playSnd("newColor");
+  app_.sound.play("newColor");
   ui_.centreZone->isVisible = false;
   s_.boardActive = false;
   s_.levelStartLock = true;
@@ -131,7 +131,7 @@ void ClassicGame::tickSecond() {
       s_.musicPitch = 1 + 1.0 / s_.timeCounter;
     else if (s_.timeCounter >= 10)
       s_.musicPitch = 1;
-    app_.sound.pitchBGM(s_.musicPitch);
+    app_.sound.setMusicPitch(s_.musicPitch);
   }
   if (s_.timeCounter <= 0) {
     s_.timeCounter = 0;
@@ -159,7 +159,7 @@ void ClassicGame::gameIsOver() {
   s_.slowDown = false;
   ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
   s_.boardActive = false;
-  app_.sound.playSnd("gameOver");
+  app_.sound.play("gameOver");
   app_.sound.pitchSlideDown(1, 40);
   ui_.levelFrame->isVisible = false;
   ui_.centreZone->isVisible = true;

@@ -44,7 +44,7 @@ void ClassicGame::showFinalScore() {
 void ClassicGame::reportFinalScore(long long score, int level) {
   app_.leaderboards.submitScore(score, editionWord());
   app_.leaderboards.submitScore(level, editionWord() + "Level");
-  app_.leaderboards.allAchisToGC();
+  app_.leaderboards.reportPendingAchievements();
 }
 
 void ClassicGame::continueAfterGameOver() {
@@ -54,7 +54,7 @@ void ClassicGame::continueAfterGameOver() {
 
 void ClassicGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  app_.shareMenu.showShareMenu(s_.score, "classic");
+  app_.shareMenu.show(s_.score, "classic");
   app_.state.overlayIsActive = true;
   watchOverlay();
 }

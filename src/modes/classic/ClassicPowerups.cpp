@@ -34,18 +34,18 @@ bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
 void ClassicGame::startPowerup(int kind, int tileNumber) {
   switch (kind) {
     case 1:
-      app_.sound.playSnd("pupTime");
-      app_.sound.playSnd("pupFXTime");
+      app_.sound.play("pupTime");
+      app_.sound.play("pupFXTime");
       counts_.start(p_.timer(), 50, 10, life_([this] {
         ++s_.timeCounter;
         showTime();
-        app_.sound.playSnd("defaultSound");
+        app_.sound.play("defaultSound");
       }));
       announce("T I M E  +10");
       break;
     case 2: {
-      app_.sound.playSnd("pupBomb");
-      app_.sound.playSnd("pupFXBomb");
+      app_.sound.play("pupBomb");
+      app_.sound.play("pupFXBomb");
       announce("C O L O R  B O M B");
       Rgb c = colour(s_.targetColour);
       for (int n : NEIGHBOURS[tileNumber]) {
@@ -59,11 +59,11 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 3: {
-      app_.sound.playSnd("pupSlow");
-      app_.sound.playSnd("pupFXSlow");
+      app_.sound.play("pupSlow");
+      app_.sound.play("pupFXSlow");
       announce("S L O W  D O W N");
       s_.musicPitch = 0.6;
-      app_.sound.pitchBGM(0.6);
+      app_.sound.setMusicPitch(0.6);
       s_.slowDown = true;
       restartColorTimer(2 * s_.interval);
       timers_.slowEnd.cancel();
@@ -77,7 +77,7 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 4:
-      app_.sound.playSnd("pupDouble");
+      app_.sound.play("pupDouble");
       announce("P O I N T S  x  2");
       startDoublePoints();
       break;
@@ -87,10 +87,10 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
 }
 
 void ClassicGame::endSlowDown() {
-  app_.sound.playSnd("pupFXSlowR");
+  app_.sound.play("pupFXSlowR");
   slowOverlaysOut(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
   s_.musicPitch = 1;
-  app_.sound.pitchBGM(1);
+  app_.sound.setMusicPitch(1);
   s_.slowDown = false;
   restartColorTimer(s_.interval);
 }

@@ -94,7 +94,7 @@ void ClassicGame::willEnter() {
   ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
   s_.difficulty = app_.state.difficulty;
-  app_.sound.playBGM();
+  app_.sound.playGameMusic();
 }
 
 void ClassicGame::didEnter() {
@@ -112,7 +112,7 @@ void ClassicGame::didEnter() {
 }
 
 void ClassicGame::willExit() {
-  app_.leaderboards.allAchisToGC();
+  app_.leaderboards.reportPendingAchievements();
   dropScreenListeners();
 }
 

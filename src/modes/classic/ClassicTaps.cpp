@@ -19,7 +19,7 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 }  // namespace
 
 void ClassicGame::unlock(const std::string& shortId) {
-  app_.leaderboards.unlockAchi(shortId);
+  app_.leaderboards.unlockAchievement(shortId);
 }
 
 void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
@@ -29,11 +29,11 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
 
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     ++s_.misses;
-    app_.sound.playSnd("mal1");
+    app_.sound.play("mal1");
     counts_.start(p_.timer(), 50, s_.difficulty, life_([this] {
       s_.timeCounter = std::max(0, s_.timeCounter - 1);
       showTime();
-      app_.sound.playSnd("defaultSound");
+      app_.sound.play("defaultSound");
     }));
     board_->setAnimation(tile, "fehlTAP");
     if (s_.timeCounter <= 0 && !s_.gameOver) {
@@ -64,7 +64,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     counts_.start(p_.timer(), 100, m, life_([this, m] {
       s_.score += 10 * m;
       showScore();
-      app_.sound.playSnd("scoreBing", 3);
+      app_.sound.play("scoreBing", 3);
     }));
   }
   showScore();
@@ -74,7 +74,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   Board::detachTap(tile);
   ++s_.collected;
   if (s_.collected == kTileCount) {
-    app_.sound.playSnd("clearBoard");
+    app_.sound.play("clearBoard");
     clearLevel(tile);
     return;
   }
@@ -144,7 +144,7 @@ void ClassicGame::clearLevel(Tile& last) {
     }
   }
   s_.musicPitch = 1;
-  app_.sound.pitchBGM(1);
+  app_.sound.setMusicPitch(1);
   afterClearedLevel_ = true;
   prepareLevel();
 }

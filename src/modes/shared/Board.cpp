@@ -96,7 +96,7 @@ void Board::buildBoard(TapHandler onTap) {
   group_->y = config_.boardOffset.y;
   if (config_.nexus4)
     std::cout << "- - - - - - - - - - - - - - - NEXUS 4 !!!! - - - - - - - - - - - - - - - " << std::endl;
-  sound_.playSnd("aufbauOst");
+  sound_.play("aufbauOst");
   for (int n = 1; n <= kTileCount; ++n) {
     auto tile = newTile(n, onTap);
     tiles_.push_back(tile);

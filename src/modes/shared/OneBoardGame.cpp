@@ -77,7 +77,7 @@ bool OneBoardGame::backPressed() {
 void OneBoardGame::showNewColour() {
   OneBoardScreen& ui = parts();
   OneBoardState& s = play();
-  app_.sound.playSnd("voiceTap");
+  app_.sound.play("voiceTap");
   ui.centreZone->isVisible = true;
   ui.targetOutline->xScale = ui.targetOutline->yScale = 1.3;
   ui.targetOutline->alpha = 0;
@@ -124,7 +124,7 @@ void OneBoardGame::openPauseMenu() {
   OneBoardScreen& ui = parts();
   if (s.levelStartLock || s.paused) return;
   pauseTimers();
-  app_.shareMenu.hideShareMenu();
+  app_.shareMenu.hide();
   app_.state.pauseChoice = PauseChoice::Continue;
   app_.state.overlayIsActive = true;
   app_.pauseMenu.show();

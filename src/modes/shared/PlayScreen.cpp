@@ -101,7 +101,7 @@ void letIconPassTouch(const std::shared_ptr<platform::Image>& icon) {
 
 void closeGamePanels(PauseMenu& pauseMenu, ShareMenu& shareMenu, Highscores& highscores) {
   highscores.cancelNameEntry();
-  if (shareMenu.isOpen()) shareMenu.hideShareMenu();
+  if (shareMenu.isOpen()) shareMenu.hide();
   pauseMenu.hide();
 }
 

@@ -218,7 +218,7 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
   p_.transition().to(tile.object, {.xScale = 0.33, .yScale = 0.33}, {.time = 500, .easing = Easing::outExpo});
   tile.object->setFillColor(100, 100, 100);
   tile.object->toFront();
-  app_.sound.playSnd(p == 1 ? "mal1" : "mal2");
+  app_.sound.play(p == 1 ? "mal1" : "mal2");
 }
 
 void VersusGame::attackFlash(platform::Point from, platform::Point to) {
@@ -266,7 +266,7 @@ void VersusGame::firePowerup(int p, int tileNumber) {
   const int t = tableShuffle(candidates, p_).front();
   --s_.collected[q];
   flyer->rotation = q == 1 ? -90 : 90;
-  app_.sound.playSnd("clearBoard");
+  app_.sound.play("clearBoard");
   auto tile = target.tile(t);
   tile->isCollected = false;
   platform::Point end = onScene(*tile->object);

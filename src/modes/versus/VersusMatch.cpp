@@ -19,8 +19,8 @@ void VersusGame::startNewGame() {
   buildTimer_.cancel();
   cancelTimers();
   s_.levelStartLock = false;
-  app_.sound.playBGM();
-  app_.sound.pitchBGM(1);
+  app_.sound.playGameMusic();
+  app_.sound.setMusicPitch(1);
   s_.matchOver = false;
   removeAllBlocks();
   s_.collected = {};
@@ -91,7 +91,7 @@ void VersusGame::readyTouched(int p) {
   pl.startZone->clearTouchListeners();
   pl.readyLabel->setText("S E T");
   pl.prompt->isVisible = pl.startZone->isVisible = false;
-  app_.sound.playSnd(p == 1 ? "tone1" : "tone2");
+  app_.sound.play(p == 1 ? "tone1" : "tone2");
   const double set = app_.state.deviceClass == DeviceClass::Android ? 1.5 : 0.75;
   p_.transition().cancel(pl.targetHex);
   p_.transition().to(pl.targetHex, {.xScale = set, .yScale = set, .alpha = 1},
@@ -106,7 +106,7 @@ void VersusGame::readyTouched(int p) {
 void VersusGame::startLevel() {
   ++round_;  // the level is under way: nothing of the ready state may start it again
   s_.ready = {};
-  app_.sound.playSnd("newColor");
+  app_.sound.play("newColor");
   s_.boardActive = false;
   s_.levelStartLock = true;
   platform::Transitions& tr = p_.transition();
@@ -168,7 +168,7 @@ void VersusGame::checkMatchOver(int winner) {
   } else if (s_.wins[2] >= 3) {
     matchEnd(2);
   } else {
-    app_.sound.playSnd("clearBoard");
+    app_.sound.play("clearBoard");
     startNewGame();
   }
 }
@@ -180,7 +180,7 @@ void VersusGame::matchEnd(int winner) {
   setPauseButtons("menu", true);
   showResults(winner);
   s_.wins = {};
-  app_.sound.playSnd("versusWin");
+  app_.sound.play("versusWin");
   for (int p = 1; p <= 2; ++p) {
     players_[p].startZone->clearTouchListeners();
     players_[p].startZone->addTouchListener(life_([this](const platform::TouchEvent& e) {

@@ -221,7 +221,7 @@ void VersusGame::willEnter() {
 }
 
 void VersusGame::didEnter() {
-  app_.sound.playSnd("defaultSound");
+  app_.sound.play("defaultSound");
   for (int p = 1; p <= 2; ++p) {
     players_[p].pauseZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began) pauseGame(e);

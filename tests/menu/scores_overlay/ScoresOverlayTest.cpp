@@ -66,25 +66,25 @@ TEST(ScoresOverlay, TheNameButtonOpensTheEntryOnceAndTheNewNameShowsAtOnce) {
     Overlay o(device, {}, documentsWith(std::string("hexlume-scores-name-") + device, kStoredRecord));
     o.open();
     o.tap("scoresNameButton");
-    ASSERT_TRUE(o.g.game->highscores.eNameOpen());
+    ASSERT_TRUE(o.g.game->highscores.nameEntryOpen());
     auto field = std::dynamic_pointer_cast<platform::TextField>(o.g.app.find("nameField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "ABCDEFGHIJKL");
     // The entry's dimmer covers the button, and the handler itself refuses a second entry.
     o.touchMiddle(o.piece("scoresNameButton"));
     o.g.app.frame();
-    EXPECT_TRUE(o.g.game->highscores.showEnterName({.phase = platform::TouchPhase::began}));
+    EXPECT_TRUE(o.g.game->highscores.nameButtonTouched({.phase = platform::TouchPhase::began}));
     EXPECT_EQ(o.g.app.findAll("nameEntry").size(), 1u);
     EXPECT_EQ(o.g.app.findAll("nameField").size(), 1u);
 
     o.typeName("grace hopper");
     o.g.app.frame();
-    EXPECT_FALSE(o.g.game->highscores.eNameOpen());
+    EXPECT_FALSE(o.g.game->highscores.nameEntryOpen());
     EXPECT_EQ(o.text("scoresNameText"), "GRACE HOPPER");
-    EXPECT_EQ(o.g.game->files.fileLoad("game19.dat").at("playerName")[0].text(), "GRACE HOPPER");
+    EXPECT_EQ(o.g.game->files.load("game19.dat").at("playerName")[0].text(), "GRACE HOPPER");
     // The names already in the tables stay as they were.
     EXPECT_EQ(o.row("classicTable", 1), (Cells{"1", "LOVELACE", "48,210"}));
-    EXPECT_EQ(o.g.game->files.fileLoad("game19.dat").at("highscores")[0].text(), "LOVELACEBYRON");
+    EXPECT_EQ(o.g.game->files.load("game19.dat").at("highscores")[0].text(), "LOVELACEBYRON");
     // The overlay still answers.
     o.tap("scoresBackButton");
     EXPECT_FALSE(o.g.state().overlayIsActive);

@@ -117,7 +117,7 @@ TEST(ArcadeGameOver, ShareOpensOverTheGameOverScreenAndTheMenuButtonWaits) {
   g.tapNamed("pauseZone");
   g.app.advance(600);
   EXPECT_EQ(g.p().composer().currentName(), "arcadeGame") << "no leaving under the share menu";
-  g.game->shareMenu.hideShareMenu();
+  g.game->shareMenu.hide();
   g.app.advance(300);
   EXPECT_EQ(g.sequence("shareButton"), "share");
   EXPECT_TRUE(g.state().gameOver) << "closing the share menu is no retry";

@@ -225,7 +225,7 @@ TEST(ClassicShare, ShareMenuAtGameOverKeepsTheMenuButton) {
   EXPECT_TRUE(g.game->shareMenu.isOpen());
   auto share = std::dynamic_pointer_cast<platform::Sprite>(g.app.find("shareButton"));
   EXPECT_EQ(share->sequence(), "shareInv");
-  g.game->shareMenu.hideShareMenu();
+  g.game->shareMenu.hide();
   g.app.advance(300);
   auto pause = std::dynamic_pointer_cast<platform::Sprite>(g.app.find("pauseButton"));
   EXPECT_EQ(pause->sequence(), "menu");

@@ -23,7 +23,7 @@ struct BoardOn {
     SoundCatalogue catalogue;
     for (const auto& [key, file] : family.files)
       catalogue[key] = app.platform().audio().loadSound(app.platform().resources().pathOf(file));
-    sound.initSounds(std::move(catalogue));
+    sound.setCatalogue(std::move(catalogue));
     scene = app.platform().display().newGroup(&app.platform().stage());
     board = std::make_unique<Board>(app.platform(), sound, *scene, classicBoardConfig(state));
   }
