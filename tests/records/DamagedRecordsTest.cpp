@@ -196,7 +196,7 @@ TEST(DamagedRecords, WhatTheGameCannotReadStaysAndWhatItWritesReadsBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path documents = fs::path(testing::TempDir()) / "damaged-records";
+    const fs::path documents = fs::path(testing::TempDir()) / ("damaged-records-" + std::to_string(getpid()));
     fs::remove_all(documents);
     fs::create_directories(documents);
     c.prepare(documents);
@@ -209,7 +209,7 @@ TEST(DamagedRecords, WhatTheGameCannotReadStaysAndWhatItWritesReadsBack) {
 
   {
     SCOPED_TRACE("game19.dat the player may not read, played by a user without privileges");
-    const fs::path documents = fs::path(testing::TempDir()) / "unreadable-record";
+    const fs::path documents = fs::path(testing::TempDir()) / ("unreadable-record-" + std::to_string(getpid()));
     fs::remove_all(documents);
     fs::create_directories(documents);
     fs::permissions(documents, fs::perms::all);  // the unprivileged player writes here

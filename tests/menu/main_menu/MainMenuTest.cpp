@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -179,7 +180,7 @@ TEST(MenuRecord, FirstLoadCreatesTheRecordAndTakesTheAliasAsName) {
 }
 
 TEST(MenuRecord, AnExistingRecordIsKeptAndNotRenamedWithoutALogin) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "hexlume-menu-record";
+  auto dir = std::filesystem::path(::testing::TempDir()) / ("hexlume-menu-record-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "game19.dat") << "playerName\nANNA,PLAYER\nvars\ntilesTotal,420\n";
   Game g("ipad", {}, false, dir.string());

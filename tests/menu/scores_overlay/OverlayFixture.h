@@ -2,6 +2,7 @@
 // The game started on a headless device and the scores overlay opened from the main menu the
 // way a player opens it: a touch on "S C O R E S" once the menu is ready.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ constexpr double kSlideMs = 400;
 
 // A documents folder of its own holding the given record file.
 inline std::string documentsWith(const std::string& folder, const std::string& record) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / folder;
+  auto dir = std::filesystem::path(::testing::TempDir()) / (folder + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "game19.dat") << record;
