@@ -19,7 +19,10 @@ inline void silenceConsole() {
 
 // A finding: say what broke on stderr (the fuzzer keeps the input) and stop.
 [[noreturn]] inline void fail(const std::string& what) {
-  std::fprintf(stderr, "\nFUZZ CHECK FAILED: %s\n", what.c_str());
+  // Written whole: the inputs, and so the messages, may hold NUL bytes.
+  std::fputs("\nFUZZ CHECK FAILED: ", stderr);
+  std::fwrite(what.data(), 1, what.size(), stderr);
+  std::fputs("\n", stderr);
   std::abort();
 }
 

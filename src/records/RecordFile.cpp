@@ -1,5 +1,6 @@
 #include "records/RecordFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -110,7 +111,10 @@ Record parseRecord(std::string_view contents) {
       continue;
     }
     if (line.find(',') == std::string_view::npos) {
+      // A carriage return inside a key is written back as a space (see writable): read as one
+      // now, the key in memory is the key the file gets, and saves keep their key order.
       currentKey = std::string(line);
+      std::replace(currentKey.begin(), currentKey.end(), '\r', ' ');
       current = &(record[currentKey] = {});
       listHasValues = false;
       currentLineLength = 0;

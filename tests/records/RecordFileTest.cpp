@@ -184,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"values before any key are skipped", "x,y\nk\na,b\n", {{"k", texts({"a", "b"})}}},
         LoadCase{"two value lines in a row add up", "k\na,b\nc,d\n", {{"k", texts({"a", "b", "c", "d"})}}},
         LoadCase{"carriage returns", "k\r\na,b\r\nj\r\n", {{"k", texts({"a", "b"})}, {"j", {}}}},
+        // As the key is written back; found by the record-file fuzzer, where "\r\r" sorted
+        // before "\x1a" in memory and "  " after it in the file, so each save reordered the keys.
+        LoadCase{"carriage returns inside a key", "a\r\rb\r\nx,y\n", {{"a  b", texts({"x", "y"})}}},
         LoadCase{"no line feed at the end", "k\na,b", {{"k", texts({"a", "b"})}}},
         LoadCase{"binary bytes",
                  std::string("k\0z\n\xff,\x01\n", 8),
@@ -218,6 +221,18 @@ TEST(RecordFormat, LineBreaksInsideValuesOrKeysCannotAddLines) {
   EXPECT_EQ(loaded["playerName"], texts({"AN NA", "PLAYER"}));
   EXPECT_EQ(loaded["bad key "], texts({"x", "y"}));
   EXPECT_EQ(loaded["vars"], texts({"tilesTotal", "7"}));
+}
+
+TEST(RecordFormat, WhatWasReadIsWrittenTheSameWayEveryTime) {
+  // Shapes the fuzzers found: keys whose bytes change on writing must not change their order.
+  for (std::string file : {std::string("\x1a\n\r\r\r\nk\na,b\n"), std::string("a\r\n\r\n\x01\n"),
+                           std::string("k\na\rb,c\n")}) {
+    testing::internal::CaptureStdout();
+    std::string first = formatRecord(parseRecord(file));
+    std::string second = formatRecord(parseRecord(first));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(second, first);
+  }
 }
 
 struct NumberCase {
