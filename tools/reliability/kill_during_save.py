@@ -128,7 +128,7 @@ def main():
     errors, torn, started = [], 0, time.monotonic()
     documents = tempfile.mkdtemp(prefix="hexlume-kill-")
     path = os.path.join(documents, GAME_FILE)
-    newest, next_name = -1, 0
+    newest, next_name, seen_file = -1, 0, False
     for kill in range(args.kills):
         batch = names[next_name:next_name + 40]
         next_name += 40
@@ -155,6 +155,14 @@ def main():
 
         leftovers = [f for f in os.listdir(documents) if f.startswith(GAME_FILE + ".tmp-")]
         torn += bool(leftovers)
+        if not os.path.exists(path):
+            if seen_file:
+                errors.append(f"kill {kill}: the record file is gone")
+                break
+            # Killed before the first start had written it; the next start writes it.
+            run(args.exe, documents, f"wait {MENU_READY_MS}\nquit\n")
+            continue
+        seen_file = True
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         index, problem = check_file(text, names, newest)
