@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target of the fuzz preset for a while on its seeds and dictionary:
 #   fuzz/run.sh TARGET SECONDS [JOBS]      (TARGET: record_file, palette_file, script, share_address)
-# New inputs it finds go to build/fuzz/corpus/TARGET (kept between runs), findings to
+# Seeds: fuzz/corpus/TARGET and fuzz/regressions/TARGET. New inputs it finds go to build/fuzz/corpus/TARGET (kept between runs), findings to
 # build/fuzz/findings/, the fuzzer's output to build/fuzz/TARGET.log (FUZZ_OUT moves all three
 # elsewhere). Prints one line: the target, its executions and whether it found anything.
 set -euo pipefail
@@ -18,6 +18,9 @@ export SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null
 log=$out/$target.log
 rm -f "$log"
 status=0
+# Inputs that once found a fault stay in fuzz/regressions/TARGET and are run first every time.
+seeds=("$root/fuzz/corpus/$target")
+[ -d "fuzz/regressions/$target" ] && seeds+=("$root/fuzz/regressions/$target")
 args=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1
       -dict="$root/fuzz/dict/$target.dict" -artifact_prefix="$findings/$target-")
 if [ "$jobs" -gt 1 ]; then
@@ -25,11 +28,11 @@ if [ "$jobs" -gt 1 ]; then
   # their statistics are added up below.
   logs=$out/jobs-$target
   rm -rf "$logs" && mkdir -p "$logs"
-  (cd "$logs" && "$root/$exe" "${args[@]}" -jobs="$jobs" -workers="$jobs" "$work" "$root/fuzz/corpus/$target") \
+  (cd "$logs" && "$root/$exe" "${args[@]}" -jobs="$jobs" -workers="$jobs" "$work" "${seeds[@]}") \
     > "$log" 2>&1 || status=$?
   cat "$logs"/fuzz-*.log >> "$log" 2>/dev/null
 else
-  "$exe" "${args[@]}" "$work" "fuzz/corpus/$target" > "$log" 2>&1 || status=$?
+  "$exe" "${args[@]}" "$work" "${seeds[@]}" > "$log" 2>&1 || status=$?
 fi
 execs=$(grep -h "stat::number_of_executed_units" "$log" | awk '{s += $2} END {print s + 0}')
 if [ "$status" -ne 0 ] || grep -q -e "FUZZ CHECK FAILED" -e "ERROR: AddressSanitizer" -e "runtime error" "$log"; then
