@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -128,8 +129,11 @@ int main(int argc, char** argv) {
   options.windowHeight = 768;
   options.seed = 7;
   options.documentsDir = dir.string();
+  std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
   platform::sdl::SdlApp app(options);
+  std::cout.rdbuf(console);
   if (!app.ok()) return 1;
+  std::cout.rdbuf(nullptr);
   SDL_RenderSetVSync(app.renderer(), 0);
   platform::Platform& p = app.platform();
   p.queueSystem(platform::SystemEvent::applicationStart);
@@ -179,6 +183,7 @@ int main(int argc, char** argv) {
     }
     bestPlain = std::min(bestPlain, plain);
   }
+  std::cout.rdbuf(console);
   const platform::FrameBuilder& built = p.frameBuilder();
   std::printf("renderer %s, %d x %d: Classic in play is %zu quads; the game draws them in %d calls (%ld triangles, "
               "%ld hidden under opaque images), %d of %d frames changed\n",

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -86,8 +87,11 @@ std::vector<Frame> run(int mode, const fs::path& documents) {
   options.windowHeight = 768;
   options.seed = 7;
   options.documentsDir = documents.string();
+  std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
   platform::sdl::SdlApp app(options);
+  std::cout.rdbuf(console);
   if (!app.ok()) return {};
+  std::cout.rdbuf(nullptr);
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
   hexlume::App game(app.platform());
   Session s{app, 0, {}, {}};
@@ -102,6 +106,7 @@ std::vector<Frame> run(int mode, const fs::path& documents) {
   // Taps over the board, as a player hunting for tiles would.
   for (int i = 0; i < 40; ++i) s.tapAt(13000 + i * 400.0, 180 + (i * 137) % 660, 200 + (i * 89) % 380);
   s.play(30000);
+  std::cout.rdbuf(console);
   return s.frames;
 }
 

@@ -1,20 +1,85 @@
 #!/usr/bin/env bash
-# Runs the benchmarks: the platform's own frame cost (time and instruction count) and the whole
-# frame through the accelerated renderer under a virtual display.
+# Runs every benchmark; each ends with its ratio against its goal or its baseline.
+#   bench/run.sh [BUILD_DIR] [short]
+# The window benchmarks need a display: without DISPLAY an Xvfb of our own is started (and
+# stopped at the end). "short" gives the quick form for CI: fewer rounds, one virtual hour.
 set -euo pipefail
 build=${1:-build/default}
-"$build/bench/bench_frame" --benchmark_min_time=1
-if command -v valgrind >/dev/null; then
-  # Instructions are repeatable where time is not: count them inside the frame function only.
+short=${2:-}
+bench=$build/bench
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+section() { printf '\n== %s\n' "$1"; }
+# The quick figure in the short form, the full one otherwise.
+pick() { if [ -n "$short" ]; then echo "$1"; else echo "$2"; fi; }
+
+section "frame cost without pixels (thread time; callgrind counts the instructions)"
+"$bench/bench_frame" --benchmark_min_time="$(pick 0.1 1)"
+if command -v valgrind >/dev/null && [ -z "$short" ]; then
   valgrind --tool=callgrind --callgrind-out-file=/tmp/hexlume-callgrind.out --toggle-collect='*busyFrame*' \
-    "$build/bench/bench_frame" --benchmark_filter=100frames >/dev/null 2>&1
+    "$bench/bench_frame" --benchmark_filter=100frames >/dev/null 2>&1
   total=$(callgrind_annotate /tmp/hexlume-callgrind.out 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
   echo "instructions per busy frame: $((total / 100))"
 fi
-if [ -n "${DISPLAY:-}" ]; then
-  "$build/bench/bench_gl"
-elif command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_gl"
-else
-  echo "no display and no xvfb-run: skipping the renderer benchmark"
+
+section "headless dump against node count"
+"$bench/bench_dump" --benchmark_min_time="$(pick 0.05 0.5)"
+
+section "headless memory over virtual hours of play"
+"$bench/bench_memory" "$(pick 1 10)"
+
+xvfb_pid=
+if [ -z "${DISPLAY:-}" ]; then
+  if ! command -v Xvfb >/dev/null; then
+    echo "no display and no Xvfb: the window benchmarks are skipped"
+    exit 0
+  fi
+  display=":$((100 + RANDOM % 800))"
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  export DISPLAY=$display
+  for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+  done
+  sleep 0.3
 fi
+
+section "start-up to the first presented frame"
+"$bench/bench_startup" "$bench/plain_sdl" "$(pick 3 11)"
+
+section "idle main menu CPU over 10 s, from /proc"
+# Clock ticks of a process (user + system) over a stretch of its life, the first seconds left out:
+# the game's intro has ended by then and its main menu waits for the player.
+cpu_ticks() {
+  local settle=$1 span=$2
+  shift 2
+  "$@" >/dev/null 2>&1 &
+  local pid=$! a b
+  sleep "$settle"
+  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep "$span"
+  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo $((b - a))
+}
+documents=$(mktemp -d)
+span="$(pick 3 10)"
+image=$build/assets/img/bg.jpg
+baseline=$(cpu_ticks 5 "$span" "$bench/plain_sdl" background "$image")
+game=$(cpu_ticks 12 "$span" "$build/hexlume" --documents "$documents" --window 1024x768)
+rm -rf "$documents"
+hz=$(getconf CLK_TCK)
+awk -v b="$baseline" -v g="$game" -v hz="$hz" -v s="$span" 'BEGIN {
+  printf "background-only window %.1f %% of a core, idle main menu %.1f %% of a core\n", 100 * b / hz / s, 100 * g / hz / s
+  printf "idle menu CPU ratio (goal <= 1.3): %.3f\n", (b > 0 ? g / b : (g > 0 ? 99 : 0))
+}'
+
+section "Classic in play through the renderer, against the plain SDL2 loop"
+"$bench/bench_gl" "$bench/plain_sdl" "$(pick 2 5)"
+
+section "worst frames of the first 30 s of a session"
+"$bench/bench_session"

@@ -68,7 +68,11 @@ void appendJsonNumber(std::string& out, double v) {
 
 namespace {
 
-void appendChannel(std::string& out, float v) { out += std::to_string(static_cast<int>(std::lround(v * 255))); }
+void appendChannel(std::string& out, float v) {
+  char buf[16];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int>(std::lround(v * 255)));
+  out.append(buf, end);
+}
 
 // The content bounds of every node in drawing order (the order the writer visits them), each
 // computed once from its parent's transform: a group's are the union of its children's.
