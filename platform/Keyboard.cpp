@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "platform/Platform.h"
 
@@ -174,12 +175,22 @@ std::vector<std::shared_ptr<DisplayObject>> Keyboard::reachableButtons() const {
   walkFrontToBack(platform_.stage_, [&](const std::shared_ptr<DisplayObject>& o) {
     if (o->keyRole != KeyRole::none && reachablePoint(o)) out.push_back(o);
   });
-  // Reading order: rows from the top, left to right within a row.
-  std::stable_sort(out.begin(), out.end(), [](const auto& l, const auto& r) {
-    Point a = centreOf(l->contentBounds()), b = centreOf(r->contentBounds());
-    if (std::abs(a.y - b.y) > 30) return a.y < b.y;
-    return a.x < b.x;
+  // Reading order: rows from the top (centres less than 30 units apart in height share a row),
+  // left to right within a row.
+  std::vector<std::pair<Point, std::shared_ptr<DisplayObject>>> placed;
+  for (auto& o : out) placed.emplace_back(centreOf(o->contentBounds()), o);
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& l, const auto& r) { return l.first.y < r.first.y; });
+  std::vector<std::tuple<int, double, std::shared_ptr<DisplayObject>>> rows;
+  int row = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (i > 0 && placed[i].first.y - placed[i - 1].first.y > 30) ++row;
+    rows.emplace_back(row, placed[i].first.x, placed[i].second);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) {
+    return std::get<0>(l) != std::get<0>(r) ? std::get<0>(l) < std::get<0>(r) : std::get<1>(l) < std::get<1>(r);
   });
+  out.clear();
+  for (auto& r : rows) out.push_back(std::get<2>(r));
   return out;
 }
 
