@@ -36,8 +36,8 @@ App::App(platform::Platform& platform)
   state.aspectHeight = device.aspectHeight;
   state.model = device.model;
   state.playerAlias = "PLAYER";
+  buildBackground();  // first: the start-up's first frame waits for its image
   buildSounds();
-  buildBackground();
   state.difficulty = 3;
   registerScenes();
 
