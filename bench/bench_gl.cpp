@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_gl PLAIN_SDL [ROUNDS]\n");
     return 2;
   }
-  int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const int frames = 120;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   fs::path dir = fs::temp_directory_path() / ("hexlume-bench-gl-" + std::to_string(getpid()));
@@ -158,7 +158,10 @@ int main(int argc, char** argv) {
 
   double bestGame = 1e9, bestPlain = 1e9;
   int changed = 0;
-  for (int turn = 0; turn < 2; ++turn) {
+  // Turns: a few rounds of the game, then a few of the plain loop, again and again, so that a
+  // busy moment of the machine falls on both; each keeps its best round.
+  const int turns = 4;
+  for (int turn = 0; turn < turns; ++turn) {
     for (int round = 0; round <= rounds; ++round) {
       auto start = std::chrono::steady_clock::now();
       for (int f = 0; f < frames; ++f) {
@@ -188,7 +191,7 @@ int main(int argc, char** argv) {
   std::printf("renderer %s, %d x %d: Classic in play is %zu quads; the game draws them in %d calls (%ld triangles, "
               "%ld hidden under opaque images), %d of %d frames changed\n",
               info.name, w, h, capture.quads.size(), built.drawCalls(), built.triangles(), built.culledTriangles(),
-              changed, 2 * (rounds + 1) * frames);
+              changed, turns * (rounds + 1) * frames);
   std::printf("game %.3f ms/frame, plain SDL2 loop %.3f ms/frame (best rounds)\n", bestGame, bestPlain);
   std::printf("GL frame ratio (goal <= 0.9): %.3f\n", bestGame / bestPlain);
   fs::remove_all(dir);

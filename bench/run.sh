@@ -79,7 +79,7 @@ awk -v b="$baseline" -v g="$game" -v hz="$hz" -v s="$span" 'BEGIN {
 }'
 
 section "Classic in play through the renderer, against the plain SDL2 loop"
-"$bench/bench_gl" "$bench/plain_sdl" "$(pick 2 5)"
+"$bench/bench_gl" "$bench/plain_sdl" "$(pick 1 3)"
 
 section "worst frames of the first 30 s of a session"
 "$bench/bench_session"
