@@ -7,6 +7,9 @@
 namespace platform::sdl {
 
 std::string defaultAssetRoot() {
+#ifdef __EMSCRIPTEN__
+  return "/assets";  // where the browser build's packed assets are unpacked
+#else
   if (char* base = SDL_GetBasePath()) {
     std::filesystem::path binary(base);
     SDL_free(base);
@@ -18,6 +21,7 @@ std::string defaultAssetRoot() {
     }
   }
   return HEXLUME_BUILD_ASSETS;
+#endif
 }
 
 }  // namespace platform::sdl

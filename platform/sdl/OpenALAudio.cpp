@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <iostream>
@@ -106,6 +108,10 @@ OpenALAudio::OpenALAudio(std::shared_ptr<Device> device) { adopt(std::move(devic
 
 std::unique_ptr<OpenALAudio> OpenALAudio::openLoopback(int sampleRate) {
   auto device = std::make_shared<Device>();
+#ifdef __EMSCRIPTEN__
+  // The browser's OpenAL plays through WebAudio only and cannot render on demand.
+  (void)sampleRate;
+#else
   auto openLoopbackDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   if (openLoopbackDevice) device->device = openLoopbackDevice(nullptr);
@@ -114,17 +120,20 @@ std::unique_ptr<OpenALAudio> OpenALAudio::openLoopback(int sampleRate) {
                                  ALC_SHORT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     device->context = alcCreateContext(device->device, attributes);
   }
+#endif
   return std::unique_ptr<OpenALAudio>(new OpenALAudio(std::move(device)));
 }
 
 void OpenALAudio::renderLoopback(std::int16_t* out, int frames) {
   // Silence unless a loopback device fills it: a real device refuses to render on demand.
   std::fill(out, out + 2 * frames, std::int16_t{0});
+#ifndef __EMSCRIPTEN__
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
       alcGetProcAddress(device_ ? device_->device : nullptr, "alcRenderSamplesSOFT"));
   if (!render) return;
   device_->makeCurrent();
   render(device_->device, out, frames);
+#endif
 }
 
 void OpenALAudio::adopt(std::shared_ptr<Device> device, const std::string& deviceName) {

@@ -55,10 +55,12 @@ void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
 SdlApp::SdlApp(SdlOptions options) {
   // Without a display server SDL tries every driver, says so on its own and may end up drawing
   // offscreen; one line of ours says it better.
+#ifndef __EMSCRIPTEN__  // a browser page is its own display
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
     std::cerr << kNoDisplay << "(DISPLAY and WAYLAND_DISPLAY are not set); --headless plays without one" << std::endl;
     return;
   }
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << kNoDisplay << "(" << SDL_GetError() << "); --headless plays without one" << std::endl;
     return;
@@ -73,7 +75,8 @@ SdlApp::SdlApp(SdlOptions options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, not as a mouse
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  DeviceProfile profile = desktopProfile(1024, 768, 1);
+  DeviceProfile profile = options.profile.value_or(desktopProfile(1024, 768, 1));
+  const bool asItself = options.device.empty() && !options.profile;
   if (!options.device.empty()) {
     if (auto p = findProfile(options.device))
       profile = *p;
@@ -112,10 +115,11 @@ SdlApp::SdlApp(SdlOptions options) {
   SDL_GetRendererInfo(renderer_, &info);
   int pw = w, ph = h;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  if (options.device.empty()) profile = desktopProfile(w, h, 1);
-  // Output pixels per content unit: HiDPI doubles them, a shrunk window lessens them.
+  if (asItself) profile = desktopProfile(w, h, 1);
+  // Output pixels per content unit: HiDPI doubles them, a shrunk window lessens them, and a
+  // window of another shape letter-boxes the visible area.
   double outputPpu = std::min(pw / profile.visibleWidth, ph / profile.visibleHeight);
-  if (options.device.empty()) profile.pixelsPerUnit = outputPpu;
+  if (asItself) profile.pixelsPerUnit = outputPpu;
   graphics_ = std::make_shared<SdlGraphics>(renderer_);
   std::cout << "Renderer: " << info.name << ", " << pw << " x " << ph << " pixels"
             << (graphics_->screenBlendSupported() ? "" : ", screen blend drawn as add") << std::endl;
@@ -138,7 +142,9 @@ SdlApp::SdlApp(SdlOptions options) {
     return false;
   };
   platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
+#ifndef __EMSCRIPTEN__  // the page's icons are the web app manifest's
   setWindowIcon(window_, config.assetRoot);
+#endif
   SDL_StopTextInput();  // the keyboard types only while a text field has the focus
 }
 

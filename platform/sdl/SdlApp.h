@@ -3,6 +3,7 @@
 // keyboard input, F11 and Alt+Enter for fullscreen, focus and minimising as suspend and resume.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -18,6 +19,9 @@ class SdlGraphics;
 
 struct SdlOptions {
   std::string device;  // empty: the desktop as itself
+  // A profile the host worked out (the browser build's, from the page): the visible area takes
+  // its shape, letter-boxed into whatever window there is.
+  std::optional<DeviceProfile> profile;
   unsigned seed = 0;
   std::string documentsDir;
   bool softwareRenderer = false;
@@ -50,11 +54,11 @@ class SdlApp {
   // What the settings file will keep: the player's fullscreen choice and window size.
   const DesktopSettings& settings() const { return settings_; }
   void saveSettings();
+  void setSuspended(bool suspended);
 
  private:
   void handle(const SDL_Event& e);
   Point toContent(double windowX, double windowY) const;
-  void setSuspended(bool suspended);
   // Clears to black, clips to the visible area and draws the prepared frame.
   void draw(int outputWidth, int outputHeight);
   void windowResized(int width, int height);

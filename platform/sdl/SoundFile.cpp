@@ -7,8 +7,15 @@
 
 namespace platform {
 
-std::unique_ptr<SoundFile> SoundFile::open(const std::string& path) {
+std::unique_ptr<SoundFile> SoundFile::open(const std::string& requested) {
   std::error_code error;
+  std::string path = requested;
+#ifdef __EMSCRIPTEN__
+  // The browser build packs every sound as Ogg Vorbis beside the name the game asks for, a
+  // tenth of the download.
+  if (!std::filesystem::is_regular_file(path, error))
+    path = std::filesystem::path(path).replace_extension(".ogg").string();
+#endif
   if (!std::filesystem::is_regular_file(path, error)) {
     std::cout << "Audio: sound file " << path << " not found, it stays silent\n";
     return nullptr;
