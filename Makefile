@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build game play package test bench soak clean
+.PHONY: deps build game play package test bench soak clean web web-serve
 
 deps:
 	@bash scripts/deps.sh test
@@ -25,7 +25,10 @@ play: game
 package: game
 	cd build/$(PRESET) && cpack -G DEB
 
+# With Emscripten installed the browser build is made too, so that its test in a real browser
+# runs (once, with the default preset: it tests the page, not the native build).
 test: build
+	@if [ "$(PRESET)" = default ] && command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; fi
 	SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build
@@ -37,6 +40,16 @@ bench: build
 # for 80 virtual minutes on each device profile; prints the figures at the end.
 soak: deps
 	bash tools/reliability/suite.sh soak
+
+# The static site build/web/: the game compiled with Emscripten, for phones and tablets in a browser.
+web:
+	@bash scripts/deps.sh play
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS) --target web-assets
+	PRESET=$(PRESET) JOBS=$(JOBS) bash web/build.sh
+
+web-serve: web
+	python3 web/serve.py build/web $(if $(PORT),--port $(PORT))
 
 clean:
 	rm -rf build

@@ -1,5 +1,7 @@
 #include "platform/Device.h"
 
+#include <algorithm>
+
 namespace platform {
 
 ScreenMetrics ScreenMetrics::forProfile(const DeviceProfile& profile) {
@@ -41,6 +43,17 @@ DeviceProfile desktopProfile(double windowWidth, double windowHeight, double pix
     p.visibleWidth = 768 * windowWidth / windowHeight;
   else
     p.visibleHeight = 1024 * windowHeight / windowWidth;
+  return p;
+}
+
+DeviceProfile browserProfile(double cssWidth, double cssHeight, double devicePixelRatio, bool touch) {
+  const double longSide = std::max(cssWidth, cssHeight), shortSide = std::min(cssWidth, cssHeight);
+  // Phones are under about 500 CSS pixels across when held sideways, tablets over 700.
+  const bool phone = touch && shortSide < 600;
+  DeviceProfile p = *findProfile(!phone ? "ipad" : longSide / shortSide < 1.64 ? "iphone" : "iphone-tall");
+  p.name = phone ? "browser-phone" : "browser-tablet";
+  double cssPerUnit = std::min(longSide / p.visibleWidth, shortSide / p.visibleHeight);
+  p.pixelsPerUnit = cssPerUnit * (devicePixelRatio > 0 ? devicePixelRatio : 1);
   return p;
 }
 

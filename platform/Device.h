@@ -38,5 +38,10 @@ const std::vector<DeviceProfile>& deviceProfiles();
 std::optional<DeviceProfile> findProfile(const std::string& name);
 // The desktop as itself: the window's shape decides the visible area.
 DeviceProfile desktopProfile(double windowWidth, double windowHeight, double pixelsPerUnit);
+// A browser page of the given size in CSS pixels. A touch screen whose short side is that of a
+// phone plays as the phone whose shape is nearest (3:2 or 16:9); anything else as a tablet
+// (4:3). The layouts were made for exactly these shapes, so the page letter-boxes the chosen
+// shape rather than stretching it. Held upright, the page is measured as if turned.
+DeviceProfile browserProfile(double cssWidth, double cssHeight, double devicePixelRatio, bool touch);
 
 }  // namespace platform

@@ -84,8 +84,8 @@ fi
 
 say "building into $prefix (a cold build takes several minutes)"
 # The libraries' CMake and pkg-config files name the prefix they were installed to, so build
-# straight into it; only the stamp written last makes it count.
-rm -rf "$prefix"
+# straight into it; only the stamp written last makes it count. A run that was cut short goes
+# on from the first library it had not finished.
 mkdir -p "$prefix"
 work=$(mktemp -d "$cache_root/.work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -98,9 +98,17 @@ fetch() {  # fetch PACKAGE -> prints the unpacked source dir
   find "$work/src-$1" -maxdepth 1 -mindepth 1 -type d | head -n 1
 }
 
-build() {  # build NAME SOURCE_DIR CMAKE_ARGS...
-  local name=$1 src=$2
+build() {  # build NAME PACKAGE CMAKE_ARGS...
+  local name=$1 src
+  [ -f "$prefix/.built-$name" ] && return 0
+  src=$(fetch "$2")
   shift 2
+  # Opus 1.3.1's release tarball leaves out the CMake file that only picks a default build type
+  # (Debian builds it with autotools); the build type is always given here.
+  if [ "$name" = opus ] && [ ! -f "$src/opus_buildtype.cmake" ]; then
+    echo "# left out of the release tarball; the build type is given on the command line" \
+      >"$src/opus_buildtype.cmake"
+  fi
   say "configuring $name"
   # CMAKE_FIND_ROOT_PATH: find the libraries built here, never Emscripten's own SDL2 config
   # (that one asks for the SDL2 port, which the frozen Debian cache refuses).
@@ -112,29 +120,40 @@ build() {  # build NAME SOURCE_DIR CMAKE_ARGS...
   cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1 &&
     cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 ||
     { tail -n 40 "$work/$name.log" >&2; say "building $name failed"; exit 1; }
+  touch "$prefix/.built-$name"
 }
 
-build sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+# CMake's type-size probe reads the size out of the compiled program, but Emscripten's programs
+# are .js files with the data in a .wasm beside them: give the answers of wasm32 instead.
+sizes() {  # sizes NAME=BYTES... -> the cache entries check_type_size would have made
+  for entry in "$@"; do printf -- '-DHAVE_%s=TRUE -D%s\n' "${entry%%=*}" "$entry"; done
+}
+
+build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2-ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+build sdl2-ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF
-build sdl2-image "$(fetch libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+build sdl2-image libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
 # The web build's sounds travel as Ogg Vorbis, a tenth of their PCM size. libsndfile takes the
 # Xiph codecs only all together, so FLAC and Opus come along though nothing plays them.
-build ogg "$(fetch libogg)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
-build vorbis "$(fetch libvorbis)"
-build flac "$(fetch flac)" -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+# shellcheck disable=SC2046
+build ogg libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF $(sizes INT16_SIZE=2 UINT16_SIZE=2 \
+  INT32_SIZE=4 UINT32_SIZE=4 INT64_SIZE=8 SHORT_SIZE=2 INT_SIZE=4 LONG_SIZE=4 LONG_LONG_SIZE=8)
+build vorbis libvorbis
+build flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
   -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_STACK_PROTECTOR=OFF \
   -DWITH_FORTIFY_SOURCE=OFF -DWITH_OGG=ON
 # Emscripten calls its target x86; there are no SSE or AVX units to probe for.
-build opus "$(fetch opus)" -DOPUS_STACK_PROTECTOR=OFF -DOPUS_BUILD_PROGRAMS=OFF \
+build opus opus -DOPUS_STACK_PROTECTOR=OFF -DOPUS_BUILD_PROGRAMS=OFF \
   -DOPUS_BUILD_TESTING=OFF -DOPUS_X86_MAY_HAVE_SSE=OFF -DOPUS_X86_MAY_HAVE_SSE2=OFF \
   -DOPUS_X86_MAY_HAVE_SSE4_1=OFF -DOPUS_X86_MAY_HAVE_AVX=OFF -DOPUS_X86_PRESUME_SSE=OFF \
   -DOPUS_X86_PRESUME_SSE2=OFF -DOPUS_X86_PRESUME_SSE4_1=OFF -DOPUS_X86_PRESUME_AVX=OFF
-build sndfile "$(fetch libsndfile)" -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF \
+# shellcheck disable=SC2046
+build sndfile libsndfile -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF $(sizes SIZEOF_INT64_T=8 \
+  SIZEOF_LONG=4 SIZEOF_LONG_LONG=8 SIZEOF_SSIZE_T=4 SIZEOF_WCHAR_T=4 SIZEOF_VOIDP=4 SIZEOF_OFF_T=8) \
   -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
   -DBUILD_REGTEST=OFF -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON
 

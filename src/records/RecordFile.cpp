@@ -1,10 +1,10 @@
 #include "records/RecordFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iostream>
-#include <system_error>
+
+#include "platform/NumberText.h"
 
 namespace hexlume {
 
@@ -51,19 +51,14 @@ std::string writable(std::string_view text, bool isKey) {
 std::string RecordValue::text() const {
   if (const auto* text = std::get_if<std::string>(&value_)) return *text;
   // Fixed notation: the shortest digits that read back exactly, and no "1e+05" for a score.
-  char buffer[400];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value_), std::chars_format::fixed);
-  if (error != std::errc()) return "0";
-  return std::string(buffer, end);
+  return platform::fixedNumberText(std::get<double>(value_));
 }
 
 std::optional<double> RecordValue::number() const {
   if (const auto* number = std::get_if<double>(&value_)) return *number;
   const std::string& text = std::get<std::string>(value_);
-  double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
+  std::optional<double> value = platform::parseNumberText(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -42,3 +42,30 @@ TEST(DeviceProfiles, DesktopWindowShapeDecidesTheVisibleArea) {
   EXPECT_DOUBLE_EQ(tall.minVisibleX, 0);
   EXPECT_DOUBLE_EQ(tall.minVisibleY, -128);
 }
+
+TEST(DeviceProfiles, BrowserPagePicksTheNearestShapeAndCountsDevicePixels) {
+  struct Case {
+    const char* what;
+    double cssWidth, cssHeight, ratio;
+    bool touch;
+    const char* model;
+    double visibleWidth, pixelsPerUnit;
+  } cases[] = {
+      // A wide phone: 16:9 letter-boxed by height (390 / 768 CSS px a unit, three pixels each).
+      {"wide phone", 844, 390, 3, true, "iPhone", 1363, 390.0 / 768 * 3},
+      {"wide phone held upright", 390, 844, 3, true, "iPhone", 1363, 390.0 / 768 * 3},
+      {"3:2 phone", 480, 320, 2, true, "iPhone", 1152, 320.0 / 768 * 2},
+      {"tablet", 1024, 768, 2, true, "iPad", 1024, 2},
+      {"wider tablet, boxed by height", 1180, 820, 2, true, "iPad", 1024, 820.0 / 768 * 2},
+      {"small window without touch", 800, 400, 1, false, "iPad", 1024, 400.0 / 768},
+      {"no ratio reported", 1024, 768, 0, false, "iPad", 1024, 1},
+  };
+  for (const auto& c : cases) {
+    DeviceProfile p = browserProfile(c.cssWidth, c.cssHeight, c.ratio, c.touch);
+    EXPECT_EQ(p.platformName, "iPhone OS") << c.what;
+    EXPECT_EQ(p.model, c.model) << c.what;
+    EXPECT_DOUBLE_EQ(p.visibleWidth, c.visibleWidth) << c.what;
+    EXPECT_DOUBLE_EQ(p.visibleHeight, 768) << c.what;
+    EXPECT_NEAR(p.pixelsPerUnit, c.pixelsPerUnit, 1e-9) << c.what;
+  }
+}

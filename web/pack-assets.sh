@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# pack-assets.sh ASSETS OUT WEBSOUND: the folder the browser build downloads. The page plays as
+# a phone or a tablet, so it needs the one sound family those play ("snd/"); every sound becomes
+# Ogg Vorbis beside its name. Files already up to date are left alone.
+set -euo pipefail
+assets=$1 out=$2 websound=$3
+copy_newer() {  # copy_newer FROM_DIR TO_DIR
+  mkdir -p "$2"
+  for f in "$1"/*; do
+    [ -f "$f" ] || continue
+    local t
+    t="$2/$(basename "$f")"
+    [ "$t" -nt "$f" ] || cp "$f" "$t"
+  done
+}
+copy_newer "$assets/img" "$out/img"
+copy_newer "$assets/spr" "$out/spr"
+copy_newer "$assets/fonts" "$out/fonts"
+mkdir -p "$out/snd"
+for f in "$assets"/snd/*; do
+  [ -f "$f" ] || continue
+  name=$(basename "$f")
+  t="$out/snd/${name%.*}.ogg"
+  [ "$t" -nt "$f" ] && continue
+  # Music is long and carries the most bytes: a little lower quality there.
+  quality=0.4
+  case "$name" in FILE01111.* | atmoloop01.*) quality=0.25 ;; esac
+  "$websound" "$f" "$t.part" "$quality"
+  mv "$t.part" "$t"
+done
