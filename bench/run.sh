@@ -83,3 +83,10 @@ section "Classic in play through the renderer, against the plain SDL2 loop"
 
 section "worst frames of the first 30 s of a session"
 "$bench/bench_session"
+
+section "the browser build in headless Chromium, against the native build"
+if [ -f build/web/index.html ] && command -v chromium >/dev/null && command -v chromedriver >/dev/null; then
+  /usr/bin/python3 bench/web_bench.py build/web "$bench/bench_play"
+else
+  echo "no build/web or no chromium/chromedriver: skipped (make web)"
+fi

@@ -22,7 +22,10 @@ struct Page {
   std::unique_ptr<hexlume::App> game;
   std::unique_ptr<platform::sdl::web::DocumentsFlusher> flusher;
   double startMs = 0;
-  std::string lastDump, lastView;
+  std::string lastDump, lastView, lastReport;
+  // Benchmarks: the next framesToMeasure frames are timed whole, the GPU's work included.
+  int framesToMeasure = 0, framesMeasured = 0;
+  double measuredMs = 0;
 };
 
 Page& page() {
@@ -32,9 +35,25 @@ Page& page() {
 
 double clockMs() { return emscripten_get_now() - page().startMs; }
 
+// Reading one pixel back waits until the GPU has drawn the frame.
+void waitForTheGpu(SDL_Renderer* renderer) {
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 void frame() {
   Page& p = page();
-  p.app->step(clockMs());
+  if (p.framesToMeasure > 0) {
+    double start = emscripten_get_now();
+    p.app->step(clockMs());
+    waitForTheGpu(p.app->renderer());
+    p.measuredMs += emscripten_get_now() - start;
+    ++p.framesMeasured;
+    --p.framesToMeasure;
+  } else {
+    p.app->step(clockMs());
+  }
   p.flusher->afterFrame();
 }
 
@@ -85,6 +104,22 @@ EMSCRIPTEN_KEEPALIVE const char* hexlume_view() {
                 cssHeight, pixelWidth, pixelHeight);
   p.lastView = json;
   return p.lastView.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void hexlume_measure_frames(int count) {
+  Page& p = page();
+  p.framesToMeasure = count;
+  p.framesMeasured = 0;
+  p.measuredMs = 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hexlume_frame_report() {
+  Page& p = page();
+  char json[128];
+  std::snprintf(json, sizeof json, "{\"frames\": %d, \"meanMs\": %.4f, \"pending\": %d}", p.framesMeasured,
+                p.framesMeasured ? p.measuredMs / p.framesMeasured : 0.0, p.framesToMeasure);
+  p.lastReport = json;
+  return p.lastReport.c_str();
 }
 
 }

@@ -282,6 +282,13 @@ def tablet_look(driver, url, shots):
     target = page.wait_for("the target colour", lambda d: named(d, "levelFrame")[0].get("stroke"))
     page.wait_for("a tile in the target colour", lambda d: any(t.get("tint") == target for t in live_tiles(d)))
     page.screenshot(os.path.join(shots, "web-tablet-level.png"))
+    # The tab goes into the background (as when the player switches apps or the phone locks):
+    # the game is suspended at once and waits under its pause menu.
+    page.driver.execute_script(
+        "Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+        "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+        "document.dispatchEvent(new Event('visibilitychange'));")
+    page.wait_for("the pause menu after the tab was hidden", lambda d: "C O N T I N U E" in texts(d), timeout=5)
 
 
 def main():

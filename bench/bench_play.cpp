@@ -1,0 +1,85 @@
+// A level of Classic in play through the accelerated renderer, each frame timed whole (the
+// GPU's work included): the native side of the browser build's frame-time ratio, which
+// bench/web_bench.py measures the same way in the page. Needs a display (Xvfb will do).
+//   bench_play [--device NAME] [--frames N]   prints "native play: X ms/frame over N frames"
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace {
+
+std::shared_ptr<platform::DisplayObject> findShown(const std::shared_ptr<platform::DisplayObject>& object,
+                                                   const std::string& name) {
+  if (!object || !object->isVisible) return nullptr;
+  if (object->name == name) return object;
+  if (auto* group = dynamic_cast<platform::Group*>(object.get()))
+    for (const auto& child : group->children())
+      if (auto found = findShown(child, name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string device = "ipad";
+  int frames = 600;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string option = argv[i];
+    if (option == "--device") device = argv[i + 1];
+    if (option == "--frames") frames = std::stoi(argv[i + 1]);
+  }
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  platform::sdl::SdlOptions options;
+  options.device = device;
+  options.seed = 3;
+  platform::sdl::SdlApp app(options);
+  if (!app.ok()) return 1;
+  platform::Platform& p = app.platform();
+  hexlume::App game(p);
+  p.queueSystem(platform::SystemEvent::applicationStart);
+
+  double now = 0;
+  auto runFor = [&](double ms) {
+    for (double end = now + ms; now < end;) app.step(now += 1000.0 / 60);
+  };
+  auto tap = [&](double x, double y) {
+    p.queueTouch(platform::TouchPhase::began, 0, x, y);
+    p.queueTouch(platform::TouchPhase::ended, 0, x, y);
+  };
+  auto tapNamed = [&](const char* name) {
+    auto zone = findShown(p.stage().shared_from_this(), name);
+    if (!zone) {
+      std::printf("bench_play: no %s on the screen\n", name);
+      return false;
+    }
+    platform::Bounds b = zone->contentBounds();
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    return true;
+  };
+  // As a player: P L A Y, C L A S S I C, a touch to start the level, then its tiles change.
+  runFor(5600);
+  if (!tapNamed("playZone")) return 1;
+  runFor(1800);
+  if (!tapNamed("classicButtonZone")) return 1;
+  runFor(1500);
+  tap(512, 464);
+  runFor(1000);
+
+  SDL_Renderer* renderer = app.renderer();
+  auto start = std::chrono::steady_clock::now();
+  for (int f = 0; f < frames; ++f) {
+    app.step(now += 1000.0 / 60);
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  std::printf("native play: %.3f ms/frame over %d frames (%s)\n", ms, frames, device.c_str());
+  return 0;
+}
