@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "platform/sdl/AssetRoot.h"
+#include "platform/sdl/BackgroundWork.h"
 #include "platform/sdl/DesktopDocuments.h"
 #include "platform/sdl/DesktopGameService.h"
 #include "platform/sdl/DesktopPosting.h"
@@ -71,7 +72,7 @@ SdlApp::SdlApp(SdlOptions options) {
     return;
   }
   // Opening the audio device takes a while: it happens while the renderer starts.
-  auto audio = std::async(std::launch::async, [] { return std::make_unique<OpenALAudio>(); });
+  auto audio = std::async(backgroundWork, [] { return std::make_unique<OpenALAudio>(); });
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, not as a mouse
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

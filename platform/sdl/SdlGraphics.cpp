@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlGraphics.h"
 
+#include "platform/sdl/BackgroundWork.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -164,7 +166,7 @@ TextureId SdlGraphics::loadImage(const std::string& path, TextureSize& size) {
   if (auto header = readImageHeader(path)) {
     Entry e;
     bool premultiply = premultiplied_;
-    e.decoding = std::async(std::launch::async, [path, premultiply] { return decode(IMG_Load(path.c_str()), premultiply); });
+    e.decoding = std::async(backgroundWork, [path, premultiply] { return decode(IMG_Load(path.c_str()), premultiply); });
     e.opaque = header->opaque;
     e.path = path;
     e.width = header->width;

@@ -69,7 +69,10 @@ def open_browser(profile_dir):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(options=options, service=Service(shutil.which("chromedriver")))
+    driver = webdriver.Chrome(options=options, service=Service(shutil.which("chromedriver")))
+    driver.set_page_load_timeout(60)  # a page stuck in a loop fails the test instead of hanging it
+    driver.set_script_timeout(30)
+    return driver
 
 
 class Page:
