@@ -1,7 +1,16 @@
-# Copies the page, the manifest, the icons and the service worker into the site, naming the
-# worker's cache after a digest of the game's files.
+# Copies the page, the manifest and the app icons into the site and writes the service worker
+# with the list of files it keeps, its cache named after a digest of the game's files.
 file(COPY ${WEB}/index.html ${WEB}/manifest.webmanifest DESTINATION ${SITE})
-file(COPY ${ICONS}/hexlume-192.png ${ICONS}/hexlume-512.png DESTINATION ${SITE}/icons)
+file(REMOVE_RECURSE ${SITE}/icons)  # icons of an earlier build
+set(files "./" index.html hexlume.js hexlume.wasm hexlume.data manifest.webmanifest)
+foreach(size 256 512)
+  if(EXISTS ${ICONS}/hexlume-${size}.png)
+    file(COPY ${ICONS}/hexlume-${size}.png DESTINATION ${SITE}/icons)
+    list(APPEND files icons/hexlume-${size}.png)
+  else()
+    message(WARNING "No app icon ${ICONS}/hexlume-${size}.png: the page installs without it")
+  endif()
+endforeach()
 set(digest "")
 foreach(f hexlume.js hexlume.wasm hexlume.data index.html manifest.webmanifest)
   file(SHA256 ${SITE}/${f} one)
@@ -9,6 +18,10 @@ foreach(f hexlume.js hexlume.wasm hexlume.data index.html manifest.webmanifest)
 endforeach()
 string(SHA256 digest "${digest}")
 string(SUBSTRING ${digest} 0 16 version)
+list(TRANSFORM files PREPEND "'")
+list(TRANSFORM files APPEND "'")
+list(JOIN files ", " list)
 file(READ ${WEB}/sw.js worker)
 string(REPLACE "@BUILD@" "${version}" worker "${worker}")
+string(REPLACE "@FILES@" "${list}" worker "${worker}")
 file(WRITE ${SITE}/sw.js "${worker}")

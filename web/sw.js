@@ -2,8 +2,7 @@
 // The cache is named after this build's files; a new build installs beside it and removes it.
 'use strict';
 const CACHE = 'hexlume-@BUILD@';
-const FILES = ['./', 'index.html', 'hexlume.js', 'hexlume.wasm', 'hexlume.data', 'manifest.webmanifest',
-               'icons/hexlume-192.png', 'icons/hexlume-512.png'];
+const FILES = [@FILES@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

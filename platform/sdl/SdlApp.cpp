@@ -40,6 +40,7 @@ void firstWindowSize(double aspect, int& w, int& h) {
   h = static_cast<int>(fitW / aspect);
 }
 
+#ifndef __EMSCRIPTEN__
 // The icon the asset generator drew; without it the window keeps the system's.
 void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
   std::string file = assetRoot + "/icons/hexlume-128.png";
@@ -50,6 +51,7 @@ void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
     std::cout << "WARNING: no window icon: " << IMG_GetError() << std::endl;
   }
 }
+#endif
 
 }  // namespace
 
