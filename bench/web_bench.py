@@ -38,7 +38,9 @@ def open_logging_browser(profile):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-    return webdriver.Chrome(options=options, service=Service(shutil.which("chromedriver")))
+    driver = webdriver.Chrome(options=options, service=Service(shutil.which("chromedriver")))
+    driver.set_script_timeout(120)
+    return driver
 
 
 def first_load(site, gzip):
@@ -58,7 +60,7 @@ def first_load(site, gzip):
                     const done = arguments[arguments.length - 1];
                     const check = () => {
                       if (typeof Module !== 'undefined' && Module.calledRun &&
-                          UTF8ToString(Module._hexlume_dump()).includes('"scene": "mainmenu"'))
+                          /"scene":\s*"mainmenu"/.test(UTF8ToString(Module._hexlume_dump())))
                         return done(performance.now());
                       requestAnimationFrame(check);
                     };
@@ -70,7 +72,8 @@ def first_load(site, gzip):
                     message = json.loads(entry["message"])["message"]
                     if message["method"] == "Network.responseReceived":
                         response = message["params"]["response"]
-                        sizes.setdefault(message["params"]["requestId"], [response["url"], 0])
+                        if response["url"].startswith(url):  # not the browser's own pages
+                            sizes.setdefault(message["params"]["requestId"], [response["url"], 0])
                     elif message["method"] == "Network.loadingFinished":
                         request = message["params"]["requestId"]
                         if request in sizes:

@@ -4,7 +4,8 @@ chromedriver, with software WebGL. It serves build/web on 127.0.0.1 and plays as
 phone would: P L A Y and C L A S S I C with the mouse, then two fingers in one touch event on
 two tiles of the target colour for a combo of two, then game over, a tap to continue (the score
 enters the table), a reload, and the score is still in the table. It also takes screenshots of
-the menu and of a level at a phone size and at a tablet size.
+the menu and of a level at a phone size and at a tablet size, hides the tab (the pause menu
+shows) and reloads with the server gone (the service worker plays it offline).
 
     browser_test.py SITE_DIR SCREENSHOT_DIR
 
@@ -51,8 +52,9 @@ class Server:
         self.url = line.rsplit(" at ", 1)[1].strip()
 
     def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=10)
 
 
 def open_browser(profile_dir):
@@ -254,8 +256,8 @@ def score_in_table(page, score):
     return page.wait_for(f"the score {shown} in the table", lambda d: shown in texts(d), timeout=10)
 
 
-def phone_game(driver, url, shots):
-    page = Page(driver, url, PHONE)
+def phone_game(driver, server, shots):
+    page = Page(driver, server.url, PHONE)
     reach_main_menu(page)
     page.wait_for("the menu's buttons", lambda d: "S C O R E S" in texts(d))
     page.screenshot(os.path.join(shots, "web-phone-menu.png"))
@@ -275,8 +277,8 @@ def phone_game(driver, url, shots):
     print(f"after a reload the table still holds {score}")
 
 
-def tablet_look(driver, url, shots):
-    page = Page(driver, url, TABLET)
+def tablet_look(driver, server, shots):
+    page = Page(driver, server.url, TABLET)
     reach_main_menu(page)
     page.wait_for("the menu's buttons", lambda d: "S C O R E S" in texts(d))
     page.screenshot(os.path.join(shots, "web-tablet-menu.png"))
@@ -292,6 +294,15 @@ def tablet_look(driver, url, shots):
         "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
         "document.dispatchEvent(new Event('visibilitychange'));")
     page.wait_for("the pause menu after the tab was hidden", lambda d: "C O N T I N U E" in texts(d), timeout=5)
+    # Once loaded, the game plays offline: its service worker keeps every file.
+    ready = driver.execute_async_script(
+        "const done = arguments[0];"
+        "navigator.serviceWorker.ready.then((r) => done(!!r.active)).catch((e) => done(String(e)));")
+    assert ready is True, f"no service worker: {ready}"
+    server.close()
+    driver.refresh()
+    reach_main_menu(page)
+    print("with the server gone, a reload still reaches the main menu")
 
 
 def main():
@@ -310,7 +321,7 @@ def main():
             with tempfile.TemporaryDirectory(prefix="hexlume-chromium-") as profile:
                 driver = open_browser(profile)
                 try:
-                    run(driver, server.url, shots)
+                    run(driver, server, shots)
                 finally:
                     driver.quit()
     finally:
