@@ -25,12 +25,11 @@ args=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_sta
       -dict="$root/fuzz/dict/$target.dict" -artifact_prefix="$findings/$target-")
 if [ "$jobs" -gt 1 ]; then
   # One process per job for the whole time, each logging to fuzz-N.log in the folder it runs in;
-  # their statistics are added up below.
+  # libFuzzer copies those logs into its own output at the end, where the statistics are added up.
   logs=$out/jobs-$target
   rm -rf "$logs" && mkdir -p "$logs"
   (cd "$logs" && "$root/$exe" "${args[@]}" -jobs="$jobs" -workers="$jobs" "$work" "${seeds[@]}") \
     > "$log" 2>&1 || status=$?
-  cat "$logs"/fuzz-*.log >> "$log" 2>/dev/null
 else
   "$exe" "${args[@]}" "$work" "${seeds[@]}" > "$log" 2>&1 || status=$?
 fi
