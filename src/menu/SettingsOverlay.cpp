@@ -59,14 +59,7 @@ std::shared_ptr<platform::Text> SettingsOverlay::entry(const std::string& s, dou
 }
 
 std::shared_ptr<platform::Sprite> SettingsOverlay::toggle(double x, double y, const std::string& name) {
-  auto on = sprites::getFrameIndex("on"), off = sprites::getFrameIndex("off");
-  auto sprite = p_.display().newSprite(content_.get(), sheet_,
-                                       {sprites::sequence("on", on.value_or(1)), sprites::sequence("off", off.value_or(1))});
-  sprite->name = name;
-  sprite->x = x;
-  sprite->y = y;
-  sprite->xScale = sprite->yScale = 1.5;
-  return sprite;
+  return newSwitch(p_.display(), content_.get(), sheet_, x, y, name);
 }
 
 void SettingsOverlay::create() {

@@ -60,13 +60,7 @@ double AboutPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 :
 
 std::shared_ptr<platform::Text> AboutPanel::text(const std::string& s, double x, double y, double size, int grey,
                                                const std::string& name) {
-  auto t = p_.display().newText(panel_.get(), s, x, y, kLightFont, size);
-  t->anchorX = t->anchorY = 0;
-  t->x = x;
-  t->y = y;
-  t->setFillColor(grey, grey, grey);
-  t->name = name;
-  return t;
+  return sidePanelText(p_, panel_.get(), s, x, y, size, grey, name);
 }
 
 void AboutPanel::preload() {
@@ -77,7 +71,7 @@ void AboutPanel::preload() {
   const DeviceClass device = state_.deviceClass;
   const bool phone = state_.isPhoneClass();
 
-  const double bgX = device == DeviceClass::Phone ? kCx + 130 : phone ? kCx + 25 : kCx + 200;
+  const double bgX = sidePanelX(device, kCx);
   panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));
 
   auto title = sprites::frameImage(p_, panel_.get(), sheet_, "LUM-weiss");

@@ -50,13 +50,7 @@ double HelpPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 : 
 
 std::shared_ptr<platform::Text> HelpPanel::text(platform::Group* parent, const std::string& s, double x, double y,
                                               double size, int grey, const std::string& name) {
-  auto t = p_.display().newText(parent, s, x, y, kLightFont, size);
-  t->anchorX = t->anchorY = 0;
-  t->x = x;
-  t->y = y;
-  t->setFillColor(grey, grey, grey);
-  t->name = name;
-  return t;
+  return sidePanelText(p_, parent, s, x, y, size, grey, name);
 }
 
 void HelpPanel::preload() {
@@ -67,7 +61,7 @@ void HelpPanel::preload() {
   const DeviceClass device = state_.deviceClass;
   const bool phone = state_.isPhoneClass();
 
-  const double bgX = device == DeviceClass::Phone ? kCx + 130 : (device == DeviceClass::TallPhone || device == DeviceClass::Android) ? kCx + 25 : kCx + 200;
+  const double bgX = sidePanelX(device, kCx);
   panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));
 
   text(panel_.get(), "H E L P", 280, 50, 50, 255, "helpTitle");

@@ -143,14 +143,7 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
 }
 
 std::shared_ptr<platform::Sprite> PauseMenu::toggle(double x, double y, const std::string& name) {
-  auto on = sprites::getFrameIndex("on"), off = sprites::getFrameIndex("off");
-  auto sprite = p_.display().newSprite(buttons_.get(), sheet_,
-                                       {sprites::sequence("on", on.value_or(1)), sprites::sequence("off", off.value_or(1))});
-  sprite->name = name;
-  sprite->x = x;
-  sprite->y = y;
-  sprite->xScale = sprite->yScale = 1.5;
-  return sprite;
+  return newSwitch(p_.display(), buttons_.get(), sheet_, x, y, name);
 }
 
 // On phones the block is scaled about its top centre and y places that top; elsewhere y is

@@ -1,5 +1,7 @@
 #include "panels/SidePanel.h"
 
+#include "ui/Labels.h"
+
 namespace hexlume {
 
 namespace {
@@ -42,6 +44,22 @@ void slideInSidePanel(platform::Platform& p, const std::shared_ptr<platform::Gro
   panel->isVisible = true;
   panel->toFront();
   p.transition().to(panel, {.x = shownX}, {.time = ms, .easing = platform::Easing::outExpo});
+}
+
+double sidePanelX(DeviceClass device, double cx) {
+  if (device == DeviceClass::Phone) return cx + 130;
+  return isPhoneClass(device) ? cx + 25 : cx + 200;
+}
+
+std::shared_ptr<platform::Text> sidePanelText(platform::Platform& p, platform::Group* parent, const std::string& text,
+                                              double x, double y, double size, int grey, const std::string& name) {
+  auto t = p.display().newText(parent, text, x, y, kLightFont, size);
+  t->anchorX = t->anchorY = 0;
+  t->x = x;
+  t->y = y;
+  t->setFillColor(grey, grey, grey);
+  t->name = name;
+  return t;
 }
 
 }  // namespace hexlume

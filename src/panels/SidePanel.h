@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "services/DeviceClass.h"
 
 namespace hexlume {
 
@@ -15,6 +16,11 @@ namespace hexlume {
 std::shared_ptr<platform::Group> buildSidePanel(platform::Platform& p, const std::string& prefix, double bgX,
                                                 double hiddenOffset,
                                                 std::function<bool(const platform::TouchEvent&)> onBackground);
+// Where the card lies across on each device class, around the canvas centre cx.
+double sidePanelX(DeviceClass device, double cx);
+// A grey text on the card, anchored at its top-left corner.
+std::shared_ptr<platform::Text> sidePanelText(platform::Platform& p, platform::Group* parent, const std::string& text,
+                                              double x, double y, double size, int grey, const std::string& name);
 // The panel comes in from hiddenOffset beyond the right edge to shownX, in front of the rest.
 void slideInSidePanel(platform::Platform& p, const std::shared_ptr<platform::Group>& panel, double shownX,
                       double hiddenOffset, double ms);

@@ -2,10 +2,19 @@
 // The music and sound switches that the settings overlay and the pause menu both show: an
 // "on"/"off" sprite, the flag in the shared state, and what the player hears when it flips.
 #include "app/AppState.h"
+#include <memory>
+#include <string>
+
+#include "platform/Display.h"
 #include "platform/DisplayObject.h"
 #include "services/SoundPlayer.h"
 
 namespace hexlume {
+
+// An "on"/"off" switch sprite from the sheet at one and a half times its size.
+std::shared_ptr<platform::Sprite> newSwitch(platform::Display& display, platform::Group* parent,
+                                            const std::shared_ptr<const platform::ImageSheet>& sheet, double x, double y,
+                                            const std::string& name);
 
 void showSwitch(platform::Sprite& toggle, bool on);
 
