@@ -179,6 +179,7 @@ int runWindow(const Options& o) {
   so.fullscreen = o.fullscreen;
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
+  so.launchColour = hexlume::kBackgroundColour;
   platform::sdl::SdlApp app(so);
   if (!app.ok()) return 1;
   hexlume::App game(app.platform());

@@ -73,8 +73,6 @@ SdlApp::SdlApp(SdlOptions options) {
               << "\" driver, which shows nothing); --headless plays without one" << std::endl;
     return;
   }
-  // Opening the audio device takes a while: it happens while the renderer starts.
-  auto audio = std::async(backgroundWork, [] { return std::make_unique<OpenALAudio>(); });
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, not as a mouse
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -113,6 +111,11 @@ SdlApp::SdlApp(SdlOptions options) {
     std::cerr << "hexlume: no renderer for the window: " << SDL_GetError() << std::endl;
     return;
   }
+  if (options.launchColour) showLaunchColour(*options.launchColour);
+  // Opening the audio device takes a while: it happens while the graphics and the platform are
+  // made ready. Not sooner: it and the renderer both load libraries, which dlopen lets through
+  // one at a time, and beside the renderer's start it held the launch colour up by 10-20 ms.
+  auto audio = std::async(backgroundWork, [] { return std::make_unique<OpenALAudio>(); });
   SDL_GetWindowSize(window_, &w, &h);  // fullscreen: the screen's size
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
@@ -149,6 +152,21 @@ SdlApp::SdlApp(SdlOptions options) {
   setWindowIcon(window_, config.assetRoot);
 #endif
   SDL_StopTextInput();  // the keyboard types only while a text field has the focus
+}
+
+// Presented before anything else is loaded: the window has the game's colour as soon as an
+// empty window would have been drawn. A clear is all it takes, so no shader has to be compiled
+// for this frame (the first draw of any kind costs a software renderer several milliseconds).
+void SdlApp::showLaunchColour(const Color& c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
+  SDL_RenderClear(renderer_);
+  present();
+}
+
+void SdlApp::present() {
+  SDL_RenderPresent(renderer_);
+  if (presentedFrames_++ == 0) firstPresentedAt_ = std::chrono::steady_clock::now();
 }
 
 SdlApp::~SdlApp() {
@@ -269,8 +287,7 @@ void SdlApp::step(double nowMs) {
   if (!platform_->prepareFrame(*graphics_, pw, ph) && redrawFrames_ == 0) return;
   redrawFrames_ = std::max(0, redrawFrames_ - 1);
   draw(pw, ph);
-  SDL_RenderPresent(renderer_);
-  ++presentedFrames_;
+  present();
 }
 
 void SdlApp::draw(int pw, int ph) {
@@ -301,8 +318,7 @@ bool SdlApp::screenshot(const std::string& path) {
             IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) std::cout << "ERROR: screenshot \"" << path << "\" not written: " << SDL_GetError() << std::endl;
   if (shot) SDL_FreeSurface(shot);
-  SDL_RenderPresent(renderer_);
-  ++presentedFrames_;
+  present();
   return ok;
 }
 

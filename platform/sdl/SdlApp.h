@@ -1,6 +1,7 @@
 #pragma once
 // The desktop: a resizable, letter-boxed window, the accelerated renderer, mouse, touch and
 // keyboard input, F11 and Alt+Enter for fullscreen, focus and minimising as suspend and resume.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ struct SdlOptions {
   bool softwareRenderer = false;
   bool fullscreen = false;                // this run, whatever the settings file says
   int windowWidth = 0, windowHeight = 0;  // this run's window in points; 0: as remembered
+  // The window shows this colour from the moment it opens, before the game has built its first
+  // frame (a launch screen in the game's background colour, not a black or empty window).
+  std::optional<Color> launchColour;
 };
 
 class SdlApp {
@@ -47,6 +51,8 @@ class SdlApp {
   // that would look the same as the one on screen is skipped.
   void step(double nowMs);
   long presentedFrames() const { return presentedFrames_; }
+  // When the window first showed something; the clock's epoch before then.
+  std::chrono::steady_clock::time_point firstPresentedAt() const { return firstPresentedAt_; }
   // Draws the current frame again and writes what the window shows to a PNG.
   bool screenshot(const std::string& path);
   void toggleFullscreen();
@@ -62,6 +68,8 @@ class SdlApp {
   // Clears to black, clips to the visible area and draws the prepared frame.
   void draw(int outputWidth, int outputHeight);
   void windowResized(int width, int height);
+  void showLaunchColour(const Color& colour);
+  void present();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -73,6 +81,7 @@ class SdlApp {
   bool quit_ = false;
   int redrawFrames_ = 0;  // frames to draw whether or not anything changed
   long presentedFrames_ = 0;
+  std::chrono::steady_clock::time_point firstPresentedAt_{};
   std::string settingsFile_;
   DesktopSettings settings_;
   bool settingsChanged_ = false;

@@ -102,7 +102,7 @@ void App::buildBackground() {
   auto* back = platform_.backLayer().get();
   backgroundColour = d.newRect(back, s.minVisibleX, s.minVisibleY, s.visibleWidth(), s.visibleHeight());
   backgroundColour->anchorX = backgroundColour->anchorY = 0;
-  backgroundColour->setFillColor(240, 240, 230);
+  backgroundColour->fill = kBackgroundColour;
   backgroundColour->name = "bgColor";
   menuBackground = d.newImageRect(back, "img/bg.jpg", 1364, 768);
   menuBackground->anchorX = menuBackground->anchorY = 0;

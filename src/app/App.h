@@ -20,6 +20,9 @@
 
 namespace hexlume {
 
+// Behind everything the game draws; the window shows it from the moment it opens.
+inline const platform::Color kBackgroundColour = platform::Color::rgb255(240, 240, 230);
+
 class App {
   // First, so that every module below can reach the platform while it is built.
   platform::Platform& platform_;

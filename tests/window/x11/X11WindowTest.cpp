@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <sys/select.h>
 #include <signal.h>
@@ -211,6 +213,36 @@ TEST_F(X11Window, OpensAtTheLargestFourByThreeInMostOfTheScreenWithTitleAndIcon)
   EXPECT_NEAR(w, h * 4 / 3, 1);
   EXPECT_STREQ(SDL_GetWindowTitle(app->window()), "Hexlume");
   EXPECT_TRUE(SDL_GetWindowFlags(app->window()) & SDL_WINDOW_RESIZABLE);
+}
+
+// What the X server shows in the window, read over a connection of our own: no frame of the
+// game is drawn for it.
+Uint32 shownAt(SDL_Window* window, int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0xdeadbeef;
+  XSync(info.info.x11.display, False);  // everything the window was sent has reached the server
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return 0xdeadbeef;
+  Uint32 rgb = 0xdeadbeef;
+  if (XImage* image = XGetImage(dpy, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+    rgb = static_cast<Uint32>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+    XDestroyImage(image);
+  }
+  XCloseDisplay(dpy);
+  return rgb;
+}
+
+TEST_F(X11Window, ShowsTheLaunchColourBeforeTheGameHasDrawnAnything) {
+  sdl::SdlOptions options;
+  options.documentsDir = documents.path().string();
+  options.windowWidth = 1024, options.windowHeight = 768;
+  options.launchColour = hexlume::kBackgroundColour;
+  sdl::SdlApp app(options);
+  ASSERT_TRUE(app.ok());
+  EXPECT_EQ(app.presentedFrames(), 1);
+  EXPECT_EQ(shownAt(app.window(), 512, 384), 0xF0F0E6u);
+  EXPECT_EQ(shownAt(app.window(), 1, 766), 0xF0F0E6u);
 }
 
 TEST_F(X11Window, ResizedWideAndTallTheCanvasKeepsItsShapeBetweenBlackBars) {
