@@ -2,7 +2,8 @@
  * would write a small SDL program. One window of 1024 x 768 on the accelerated renderer.
  *
  *   plain_sdl empty                 opens the window, presents one cleared frame, says so on
- *                                   stdout ("presented") and waits to be killed
+ *                                   stdout ("presented NS", NS the moment of the present on
+ *                                   the monotonic clock) and waits to be killed
  *   plain_sdl background IMAGE      draws only that image, full window, about 60 times a second
  *   plain_sdl quads FILE ROUNDS N   draws the quads listed in FILE, one SDL_RenderGeometry call
  *                                   each, N frames a round; prints the best round's ms a frame
@@ -15,6 +16,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 static SDL_Window* window;
 static SDL_Renderer* renderer;
@@ -43,10 +45,12 @@ static int quit(void) {
 }
 
 static int empty(void) {
+  struct timespec now;
   if (!openWindow()) return 1;
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  printf("presented\n");
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  printf("presented %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
   fflush(stdout);
   while (!quit()) SDL_Delay(10);
   return 0;
