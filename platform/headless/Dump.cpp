@@ -1,8 +1,11 @@
 #include "platform/headless/Dump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/DisplayObject.h"
@@ -12,6 +15,13 @@ namespace platform::headless {
 
 void appendJsonString(std::string& out, const std::string& s) {
   out += '"';
+  // Most names and texts need no escape: appended whole.
+  auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+  if (std::all_of(s.begin(), s.end(), plain)) {
+    out += s;
+    out += '"';
+    return;
+  }
   for (unsigned char c : s) {
     switch (c) {
       case '"': out += "\\\""; break;
@@ -74,6 +84,17 @@ void appendChannel(std::string& out, float v) {
   out.append(buf, end);
 }
 
+// The node as the class its type name says, or null. The name is asked first: a dynamic cast
+// that fails walks the class tree comparing type names as strings, and most nodes are leaves.
+template <class T>
+const T* as(const DisplayObject& o, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (std::strcmp(o.typeName(), name) == 0) return dynamic_cast<const T*>(&o);
+  return nullptr;
+}
+
+const Group* asGroup(const DisplayObject& o) { return as<Group>(o, {"group"}); }
+
 // The content bounds of every node in drawing order (the order the writer visits them), each
 // computed once from its parent's transform: a group's are the union of its children's.
 Bounds collectBounds(const DisplayObject& o, const Transform& parentToContent, std::vector<Bounds>& out) {
@@ -81,7 +102,7 @@ Bounds collectBounds(const DisplayObject& o, const Transform& parentToContent, s
   out.emplace_back();
   Transform m = parentToContent * o.localTransform();
   Bounds b;
-  if (auto* g = dynamic_cast<const Group*>(&o)) {
+  if (auto* g = asGroup(o)) {
     for (const auto& c : g->children()) b.add(collectBounds(*c, m, out));
   } else if (Bounds box = o.localBox(); !box.empty) {
     b.add(m.apply({box.xMin, box.yMin}));
@@ -119,14 +140,14 @@ struct Writer {
     out += o.typeName();
     out += '"';
     if (!o.name.empty()) text(",\"name\":", o.name);
-    if (auto* t = dynamic_cast<const Text*>(&o)) text(",\"text\":", t->text());
-    if (auto* i = dynamic_cast<const Image*>(&o)) {
+    if (auto* t = as<Text>(o, {"text"})) text(",\"text\":", t->text());
+    if (auto* i = as<Image>(o, {"image"})) {
       if (!i->frameName.empty())
         text(",\"frame\":", i->frameName);
       else if (!i->file.empty())
         text(",\"file\":", i->file);
     }
-    if (auto* s = dynamic_cast<const Sprite*>(&o)) {
+    if (auto* s = as<Sprite>(o, {"sprite"})) {
       text(",\"frame\":", s->frameName());
       text(",\"sequence\":", s->sequence());
     }
@@ -143,13 +164,13 @@ struct Writer {
     }
     out += o.isVisible ? ",\"visible\":true,\"alpha\":" : ",\"visible\":false,\"alpha\":";
     appendJsonNumber(out, o.alpha);
-    auto* g = dynamic_cast<const Group*>(&o);
+    auto* g = asGroup(o);
     if (!g) {
       rgb(",\"tint\":[", o.fill);
       out += ",\"blend\":\"";
       out += blendName(o.blendMode);
       out += '"';
-      if (auto* r = dynamic_cast<const Rect*>(&o); r && r->strokeWidth > 0) rgb(",\"stroke\":[", r->stroke);
+      if (auto* r = as<Rect>(o, {"rect", "roundedRect"}); r && r->strokeWidth > 0) rgb(",\"stroke\":[", r->stroke);
     } else {
       out += ",\"children\":[";
       for (std::size_t i = 0; i < g->numChildren(); ++i) {

@@ -135,6 +135,40 @@ TEST_F(HeadlessTest, DumpBoundsOfNestedGroupsAreInContentUnits) {
   EXPECT_NE(dump.find("{\"type\":\"group\",\"bounds\":[90,-10,210,40],"), std::string::npos) << dump;
 }
 
+// Each kind of node shows its own fields: a rounded frame its stroke, an image its file, a text
+// its words, and a text field (a group of its own kind) its parts.
+TEST_F(HeadlessTest, DumpGivesEachKindOfNodeItsOwnFields) {
+  auto card = p.display().newRoundedRect(&p.stage(), 100, 100, 40, 20, 4);
+  card->name = "card";
+  card->strokeWidth = 2;
+  card->setStrokeColor(1, 2, 3);
+  p.display().newImageRect(&p.stage(), "img/bg.jpg", 1364, 768)->name = "back";
+  auto field = p.native().newTextField(512, 600, 300, 50);
+  field->name = "field";
+  field->setText("AB");
+  std::string dump = app.dump();
+  for (const char* expected : {"{\"type\":\"roundedRect\",\"name\":\"card\",", "\"blend\":\"normal\",\"stroke\":[1,2,3]}",
+                               "{\"type\":\"image\",\"name\":\"back\",\"file\":\"img/bg.jpg\",",
+                               "{\"type\":\"group\",\"name\":\"field\",", "\"name\":\"textFieldText\",\"text\":\"AB\""})
+    EXPECT_NE(dump.find(expected), std::string::npos) << expected << " in " << dump;
+}
+
+// Names and texts are the game's own or the player's: whatever they hold, the dump stays JSON.
+TEST(DumpStrings, EscapeWhatJsonCannotHoldAsItIs) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", R"("")"},
+      {"G A M E  O V E R", R"("G A M E  O V E R")"},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"back\\slash", R"("back\\slash")"},
+      {"two\nlines\r\tend", R"("two\nlines\r\tend")"},
+      {std::string("bell\x07 and nul") + '\0', R"("bell\u0007 and nul\u0000")"},
+      {"caf\xc3\xa9 \xe2\x9c\x93", "\"caf\xc3\xa9 \xe2\x9c\x93\""},  // UTF-8 passes as it is
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::headless::jsonString(c.in), c.out) << c.in;
+}
+
 // Dumps print numbers rounded to thousandths as "%.10g" would print them.
 TEST(DumpNumbers, MatchThePrintfForm) {
   std::vector<double> values = {0, -0.0, 0.0004, -0.0004, 0.0005, -0.0006, 1, -1, 0.5, 0.333333, 2.0 / 3,
