@@ -67,17 +67,23 @@ def first_load(site, gzip):
                     check();""")
                 bt.reach_main_menu(page)
                 time.sleep(2)  # the service worker fetches its copy now; it is not the first load
+                # Bytes on the wire for each response: what the network stack counted, or the
+                # body's Content-Length where that is more. A body that WebAssembly compiles as
+                # it streams in is often counted as its headers alone.
                 sizes = {}
                 for entry in driver.get_log("performance"):
                     message = json.loads(entry["message"])["message"]
-                    if message["method"] == "Network.responseReceived":
-                        response = message["params"]["response"]
+                    method, params = message["method"], message["params"]
+                    if method == "Network.responseReceived":
+                        response = params["response"]
                         if response["url"].startswith(url):  # not the browser's own pages
-                            sizes.setdefault(message["params"]["requestId"], [response["url"], 0])
-                    elif message["method"] == "Network.loadingFinished":
-                        request = message["params"]["requestId"]
-                        if request in sizes:
-                            sizes[request][1] = message["params"]["encodedDataLength"]
+                            length = next((v for k, v in response.get("headers", {}).items()
+                                           if k.lower() == "content-length"), "0")
+                            entry = sizes.setdefault(params["requestId"], [response["url"], 0])
+                            entry[1] = max(entry[1], int(length) if str(length).isdigit() else 0)
+                    elif method == "Network.loadingFinished" and params["requestId"] in sizes:
+                        entry = sizes[params["requestId"]]
+                        entry[1] = max(entry[1], int(params["encodedDataLength"]))
                 return menu_ms, sizes
             finally:
                 driver.quit()
