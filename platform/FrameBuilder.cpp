@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 // Covers smaller than this share of the output hide too little to pay for looking.
 constexpr double kSmallestCover = 1.0 / 16;
 // Enough for a background, a board and a panel; a frame rarely has more large opaque areas.
@@ -27,8 +25,8 @@ Vertex FrameBuilder::makeVertex(Point p, float u, float v, const Color& c, float
   float a = c.a * alpha;
   bool weighted = premultiplied_ || blend == BlendMode::multiply || blend == BlendMode::screen;
   float k = weighted ? a : 1.f;
-  return {static_cast<float>(p.x), static_cast<float>(p.y), byte(c.r * k), byte(c.g * k), byte(c.b * k),
-          byte(a), u, v};
+  return {static_cast<float>(p.x), static_cast<float>(p.y), channelByte(c.r * k), channelByte(c.g * k), channelByte(c.b * k),
+          channelByte(a), u, v};
 }
 
 bool FrameBuilder::build(const Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels,

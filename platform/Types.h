@@ -48,6 +48,9 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// A 0..1 channel as the byte a renderer takes, clamped and rounded.
+inline std::uint8_t channelByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
 enum class BlendMode { normal, multiply, screen, add };
 const char* blendName(BlendMode mode);
 

@@ -158,8 +158,7 @@ SdlApp::SdlApp(SdlOptions options) {
 // empty window would have been drawn. A clear is all it takes, so no shader has to be compiled
 // for this frame (the first draw of any kind costs a software renderer several milliseconds).
 void SdlApp::showLaunchColour(const Color& c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
+  SDL_SetRenderDrawColor(renderer_, channelByte(c.r), channelByte(c.g), channelByte(c.b), 255);
   SDL_RenderClear(renderer_);
   present();
 }
