@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -70,11 +71,7 @@ double classicMs = 0;
 void BM_DumpClassic(benchmark::State& state) {
   HeadlessPlatform app({"ipad", 11, "", HEXLUME_ASSET_DIR});
   std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
-  app.platform().queueSystem(platform::SystemEvent::applicationStart);
-  hexlume::App game(app.platform());
-  app.advance(3900);
-  app.platform().composer().gotoScene("game");
-  app.advance(1000);
+  auto game = bench::startClassic(app);
   app.touch(512, 464);
   app.advance(2000);
   std::cout.rdbuf(console);

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "BusyScene.h"
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlGraphics.h"
@@ -109,11 +110,7 @@ BENCHMARK(BM_BusyFrame)->Name("BM_BusyFrame/100frames")->Iterations(100)->Unit(b
 void BM_ClassicFrame(benchmark::State& state) {
   platform::headless::HeadlessPlatform app({"ipad", 11, "", HEXLUME_ASSET_DIR});
   std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
-  app.platform().queueSystem(platform::SystemEvent::applicationStart);
-  hexlume::App game(app.platform());
-  app.advance(3900);
-  app.platform().composer().gotoScene("game");
-  app.advance(1000);
+  auto game = bench::startClassic(app);
   app.touch(512, 464);
   NoPixels out(app.platform().resources().graphics());
   busyFrame(app.platform(), out, app.now() + 1000.0 / 60);  // makes the textures of the screen

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/FrameBuilder.h"
 #include "platform/sdl/SdlApp.h"
@@ -98,20 +99,6 @@ double plainLoop(const std::string& program, const fs::path& quads, int rounds, 
   return ms;
 }
 
-struct Session {
-  platform::sdl::SdlApp& app;
-  double now = 0;
-  void run(double ms) {
-    for (double end = now + ms; now < end;) app.step(now += 1000.0 / 60);
-  }
-  void tap(double x, double y) {
-    app.platform().queueTouch(platform::TouchPhase::began, 0, x, y);
-    run(17);
-    app.platform().queueTouch(platform::TouchPhase::ended, 0, x, y);
-    run(17);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,13 +111,8 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   fs::path dir = fs::temp_directory_path() / ("hexlume-bench-gl-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  platform::sdl::SdlOptions options;
-  options.windowWidth = 1024;  // the window of the measurements, whatever was remembered
-  options.windowHeight = 768;
-  options.seed = 7;
-  options.documentsDir = dir.string();
   std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
-  platform::sdl::SdlApp app(options);
+  platform::sdl::SdlApp app(bench::measuredWindow(dir));
   std::cout.rdbuf(console);
   if (!app.ok()) return 1;
   std::cout.rdbuf(nullptr);
@@ -139,7 +121,7 @@ int main(int argc, char** argv) {
   p.queueSystem(platform::SystemEvent::applicationStart);
   hexlume::App game(p);
   // Into Classic's first level, in play, its tiles tinted under multiply.
-  Session s{app};
+  bench::WindowSession s{app};
   s.run(4000);
   p.composer().gotoScene("game");
   s.run(1500);

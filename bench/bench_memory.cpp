@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -35,11 +36,7 @@ int main(int argc, char** argv) {
   long traced = 0;
   app.setTrace([&traced](const std::string&) { ++traced; });  // as --trace does, without the file
   std::streambuf* console = std::cout.rdbuf(nullptr);       // the game's console lines
-  app.platform().queueSystem(platform::SystemEvent::applicationStart);
-  hexlume::App game(app.platform());
-  app.advance(3900);
-  app.platform().composer().gotoScene("game");
-  app.advance(1000);
+  auto game = bench::startClassic(app);
   std::vector<double> sizes;
   std::vector<std::string> scenes;
   long taps = 0, restarts = 0;

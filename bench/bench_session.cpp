@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlGraphics.h"
@@ -82,13 +83,8 @@ struct Session {
 
 // Logo, menu, the mode list, one mode, and taps over its board until 30 s.
 std::vector<Frame> run(int mode, const fs::path& documents) {
-  platform::sdl::SdlOptions options;
-  options.windowWidth = 1024;  // the window of the measurements, whatever was remembered
-  options.windowHeight = 768;
-  options.seed = 7;
-  options.documentsDir = documents.string();
   std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
-  platform::sdl::SdlApp app(options);
+  platform::sdl::SdlApp app(bench::measuredWindow(documents));
   std::cout.rdbuf(console);
   if (!app.ok()) return {};
   std::cout.rdbuf(nullptr);

@@ -11,24 +11,14 @@
 #include <filesystem>
 #include <string>
 
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlGraphics.h"
 
 namespace {
 
-struct Session {
-  platform::sdl::SdlApp& app;
-  double now = 0;
-  void run(double ms) {
-    for (double end = now + ms; now < end;) app.step(now += 1000.0 / 60);
-  }
-  void tap(double x, double y) {
-    app.platform().queueTouch(platform::TouchPhase::began, 0, x, y);
-    run(17);
-    app.platform().queueTouch(platform::TouchPhase::ended, 0, x, y);
-    run(17);
-  }
+struct Session : bench::WindowSession {
   // Draws the current frame once more and reads it back from the window.
   bool save(const std::string& path) {
     SDL_Renderer* r = app.renderer();
@@ -55,19 +45,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
-  platform::sdl::SdlOptions options;
-  options.windowWidth = 1024;  // the window of the measurements, whatever was remembered
-  options.windowHeight = 768;
-  options.seed = 7;
   // A fresh player: no records, no remembered settings.
   std::filesystem::path documents = std::filesystem::temp_directory_path() / ("hexlume-screens-" + std::to_string(getpid()));
   std::filesystem::create_directories(documents);
-  options.documentsDir = documents.string();
-  platform::sdl::SdlApp app(options);
+  platform::sdl::SdlApp app(bench::measuredWindow(documents));
   if (!app.ok()) return 1;
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
   hexlume::App game(app.platform());
-  Session s{app};
+  Session s{{app}};
   s.run(8000);
   bool ok = s.save(dir + "/menu.png");
   app.platform().composer().gotoScene("game");
