@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -35,27 +36,21 @@ void say(const char* line, Clock::time_point at) {
   std::fflush(stdout);
 }
 
-// The game's side: as main() opens the window, then one frame.
-int gameChild() {
-  auto documents = std::filesystem::temp_directory_path() / ("hexlume-bench-" + std::to_string(getpid()));
+// The game's side, on a fresh documents folder: as main() opens the window, then one frame.
+// It waits to be killed, so the benchmark removes the folder.
+int gameChild(const std::filesystem::path& documents) {
   std::filesystem::create_directories(documents);
-  {
-    platform::sdl::SdlOptions options;
-    options.windowWidth = 1024;  // the window of the measurements, whatever was remembered
-    options.windowHeight = 768;
-    options.documentsDir = documents.string();
-    options.launchColour = hexlume::kBackgroundColour;
-    platform::sdl::SdlApp app(options);
-    if (!app.ok()) return 1;
-    hexlume::App game(app.platform());
-    app.platform().queueSystem(platform::SystemEvent::applicationStart);
-    app.step(0);
-    auto drawn = Clock::now();
-    say("presented", app.firstPresentedAt());
-    say("drawn", drawn);
-    pause();  // until the benchmark ends us
-  }
-  std::filesystem::remove_all(documents);
+  platform::sdl::SdlOptions options = bench::measuredWindow(documents);
+  options.launchColour = hexlume::kBackgroundColour;
+  platform::sdl::SdlApp app(options);
+  if (!app.ok()) return 1;
+  hexlume::App game(app.platform());
+  app.platform().queueSystem(platform::SystemEvent::applicationStart);
+  app.step(0);
+  auto drawn = Clock::now();
+  say("presented", app.firstPresentedAt());
+  say("drawn", drawn);
+  pause();  // until the benchmark ends us
   return 0;
 }
 
@@ -107,25 +102,28 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--game") == 0) return gameChild();
+  if (argc == 3 && std::strcmp(argv[1], "--game") == 0) return gameChild(argv[2]);
   if (argc < 2) {
     std::fprintf(stderr, "usage: bench_startup PLAIN_SDL [RUNS]\n");
     return 2;
   }
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  auto folders = std::filesystem::temp_directory_path() / ("hexlume-bench-startup-" + std::to_string(getpid()));
   std::vector<double> plain, game, drawn;
   for (int i = 0; i < runs; ++i) {
     // Turns, so that a busy moment of the machine falls on both.
     plain.push_back(timeToLines({argv[1], "empty"}, {"presented"})[0]);
-    auto g = timeToLines({self, "--game"}, {"presented", "drawn"});
+    auto g = timeToLines({self, "--game", (folders / std::to_string(i)).string()}, {"presented", "drawn"});
     game.push_back(g[0]);
     drawn.push_back(g[1]);
     if (plain.back() < 0 || game.back() < 0 || drawn.back() < 0) {
       std::fprintf(stderr, "bench_startup: a child never presented a frame\n");
+      std::filesystem::remove_all(folders);
       return 1;
     }
   }
+  std::filesystem::remove_all(folders);
   double p = median(plain), g = median(game), d = median(drawn);
   std::printf("start-up (median of %d runs): empty SDL2 window %.1f ms; game: launch colour %.1f ms, "
               "first frame of the game itself %.1f ms (%.3f x the empty window)\n",
