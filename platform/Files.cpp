@@ -94,6 +94,16 @@ bool writeAll(int fd, std::string_view contents) {
 
 }  // namespace
 
+std::string writeWholeFile(const fs::path& path, std::string_view contents) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  bool written = writeAll(fd, contents);
+  int savedErrno = errno;
+  // A file system may report a failed write only when the file is closed.
+  if (::close(fd) != 0 && written) written = false, savedErrno = errno;
+  return written ? std::string() : std::strerror(savedErrno);
+}
+
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp-";

@@ -48,6 +48,11 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path);
 // console line when it could not.
 bool writeTextFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// Writes straight into `path` (which may be a device or a pipe, such as a test's /dev/full),
+// creating or truncating it, and closes it. Returns why it could not ("No space left on
+// device"), or an empty text when every byte was written.
+std::string writeWholeFile(const std::filesystem::path& path, std::string_view contents);
+
 // A process killed in the middle of writeTextFileAtomically leaves its temporary file beside
 // `path`. Removes every such leftover of `path` (nothing else) with one console line; returns
 // how many went.

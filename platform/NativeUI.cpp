@@ -26,6 +26,25 @@ std::string cutUtf8(const std::string& text, std::size_t maxBytes) {
   return text.substr(0, end);
 }
 
+bool isValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
 namespace {
 void eraseLastCharacter(std::string& s) {
   if (s.empty()) return;
@@ -223,6 +242,10 @@ std::shared_ptr<TextField> NativeUI::focusedField() const {
 void NativeUI::typeText(const std::string& utf8) {
   auto f = focus_.lock();
   if (!f || f->removed() || utf8.empty()) return;
+  if (!isValidUtf8(utf8)) {
+    std::cout << "Text field: typed bytes that are not UTF-8 text are dropped" << std::endl;
+    return;
+  }
   f->setText(f->text() + utf8);
   notify(*f, TextFieldEvent::editing, utf8);
 }

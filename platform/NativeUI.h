@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DisplayObject.h"
@@ -92,5 +93,8 @@ class NativeUI {
 
 // Drops whole UTF-8 characters from the end until the text is at most maxBytes long.
 std::string cutUtf8(const std::string& text, std::size_t maxBytes);
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF. Text that is not would make the dump invalid JSON and a record file unreadable text.
+bool isValidUtf8(std::string_view text);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "platform/ConsoleEcho.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/sdl/SdlApp.h"
@@ -89,7 +90,7 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
       if (!value(v)) return false;
       if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
         problem = "--window needs a size WIDTHxHEIGHT, each from " + std::to_string(platform::sdl::kMinWindowSide) +
-                  " to " + std::to_string(platform::sdl::kMaxWindowSide) + ", not \"" + v + "\"";
+                  " to " + std::to_string(platform::sdl::kMaxWindowSide) + ", not " + platform::echoQuoted(v);
         return false;
       }
     } else if (a == "--headless") {
@@ -111,20 +112,20 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
       if (!value(v)) return false;
       unsigned long long n = 0;
       if (!parseWholeNumber(v, 0xFFFFFFFFull, n)) {
-        problem = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+        problem = "--seed needs a whole number from 0 to 4294967295, not " + platform::echoQuoted(v);
         return false;
       }
       o.seed = static_cast<unsigned>(n);
       o.seeded = true;
     } else {
-      problem = "unknown option \"" + a + "\"";
+      problem = "unknown option " + platform::echoQuoted(a);
       return false;
     }
   }
   if (!o.device.empty() && !platform::findProfile(o.device)) {
     std::string names;
     for (const auto& p : platform::deviceProfiles()) names += p.name + ", ";
-    problem = "unknown device \"" + o.device + "\" (known: " + names + "desktop)";
+    problem = "unknown device " + platform::echoQuoted(o.device) + " (known: " + names + "desktop)";
     return false;
   }
   if (o.headless && (o.fullscreen || o.windowWidth)) {
@@ -154,7 +155,7 @@ int runHeadless(const Options& o) {
   if (!o.trace.empty()) {
     trace.open(o.trace, std::ios::binary);
     if (!trace) {
-      std::cerr << "hexlume: cannot write trace \"" << o.trace << "\"\n";
+      std::cerr << "hexlume: cannot write trace " << platform::echoQuoted(o.trace) << "\n";
       return 2;
     }
     app.setTrace([&trace](const std::string& line) { trace << line << "\n" << std::flush; });
@@ -162,10 +163,12 @@ int runHeadless(const Options& o) {
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
   hexlume::App game(app.platform());
   platform::headless::ScriptRunner runner(app, std::cout, std::cerr);
+  if (trace.is_open())
+    runner.addCheck([&] { return trace ? std::string() : "could not write the trace " + platform::echoQuoted(o.trace); });
   if (o.script == "-") return runner.run(std::cin);
   std::ifstream in(o.script);
   if (!in) {
-    std::cerr << "hexlume: cannot read script \"" << o.script << "\"\n";
+    std::cerr << "hexlume: cannot read script " << platform::echoQuoted(o.script) << "\n";
     return 2;
   }
   return runner.run(in);

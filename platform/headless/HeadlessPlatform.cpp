@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 
+#include "platform/ConsoleEcho.h"
 #include "platform/headless/Dump.h"
 #include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/SdlGraphics.h"
@@ -229,13 +230,40 @@ Color255 HeadlessPlatform::pixel(double x, double y) const {
   return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
 }
 
+namespace {
+
+// The PNG is made in memory and written with a check of every byte: SDL's file writer does not
+// report a full disk, and a screenshot that was not written must say so.
+bool encodePng(SDL_Surface* surface, std::string& png) {
+  SDL_RWops* sink = SDL_AllocRW();
+  if (!sink) return false;
+  sink->type = SDL_RWOPS_UNKNOWN;
+  sink->hidden.unknown.data1 = &png;
+  sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  sink->write = [](SDL_RWops* self, const void* bytes, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(bytes), size * count);
+    return count;
+  };
+  sink->close = [](SDL_RWops*) { return 0; };
+  bool encoded = IMG_SavePNG_RW(surface, sink, 0) == 0;
+  SDL_FreeRW(sink);
+  return encoded;
+}
+
+}  // namespace
+
 bool HeadlessPlatform::screenshot(const std::string& path) {
   render();
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    std::cout << "ERROR: screenshot \"" << path << "\" not written: " << IMG_GetError() << std::endl;
-    return false;
-  }
-  return true;
+  std::string png, why;
+  if (!encodePng(surface_, png))
+    why = IMG_GetError();
+  else
+    why = writeWholeFile(path, png);
+  if (why.empty()) return true;
+  std::cout << "ERROR: screenshot " << echoQuoted(path) << " not written: " << why << std::endl;
+  return false;
 }
 
 std::string HeadlessPlatform::dump() const {

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/ConsoleEcho.h"
+#include "platform/Files.h"
+#include "platform/NativeUI.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/KeyNames.h"
 
@@ -17,20 +19,6 @@ bool parseNumber(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
   auto [ptr, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
-// A script is input from anywhere: a word echoed in an error line is cut, so that a runaway
-// line of megabytes does not flood the console.
-constexpr std::size_t kLongestEcho = 40;
-
-std::string cut(const std::string& word) {
-  if (word.size() <= kLongestEcho) return word;
-  return cutUtf8(word, kLongestEcho) + "... (" + std::to_string(word.size()) + " bytes)";
-}
-
-std::string echoed(const std::string& word) {
-  if (word.size() <= kLongestEcho) return "\"" + word + "\"";
-  return "\"" + cutUtf8(word, kLongestEcho) + "...\" (" + std::to_string(word.size()) + " bytes)";
 }
 
 // One command moves virtual time by at most a day: a longer span is a typing error, and
@@ -52,7 +40,7 @@ std::string numbers(const std::vector<std::string>& args, std::size_t count, std
   out.clear();
   for (std::size_t i = 1; i < args.size(); ++i) {
     double v;
-    if (!parseNumber(args[i], v)) return echoed(args[i]) + " is not a number";
+    if (!parseNumber(args[i], v)) return echoQuoted(args[i]) + " is not a number";
     out.push_back(v);
   }
   return {};
@@ -81,9 +69,9 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
   addCommand("at", [this](const auto& a) {
     std::vector<double> v;
     if (auto e = numbers(a, 1, v); !e.empty()) return e;
-    if (v[0] + 1e-9 < app_.now()) return "time " + cut(a[1]) + " has already passed";
+    if (v[0] + 1e-9 < app_.now()) return "time " + echoCut(a[1]) + " has already passed";
     if (v[0] - app_.now() > kLongestStepMs)
-      return "time " + cut(a[1]) + " lies more than 86400000 ms (a day) ahead";
+      return "time " + echoCut(a[1]) + " lies more than 86400000 ms (a day) ahead";
     app_.advanceTo(v[0]);
     return std::string();
   });
@@ -112,7 +100,7 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     if (a.size() < 2) return "\"" + a[0] + "\" takes key names";
     for (std::size_t i = 1; i < a.size(); ++i) {
       auto k = sdl::keyFromName(a[i]);
-      if (!k) return "unknown key " + echoed(a[i]);
+      if (!k) return "unknown key " + echoQuoted(a[i]);
       keys.push_back(*k);
     }
     return std::string();
@@ -152,7 +140,7 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     // Checked as a number first: a button far beyond int would not convert.
     const auto buttons = static_cast<double>(ui.alertButtons().size());
     if (v[0] < 1 || v[0] > buttons || v[0] != std::floor(v[0]) || !ui.pressAlertButton(static_cast<int>(v[0])))
-      return "the alert \"" + ui.alertTitle() + "\" has no button " + echoed(a[1]);
+      return "the alert \"" + ui.alertTitle() + "\" has no button " + echoQuoted(a[1]);
     app_.frame();
     return std::string();
   });
@@ -173,17 +161,16 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
   });
   addCommand("screenshot", [this](const auto& a) {
     if (a.size() != 2) return std::string("\"screenshot\" takes a file name");
-    return app_.screenshot(a[1]) ? std::string() : "could not write " + echoed(a[1]);
+    return app_.screenshot(a[1]) ? std::string() : "could not write " + echoQuoted(a[1]);
   });
   addCommand("dump", [this](const auto& a) {
     if (a.size() != 2) return std::string("\"dump\" takes a file name or -");
     if (a[1] == "-") {
-      out_ << app_.dump() << "\n";
-      return std::string();
+      out_ << app_.dump() << "\n" << std::flush;
+      return out_ ? std::string() : std::string("could not write the dump to standard output");
     }
-    std::ofstream f(a[1], std::ios::binary);
-    f << app_.dump() << "\n";
-    return f ? std::string() : "could not write " + echoed(a[1]);
+    std::string why = writeWholeFile(a[1], app_.dump() + "\n");
+    return why.empty() ? std::string() : "could not write " + echoQuoted(a[1]) + " (" + why + ")";
   });
 }
 
@@ -201,8 +188,12 @@ bool ScriptRunner::runLine(const std::string& raw, int number) {
     std::size_t at = line.find("type") + 4;
     std::string text = at < line.size() ? line.substr(at + 1) : "";
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
-    if (text.empty()) {
-      err_ << "script line " << number << ": \"type\" needs some text" << std::endl;
+    // Bytes that are not UTF-8 would reach the name in the record file and the dump's JSON.
+    std::string problem = text.empty()          ? "\"type\" needs some text"
+                          : !isValidUtf8(text) ? "\"type\" needs UTF-8 text, not " + echoQuoted(text)
+                                               : "";
+    if (!problem.empty()) {
+      err_ << "script line " << number << ": " << problem << std::endl;
       status_ = 2;
       return false;
     }
@@ -220,16 +211,55 @@ bool ScriptRunner::runLine(const std::string& raw, int number) {
     status_ = 2;
     return false;
   }
-  err_ << "script line " << number << ": unknown command " << echoed(words[0]) << std::endl;
+  err_ << "script line " << number << ": unknown command " << echoQuoted(words[0]) << std::endl;
   status_ = 2;
   return false;
+}
+
+namespace {
+
+enum class LineRead { line, tooLong, end };
+
+// Reads up to a line feed, keeping at most `limit` bytes: a stream without line feeds (such as
+// /dev/zero) must not grow the line without bound.
+LineRead readLine(std::streambuf& in, std::string& line, std::size_t limit) {
+  line.clear();
+  for (;;) {
+    const auto c = in.sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::end : LineRead::line;
+    if (c == '\n') return LineRead::line;
+    if (line.size() == limit) return LineRead::tooLong;
+    line += static_cast<char>(c);
+  }
+}
+
+}  // namespace
+
+bool ScriptRunner::checksPass(int number) {
+  for (const auto& check : checks_) {
+    std::string problem = check();
+    if (problem.empty()) continue;
+    err_ << "script line " << number << ": " << problem << std::endl;
+    status_ = 2;
+    return false;
+  }
+  return true;
 }
 
 int ScriptRunner::run(std::istream& in) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
-    if (!runLine(line, ++number)) break;
+  for (;;) {
+    const LineRead read = in.rdbuf() ? readLine(*in.rdbuf(), line, kLongestLine) : LineRead::end;
+    if (read == LineRead::end) break;
+    ++number;
+    if (read == LineRead::tooLong) {
+      err_ << "script line " << number << ": longer than " << kLongestLine << " bytes" << std::endl;
+      status_ = 2;
+      break;
+    }
+    const bool goOn = runLine(line, number);
+    if (!checksPass(number) || !goOn) break;
   }
   out_.flush();
   return status_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -83,4 +84,36 @@ TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndStops) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("hexlume: no display", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// Values typed on the command line come back in an error line cut as the script's words are,
+// and output that cannot be written or input that never ends is a failure, never a success.
+TEST(CommandLine, HostileValuesAndOutputsGetOneShortLineAndStatusTwo) {
+  const std::string longValue(60'000, '7');
+  const std::string cutValue = "\"" + std::string(40, '7') + "...\" (60000 bytes)";
+  const std::string script = testing::TempDir() + "hexlume-cli-script-" + std::to_string(getpid()) + ".txt";
+  struct Case {
+    std::string args, scriptLines, says;
+  } cases[] = {
+      {"--seed " + longValue, "", "hexlume: --seed needs a whole number from 0 to 4294967295, not " + cutValue},
+      {"--window " + longValue, "", "hexlume: --window needs a size WIDTHxHEIGHT"},
+      {"--device " + longValue, "", "hexlume: unknown device " + cutValue},
+      {"--" + longValue, "", "hexlume: unknown option \"--" + std::string(38, '7') + "...\" (60002 bytes)"},
+      {"--headless --script /nonexistent/" + longValue, "", "hexlume: cannot read script \"/nonexistent/"},
+      {"--headless --trace /nonexistent/" + longValue + " --script -", "", "hexlume: cannot write trace \"/nonexistent/"},
+      {"--headless --trace /dev/full --script " + script, "wait 3000\n",
+       "script line 1: could not write the trace \"/dev/full\""},
+      {"--headless --script " + script, "wait 100\ndump /dev/full\n", "script line 2: could not write \"/dev/full\""},
+      {"--headless --script /dev/zero", "", "script line 1: longer than 65536 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::ofstream(script, std::ios::binary) << c.scriptLines;
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, c.says.size()), c.says) << r.err.substr(0, 300);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 300u);
+  }
+  std::remove(script.c_str());
 }

@@ -79,6 +79,44 @@ TEST(Utf8, CutNeverSplitsACharacter) {
   for (const auto& c : cases) EXPECT_EQ(cutUtf8(c.text, c.max), c.expected) << c.text;
 }
 
+// Bytes that are not UTF-8 text never reach a field: a name in a record file and the dump's JSON
+// must stay text.
+TEST(Utf8, ValidityTellsTextFromStrayBytes) {
+  struct Case {
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"PLAYER", true},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", true},
+      {"\xf4\x8f\xbf\xbf", true},            // U+10FFFF, the last character
+      {"\xff", false},                          // never a byte of UTF-8
+      {"ab\x80", false},                        // a continuation byte with no lead
+      {"ab\xe2\x82", false},                    // cut short
+      {"\xc0\xaf", false},                      // "/" in an overlong form
+      {"\xe0\x80\xaf", false},                  // the same in three bytes
+      {"\xed\xa0\x80", false},                  // a UTF-16 surrogate
+      {"\xf4\x90\x80\x80", false},              // past U+10FFFF
+      {"\xc3\x28", false},                      // a lead followed by a plain byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+}
+
+TEST_F(HeadlessTest, AFieldDropsTypedBytesThatAreNotTextWithOneLine) {
+  auto field = p.native().newTextField(512, 300, 400, 50);
+  field->setText("ZOE");
+  p.native().setKeyboardFocus(field);
+  testing::internal::CaptureStdout();
+  p.queueText("\xff\xfe,\n");
+  app.frame();
+  std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(field->text(), "ZOE");
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
+  p.queueText("\xc3\xa9");
+  app.frame();
+  EXPECT_EQ(field->text(), "ZOE\xc3\xa9");
+}
+
 TEST_F(HeadlessTest, OnlyWebAndMailAddressesAreOpened) {
   struct Case {
     const char* url;

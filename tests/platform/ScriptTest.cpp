@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Fixture.h"
+#include "platform/NativeUI.h"
 #include "platform/headless/Dump.h"
 #include "platform/headless/ScriptRunner.h"
 
@@ -74,8 +75,9 @@ TEST_F(HeadlessTest, TheLongestWaitAndAtRunAndLongerOnesAreBadLines) {
 }
 
 TEST_F(HeadlessTest, AnErrorLineCutsTheWordItEchoes) {
-  const std::string huge(5'000'000, 'x'), hugeZero(5'000'000, '0');
-  const std::string quotedCut = "\"" + std::string(40, 'x') + "...\" (5000000 bytes)";
+  // Just under the longest line a script may have.
+  const std::string huge(60'000, 'x'), hugeZero(60'000, '0');
+  const std::string quotedCut = "\"" + std::string(40, 'x') + "...\" (60000 bytes)";
   const struct {
     std::string script, message;
   } cases[] = {
@@ -83,7 +85,8 @@ TEST_F(HeadlessTest, AnErrorLineCutsTheWordItEchoes) {
       {"wait " + huge + "\n", quotedCut + " is not a number"},
       {"touch 1 " + huge + "\n", quotedCut + " is not a number"},
       {"keys w " + huge + "\n", "unknown key " + quotedCut},
-      {"wait 100\nat " + hugeZero + "\n", "time " + std::string(40, '0') + "... (5000000 bytes) has already passed"},
+      {"wait 100\nat " + hugeZero + "\n", "time " + std::string(40, '0') + "... (60000 bytes) has already passed"},
+      {"type " + huge + "\xff\n", std::string("\"type\" needs UTF-8 text, not \"") + std::string(40, 'x') + "...\" (60001 bytes)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -92,6 +95,93 @@ TEST_F(HeadlessTest, AnErrorLineCutsTheWordItEchoes) {
     EXPECT_EQ(run.status, 2);
     EXPECT_LT(run.err.size(), 200u) << run.err.substr(0, 200);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 200);
+  }
+}
+
+namespace {
+// Serves one byte over and over, as /dev/zero does, and counts how many were taken.
+struct EndlessBytes : std::streambuf {
+  char byte;
+  std::size_t served = 0, limit;
+  EndlessBytes(char b, std::size_t most) : byte(b), limit(most) {}
+  int_type underflow() override {
+    if (served >= limit) return traits_type::eof();
+    setg(&byte, &byte, &byte + 1);
+    ++served;
+    return traits_type::to_int_type(byte);
+  }
+};
+}  // namespace
+
+// A line is at most 64 KiB, as a record line is: a stream without line feeds stops the script
+// with the line's number, having read no more than one line's worth.
+TEST_F(HeadlessTest, AScriptLineLongerThan64KiBStopsTheScript) {
+  const std::size_t longest = 64 * 1024;
+  const std::string fits = "wait 1" + std::string(longest - 6, ' ');
+  struct Case {
+    std::string script;
+    int status;
+    std::string message;
+  } cases[] = {
+      {fits + "\nwait 1\n", 0, ""},
+      {fits + " \nwait 1\n", 2, "script line 1: longer than 65536 bytes"},
+      {"wait 1\n# a note\n" + std::string(longest + 1, '#') + "\n", 2, "script line 3: longer than 65536 bytes"},
+  };
+  for (const auto& c : cases) {
+    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    ScriptResult run = runScript(fresh, c.script);
+    EXPECT_EQ(run.status, c.status) << c.message;
+    EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << run.err.substr(0, 200);
+  }
+  for (char endless : {'\0', 'w', ' '}) {
+    EndlessBytes bytes(endless, 10 * longest);
+    std::istream in(&bytes);
+    std::ostringstream out, err;
+    EXPECT_EQ(ScriptRunner(app, out, err).run(in), 2);
+    EXPECT_EQ(err.str(), "script line 1: longer than 65536 bytes\n");
+    EXPECT_LE(bytes.served, longest + 1) << "the whole stream was read into one line";
+  }
+}
+
+// What cannot be written says so and stops the script; a run that lost its output is no success.
+TEST_F(HeadlessTest, DumpsAndScreenshotsThatCannotBeWrittenStopTheScript) {
+  struct Case {
+    std::string script;
+    bool brokenOutput;
+    std::string message;
+  } cases[] = {
+      {"dump /dev/full\n", false, "script line 1: could not write \"/dev/full\" (No space left on device)"},
+      {"wait 10\nscreenshot /dev/full\n", false, "script line 2: could not write \"/dev/full\""},
+      {"dump /nonexistent-folder/d.json\n", false, "script line 1: could not write \"/nonexistent-folder/d.json\""},
+      {"dump " + std::string(300, 'd') + "/x.json\n", false,
+       "script line 1: could not write \"" + std::string(40, 'd') + "...\" (307 bytes)"},
+      {"wait 10\ndump -\nwait 10\n", true, "script line 2: could not write the dump to standard output"},
+  };
+  for (const auto& c : cases) {
+    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    std::ostringstream good, err;
+    std::ostream broken(nullptr);  // every write fails, as on a full disk
+    std::istringstream in(c.script);
+    testing::internal::CaptureStdout();
+    int status = ScriptRunner(fresh, c.brokenOutput ? broken : good, err).run(in);
+    testing::internal::GetCapturedStdout();
+    const std::string errors = err.str();
+    EXPECT_EQ(status, 2) << c.message;
+    EXPECT_EQ(errors.substr(0, c.message.size()), c.message) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+}
+
+TEST_F(HeadlessTest, TypedBytesThatAreNotUtf8AreABadLineAndReachNoField) {
+  auto field = p.native().newTextField(512, 300, 400, 50);
+  field->setText("ZOE");
+  p.native().setKeyboardFocus(field);
+  for (const char* bytes : {"\xff", "AB\xc0\xaf", "\xed\xa0\x80", "X\xe2\x82"}) {
+    ScriptResult run = runScript(app, std::string("type ") + bytes + "\n");
+    EXPECT_EQ(run.status, 2) << bytes;
+    EXPECT_EQ(run.err.rfind("script line 1: \"type\" needs UTF-8 text, not \"", 0), 0u) << run.err;
+    EXPECT_TRUE(isValidUtf8(run.err)) << "the error line echoes the bytes as text";
+    EXPECT_EQ(field->text(), "ZOE");
   }
 }
 
