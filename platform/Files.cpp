@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -76,6 +77,42 @@ std::optional<std::string> readTextFile(const fs::path& path) {
     return std::nullopt;
   }
   return contents.str();
+}
+
+SmallFileRead readSmallRegularFile(const fs::path& path, std::size_t maxBytes) {
+  using Outcome = SmallFileRead::Outcome;
+  SmallFileRead result;
+  if (path.empty()) return result;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    result.outcome = errno == ENOENT ? Outcome::missing : Outcome::unreadable;
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.outcome = Outcome::unreadable;
+  } else if (!S_ISREG(info.st_mode)) {
+    result.outcome = Outcome::notRegular;
+  } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    result.outcome = Outcome::tooLarge;
+  } else {
+    // Read one byte past the limit: the file may have grown since fstat.
+    result.outcome = Outcome::read;
+    std::vector<char> buffer(maxBytes + 1);
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+      ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) result.outcome = Outcome::unreadable;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) result.outcome = Outcome::tooLarge;
+    if (result.outcome == Outcome::read) result.text.assign(buffer.data(), got);
+  }
+  ::close(fd);
+  return result;
 }
 
 namespace {

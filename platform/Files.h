@@ -43,6 +43,16 @@ class TemporaryFolder {
 // The whole file, or nothing when it cannot be read (a missing file is normal: no line).
 std::optional<std::string> readTextFile(const std::filesystem::path& path);
 
+// A small file that someone else may have put there: only a regular file is read (a FIFO would
+// block, a device such as /dev/zero never ends), and only up to `maxBytes` (a huge file would
+// cost its size in memory). Symbolic links are followed to what they name.
+struct SmallFileRead {
+  enum class Outcome { read, missing, notRegular, tooLarge, unreadable };
+  Outcome outcome = Outcome::missing;
+  std::string text;  // the whole file when read
+};
+SmallFileRead readSmallRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
 // Writes a temporary file beside `path`, flushes it to the disk and renames it over `path`,
 // so a crash or a full disk leaves either the old file or the new one. Returns false with a
 // console line when it could not.

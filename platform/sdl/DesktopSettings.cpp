@@ -1,9 +1,11 @@
 #include "platform/sdl/DesktopSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <sstream>
 
+#include "platform/ConsoleEcho.h"
 #include "platform/Files.h"
 
 namespace platform::sdl {
@@ -50,14 +52,31 @@ bool parse(const std::string& text, DesktopSettings& out, int& badLine) {
 bool isWindowSide(long side) { return side >= kMinWindowSide && side <= kMaxWindowSide; }
 
 DesktopSettings loadDesktopSettings(const std::filesystem::path& file) {
-  auto text = readTextFile(file);
-  if (!text) return {};
+  using Outcome = SmallFileRead::Outcome;
+  const SmallFileRead read = readSmallRegularFile(file, kLargestDesktopSettingsFile);
+  const char* problem = nullptr;
+  switch (read.outcome) {
+    case Outcome::missing: return {};
+    case Outcome::notRegular: problem = "is not a regular file"; break;
+    case Outcome::tooLarge: problem = "is larger than 65536 bytes"; break;
+    case Outcome::unreadable: problem = "cannot be read"; break;
+    case Outcome::read: break;
+  }
   DesktopSettings settings;
   int badLine = 0;
-  if (parse(*text, settings, badLine)) return settings;
-  std::cout << "Desktop settings: line " << badLine << " of \"" << file.string()
-            << "\" makes no sense, the window opens as it does the first time" << std::endl;
+  if (!problem && parse(read.text, settings, badLine)) return settings;
+  std::cout << "Desktop settings: ";
+  if (problem)
+    std::cout << echoQuoted(file.string()) << " " << problem;
+  else
+    std::cout << "line " << badLine << " of " << echoQuoted(file.string()) << " makes no sense";
+  std::cout << ", the window opens as it does the first time" << std::endl;
   return {};
+}
+
+void fitWindowInto(int& width, int& height, int usableWidth, int usableHeight) {
+  if (usableWidth > 0) width = std::min(width, usableWidth);
+  if (usableHeight > 0) height = std::min(height, usableHeight);
 }
 
 std::string formatDesktopSettings(const DesktopSettings& settings) {

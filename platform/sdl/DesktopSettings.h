@@ -20,8 +20,16 @@ struct DesktopSettings {
 inline constexpr int kMinWindowSide = 160, kMaxWindowSide = 16384;
 bool isWindowSide(long side);
 
-// A missing file gives the defaults quietly; a damaged one gives them with one console line.
+// The file holds a few short lines; anything larger is not the game's.
+inline constexpr std::size_t kLargestDesktopSettingsFile = 64 * 1024;
+
+// A missing file gives the defaults quietly; a damaged one gives them with one console line, and
+// so does anything that is not a small regular file (a FIFO, a link to a device, a huge file).
 DesktopSettings loadDesktopSettings(const std::filesystem::path& file);
+// A window that does not fit the usable screen (a stored size from a larger screen, or one
+// edited by hand) opens cut down to it; the game letter-boxes itself into any shape. A larger
+// one would open with its title bar out of reach, and a huge one costs its size in memory.
+void fitWindowInto(int& width, int& height, int usableWidth, int usableHeight);
 std::string formatDesktopSettings(const DesktopSettings& settings);
 bool saveDesktopSettings(const std::filesystem::path& file, const DesktopSettings& settings);
 

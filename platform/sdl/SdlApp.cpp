@@ -96,9 +96,15 @@ SdlApp::SdlApp(SdlOptions options) {
     w = settings_.windowWidth, h = settings_.windowHeight;
   else
     firstWindowSize(profile.visibleWidth / profile.visibleHeight, w, h);
+  // In the middle of the usable screen, which leaves out the desktop's panels.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    fitWindowInto(w, h, usable.w, usable.h);
+    x = usable.x + (usable.w - w) / 2, y = usable.y + (usable.h - h) / 2;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen || settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Hexlume", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow("Hexlume", x, y, w, h, flags);
   if (!window_) {
     std::cerr << "hexlume: the window did not open: " << SDL_GetError() << std::endl;
     return;
