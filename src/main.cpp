@@ -3,6 +3,7 @@
 //         [--trace FILE] --script FILE|-
 // hexlume --help | --version
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 #include "app/App.h"
 #include "platform/ConsoleEcho.h"
+#include "platform/EndingSignals.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/sdl/SdlApp.h"
@@ -165,13 +167,13 @@ int runHeadless(const Options& o) {
   platform::headless::ScriptRunner runner(app, std::cout, std::cerr);
   if (trace.is_open())
     runner.addCheck([&] { return trace ? std::string() : "could not write the trace " + platform::echoQuoted(o.trace); });
-  if (o.script == "-") return runner.run(std::cin);
-  std::ifstream in(o.script);
-  if (!in) {
+  // A file is read through standard input's buffer too: a signal interrupts its reads, where a
+  // file stream would go on waiting for the next line of a FIFO.
+  if (o.script != "-" && !std::freopen(o.script.c_str(), "rb", stdin)) {
     std::cerr << "hexlume: cannot read script " << platform::echoQuoted(o.script) << "\n";
     return 2;
   }
-  return runner.run(in);
+  return runner.run(std::cin);
 }
 
 int runWindow(const Options& o) {
@@ -203,5 +205,9 @@ int main(int argc, char** argv) {
     std::cout << "hexlume " << HEXLUME_VERSION << "\n";
     return 0;
   }
-  return o.headless ? runHeadless(o) : runWindow(o);
+  platform::catchEndingSignals(o.headless ? platform::InterruptedCalls::fail : platform::InterruptedCalls::restart);
+  const int status = o.headless ? runHeadless(o) : runWindow(o);
+  // Everything is saved and cleaned up by now (the temporary documents folder too).
+  if (int signal = platform::caughtEndingSignal()) platform::endBySignal(signal);
+  return status;
 }

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "platform/ConsoleEcho.h"
+#include "platform/EndingSignals.h"
 #include "platform/headless/Dump.h"
 #include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/SdlGraphics.h"
@@ -98,7 +99,8 @@ void HeadlessPlatform::frame() {
 void HeadlessPlatform::advanceTo(double ms) {
   // The asked-for time is kept, so that short waits add up even when none reaches a frame.
   clock_ = std::max({clock_, ms, now()});
-  while ((frameIndex_ + 1) * 1000.0 / 60.0 <= clock_ + 1e-9) frame();
+  // A signal ends a long wait: the script stops at once and ends the run as a suspend would.
+  while ((frameIndex_ + 1) * 1000.0 / 60.0 <= clock_ + 1e-9 && !caughtEndingSignal()) frame();
 }
 
 void HeadlessPlatform::advance(double ms) { advanceTo(std::max(clock_, now()) + ms); }

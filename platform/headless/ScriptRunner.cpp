@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/ConsoleEcho.h"
+#include "platform/EndingSignals.h"
 #include "platform/Files.h"
 #include "platform/NativeUI.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -259,10 +260,19 @@ int ScriptRunner::run(std::istream& in) {
       break;
     }
     const bool goOn = runLine(line, number);
-    if (!checksPass(number) || !goOn) break;
+    if (!checksPass(number) || !goOn || caughtEndingSignal()) break;
   }
+  if (int signal = caughtEndingSignal()) endAsSuspended(signal);
   out_.flush();
   return status_;
+}
+
+void ScriptRunner::endAsSuspended(int signal) {
+  out_ << "hexlume: " << endingSignalName(signal) << ", the game ends as at a suspend" << std::endl;
+  app_.suspend();
+  app_.platform().queueSystem(SystemEvent::applicationExit);
+  app_.frame();
+  status_ = 128 + signal;
 }
 
 }  // namespace platform::headless

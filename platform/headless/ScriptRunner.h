@@ -21,6 +21,8 @@ class ScriptRunner {
   // script as a bad line does.
   void addCheck(std::function<std::string()> check) { checks_.push_back(std::move(check)); }
   // Reads lines as they come and runs each at once; 0 at the end or on quit, 2 on a bad line.
+  // An ending signal (see EndingSignals.h) stops the script and ends the run as a suspend
+  // would; the status is then 128 + the signal.
   int run(std::istream& in);
   // Lines are limited as record lines are: a longer one is a bad line.
   static constexpr std::size_t kLongestLine = 64 * 1024;
@@ -33,6 +35,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   bool checksPass(int number);
+  void endAsSuspended(int signal);
 
   std::vector<std::pair<std::string, Handler>> commands_;
   std::vector<std::function<std::string()>> checks_;

@@ -9,6 +9,7 @@
 #include <future>
 #include <iostream>
 
+#include "platform/EndingSignals.h"
 #include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/BackgroundWork.h"
 #include "platform/sdl/DesktopDocuments.h"
@@ -363,12 +364,20 @@ int SdlApp::run() {
   platform_->queueSystem(SystemEvent::applicationStart);
   Uint64 start = SDL_GetPerformanceCounter();
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!quit_ && !platform_->exitRequested()) {
+  auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq; };
+  while (!quit_ && !platform_->exitRequested() && !caughtEndingSignal()) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
-    step(static_cast<double>(frameStart - start) * 1000.0 / freq);
+    step(now());
     // Without vsync (some software paths) keep to about 60 frames a second.
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
     if (spent < 15.0) SDL_Delay(static_cast<Uint32>(16.0 - spent));
+  }
+  if (int signal = caughtEndingSignal()) {
+    std::cout << "hexlume: " << endingSignalName(signal) << ", the game ends as at a suspend" << std::endl;
+    setSuspended(true);
+    platform_->queueSystem(SystemEvent::applicationExit);
+    step(now());
+    return 128 + signal;
   }
   return 0;
 }

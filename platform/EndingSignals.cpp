@@ -1,0 +1,61 @@
+#include "platform/EndingSignals.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+volatile sig_atomic_t caught = 0;
+
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+// Only async-signal-safe work here: a flag, and for a second signal the default action.
+void noteSignal(int signal) {
+  if (caught != 0) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
+  caught = signal;
+}
+
+}  // namespace
+
+void catchEndingSignals(InterruptedCalls calls) {
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = calls == InterruptedCalls::restart ? SA_RESTART : 0;
+  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+}
+
+int caughtEndingSignal() { return caught; }
+
+const char* endingSignalName(int signal) {
+  switch (signal) {
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGTERM: return "SIGTERM";
+    default: return "a signal";
+  }
+}
+
+void endBySignal(int signal) {
+  if (signal == SIGQUIT) {
+    struct rlimit noCore {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+  }
+  ::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  _exit(128 + signal);  // the default action of these four ends the process; this is not reached
+}
+
+}  // namespace platform
