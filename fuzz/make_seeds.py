@@ -107,12 +107,14 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     files = played_files(sys.argv[1])
-    for target, name in (("record_file", "game19.dat"), ("palette_file", "colorKey16")):
+    # The record reader takes the same files as the live record target, without the game.
+    for target, name in (("record_file", "game19.dat"), ("record_reader", "game19.dat"), ("palette_file", "colorKey16")):
         good = [files[("fresh", name)], files[("played", name)]]
         write(target, good + [d for g in good for d in damaged(g)])
     write("script", list(scripts()))
     write("share_address", list(share_fields()))
-    write_dict("record_file.dict", RECORD_KEYS + ["\n", ",", "\r\n", "1e+05", "-1", "0.5"])
+    for target in ("record_file", "record_reader"):
+        write_dict(f"{target}.dict", RECORD_KEYS + ["\n", ",", "\r\n", "1e+05", "-1", "0.5"])
     write_dict("palette_file.dict", PALETTE_KEYS + ["\n", ",", "\r\n", "256", "-1", "1e308"])
     write_dict("script.dict", SCRIPT_WORDS + ["\n"])
     write_dict("share_address.dict", ["\x00", "%", "&", "=", "?", "#", "+", " ", "<br>", "</a>", "<a href=\"",

@@ -40,6 +40,13 @@ const std::array<platform::Point, 9> kFlower = {{{512, 95},
 
 const char* const kModeScenes[3] = {scenes::kClassic, scenes::kArcade, scenes::kVersus};
 
+void tintHue(platform::DisplayObject& o, double hue) {
+  Rgb c = hsb2rgb(hue, 1, 1);
+  o.setFillColor(c[0], c[1], c[2]);
+}
+
+}  // namespace
+
 Record defaultGameRecord() {
   Record r;
   r["playerName"] = {"PLAYER", "PLAYER"};
@@ -54,13 +61,6 @@ Record defaultGameRecord() {
   r["vars"] = {"tilesTotal", 0};
   return r;
 }
-
-void tintHue(platform::DisplayObject& o, double hue) {
-  Rgb c = hsb2rgb(hue, 1, 1);
-  o.setFillColor(c[0], c[1], c[2]);
-}
-
-}  // namespace
 
 MainMenu::MainMenu(App& app) : app_(app), p_(app.platform()) { firstLoad(); }
 

@@ -11,6 +11,9 @@
 
 namespace hexlume {
 
+// What "game19.dat" holds on a first start, and what a loaded file lacks is filled in from.
+Record defaultGameRecord();
+
 class MainMenu : public platform::Scene {
  public:
   explicit MainMenu(App& app);

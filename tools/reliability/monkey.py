@@ -3,7 +3,10 @@
 
 It touches named buttons and zones and random points, puts several fingers down in one frame,
 drags, presses the back key, suspends and resumes, answers alerts and types into the name
-entry, with random waits between. After every step it takes a dump: the game must answer
+entry, with random waits between. It plays the keyboard too: tile keys alone and together
+(combos, both players' blocks in Versus), keys held down and let go, the menu keys (Return,
+Space, Escape, Tab, the arrows, P) and typed text; in the games at least a third of the time
+follows a key, and the share is printed. After every step it takes a dump: the game must answer
 within a time limit, and the dump tells where the game is (scene, overlay, the panel or
 dialog in front). The monkey learns which touches lead where, and when one place has had more
 than its share of the time it takes a way out towards the places seen least, so that its time
@@ -31,6 +34,13 @@ DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "android", "nexus4", 
 ANSWER_SECONDS = 120  # a step that takes longer than this in real time counts as a hang
 MIN_SCENE_SHARE = 0.01  # every scene gets at least this share of the whole run
 SHARE_LIMIT = 1.5     # a place that had more than 1.5 x its fair share of time is left
+GAMES = ("game", "arcadeGame", "mpGame")
+KEYBOARD_SHARE = 1 / 3  # of the time in games, at least this much follows a keyboard action
+TILE_KEYS = ["w", "e", "r", "t", "y", "a", "s", "d", "f", "g", "h", "z", "x", "c", "v", "b"]
+PLAYER_TWO_KEYS = ["8", "9", "0", "-", "=", "u", "i", "o", "p", "[", "]", "j", "k", "l", ";", "'"]
+MENU_KEYS = ["return", "space", "keypad_enter", "escape", "tab", "shift+tab", "up", "down", "left", "right", "p",
+             "backspace", "f11"]
+KEYBOARD_ACTIONS = ("keys", "keyhold", "keytype")
 TEXTS = ["ann", "Zoë", "日本語の名前", "a,b\tc", "x" * 40, "a  b", "😀😀", "PLAYER", "<b>&amp;</b>", "%s%n"]
 
 
@@ -170,6 +180,7 @@ class Monkey:
         self.rng = rng
         self.screen = screen  # visible area in content units
         self.time_in = collections.Counter()
+        self.game_time = collections.Counter()  # time in games after keyboard and other actions
         # state -> action -> how often it led to each state
         self.leads = collections.defaultdict(lambda: collections.defaultdict(collections.Counter))
 
@@ -223,6 +234,29 @@ class Monkey:
         goal = min(sorted(ways, key=lambda s: (s[0], sorted(s[1]))), key=lambda s: self.time_in[s[0]])
         return ways[goal]
 
+    def keyboard_share(self):
+        return self.game_time["keyboard"] / max(1, sum(self.game_time.values()))
+
+    def after_key(self):
+        # Waits as long as after the other actions, long ones included, so that the share of
+        # time follows the share of actions.
+        if self.rng.random() < 0.1:
+            return f"wait {self.rng.randint(3000, 30000)}"
+        return f"wait {self.rng.randint(0, 1500)}"
+
+    def keyboard(self, scene):
+        tiles = TILE_KEYS + (PLAYER_TWO_KEYS if scene == "mpGame" else [])
+        roll = self.rng.random()
+        if scene in GAMES and roll < 0.6:
+            keys = self.rng.sample(tiles, self.rng.choice([1, 1, 1, 2, 2, 3, 5]))
+            return "keys", ["keys " + " ".join(keys), self.after_key()]
+        if roll < 0.75:
+            key = self.rng.choice(tiles + MENU_KEYS)
+            return "keyhold", [f"keydown {key}", f"wait {self.rng.randint(16, 1500)}", f"keyup {key}", self.after_key()]
+        if roll < 0.95:
+            return "keys", ["keys " + self.rng.choice(MENU_KEYS), self.after_key()]
+        return "keytype", ["type " + self.rng.choice(TEXTS), self.after_key()]
+
     def action(self, state, targets, alert, field, total_time):
         place = state[0]
         fair = total_time / max(1, len(set(self.time_in) | set(SCENES)))
@@ -247,6 +281,11 @@ class Monkey:
                 return label, steps + [f"wait {self.rng.randint(200, 1200)}"]
             if label == "back" or (crowded and self.rng.random() < 0.3):
                 return "back", ["key back", f"wait {self.rng.randint(100, 900)}"]
+        scene = place.split("+")[0]
+        # Below its share the keyboard gets most of the actions in a game, above it fewer.
+        keys_chance = (0.6 if self.keyboard_share() < KEYBOARD_SHARE + 0.05 else 0.3) if scene in GAMES else 0.1
+        if self.rng.random() < keys_chance:
+            return self.keyboard(scene)
         if staying:
             exits = self.exits(state)
             targets = [t for t in targets if f"tap:{t[0]}" not in exits]
@@ -307,6 +346,8 @@ def play(exe, device, seed, minutes, report):
                 steps += 1
                 state, targets, count, alert, field = read_screen(dump)
                 monkey.time_in[before[0]] += dump["time"] - start
+                if before[0].split("+")[0] in GAMES:
+                    monkey.game_time["keyboard" if label in KEYBOARD_ACTIONS else "other"] += dump["time"] - start
                 monkey.leads[before][label][state] += 1
                 if dump["time"] < limit / 2:
                     nodes_first_half = max(nodes_first_half, count)
@@ -329,6 +370,7 @@ def play(exe, device, seed, minutes, report):
             problem = f"memory grew from {memory_quarter} kB to {memory_end} kB"
         report.update(device=device, seed=seed, steps=steps, problem=problem,
                       time_in=dict(monkey.time_in) if "monkey" in locals() else {},
+                      game_time=dict(monkey.game_time) if "monkey" in locals() else {},
                       peak_nodes=max(nodes_first_half, nodes_second_half), memory_peak_kb=memory_peak,
                       memory_end_kb=memory_end)
         if problem:
@@ -346,7 +388,7 @@ def main():
     parser.add_argument("--json", help="also write the figures to this file")
     args = parser.parse_args()
 
-    reports, total = [], collections.Counter()
+    reports, total, game_time = [], collections.Counter(), collections.Counter()
     ok = True
     for device in args.devices.split(","):
         report = {}
@@ -355,6 +397,7 @@ def main():
         report["seconds"] = round(time.monotonic() - started, 1)
         reports.append(report)
         total.update(report["time_in"])
+        game_time.update(report["game_time"])
         virtual = sum(report["time_in"].values()) / 60_000
         print(f"monkey {device} seed {args.seed}: {report['steps']} steps, {virtual:.1f} virtual min in "
               f"{report['seconds']} s, peak {report['peak_nodes']} nodes, memory peak "
@@ -377,10 +420,18 @@ def main():
     if unplayed:
         ok = False
         print(f"monkey: less than {100 * MIN_SCENE_SHARE:.0f} % of the time in {', '.join(unplayed)}")
+    keyboard = game_time["keyboard"] / max(1, sum(game_time.values()))
+    print(f"monkey: the keyboard has {100 * keyboard:.1f} % of the time in games "
+          f"({game_time['keyboard'] / 3_600_000:.3f} of {sum(game_time.values()) / 3_600_000:.3f} h)")
+    # A share far below its aim means the keyboard went mostly unplayed (a short run is let be).
+    few_keys = args.minutes >= 10 and sum(game_time.values()) > 0 and keyboard < KEYBOARD_SHARE
+    if few_keys:
+        ok = False
+        print(f"monkey: the keyboard had less than {100 * KEYBOARD_SHARE:.0f} % of the time in games")
     print("time per place (scene+overlay or panel in front):")
     for place, ms in sorted(total.items(), key=lambda item: -item[1]):
         print(f"  {place:40s} {ms / 3_600_000:7.3f} h  {100 * ms / max(1, whole):5.1f} %")
-    errors = sum(1 for r in reports if r["problem"]) + bool(unplayed)
+    errors = sum(1 for r in reports if r["problem"]) + bool(unplayed) + few_keys
     print(f"monkey: {errors} errors, peak nodes {max(r['peak_nodes'] for r in reports)}, "
           f"peak memory {max(r['memory_peak_kb'] for r in reports) // 1024} MB")
     if args.json:

@@ -3,14 +3,15 @@
 # device profile, then one summary of the figures.
 #   tools/reliability/suite.sh ci     the short form CI runs (about ten minutes on two cores)
 #   tools/reliability/suite.sh soak   the long form (`make soak`; hours)
-# The lengths can be set: FUZZ_SECONDS (per target), FUZZ_JOBS (processes per target), KILLS,
-# MONKEY_MINUTES (virtual minutes per device profile), SEED.
+# The lengths can be set: FUZZ_SECONDS (per target), READER_SECONDS (the record reader alone,
+# which tries a hundred inputs in the time the live targets take for one), FUZZ_JOBS (processes
+# per target), KILLS, MONKEY_MINUTES (virtual minutes per device profile), SEED.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 mode=${1:-ci}
 case "$mode" in
-  ci)   : "${FUZZ_SECONDS:=60}" "${FUZZ_JOBS:=1}" "${KILLS:=100}" "${MONKEY_MINUTES:=25}" ;;
-  soak) : "${FUZZ_SECONDS:=3600}" "${FUZZ_JOBS:=$(( $(nproc) > 8 ? 4 : 1 ))}" "${KILLS:=1000}" "${MONKEY_MINUTES:=80}" ;;
+  ci)   : "${FUZZ_SECONDS:=60}" "${READER_SECONDS:=10}" "${FUZZ_JOBS:=1}" "${KILLS:=100}" "${MONKEY_MINUTES:=25}" ;;
+  soak) : "${FUZZ_SECONDS:=3600}" "${READER_SECONDS:=600}" "${FUZZ_JOBS:=$(( $(nproc) > 8 ? 4 : 1 ))}" "${KILLS:=1000}" "${MONKEY_MINUTES:=80}" ;;
   *) echo "usage: $0 ci|soak" >&2; exit 2 ;;
 esac
 : "${SEED:=$(date +%j)}"
@@ -31,6 +32,7 @@ step() {  # runs one part, keeps its lines for the summary
   [ "${PIPESTATUS[0]}" -eq 0 ] || failed=$((failed + 1))
 }
 started=$(date +%s)
+step bash fuzz/run.sh record_reader "$READER_SECONDS" "$FUZZ_JOBS"
 for target in record_file palette_file script share_address; do
   step bash fuzz/run.sh "$target" "$FUZZ_SECONDS" "$FUZZ_JOBS"
 done
