@@ -1,0 +1,247 @@
+#include "Storage.h"
+
+
+namespace hexlume::server {
+
+namespace {
+
+// Each step takes the schema from the version before it to its own number.
+std::vector<std::string> migrations(const SqlDialect& d) {
+  return {
+      std::string("CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL, alias TEXT NOT NULL,"
+                  " created_at BIGINT NOT NULL);") +
+      "CREATE TABLE scores (id " + d.autoIdPrimaryKey +
+      ", player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE, category TEXT NOT NULL,"
+      " value BIGINT NOT NULL, idempotency_key TEXT NOT NULL, submitted_at BIGINT NOT NULL,"
+      " verified SMALLINT NOT NULL DEFAULT 0, replay " + d.blobType + ","
+      " UNIQUE (player_id, idempotency_key));"
+      "CREATE INDEX scores_by_category ON scores (category, id);"
+      // One row per category, scope period and player: his best. The rank order is ascending on
+      // all three of minus_value, submitted_at and score_id (higher value first, then the earlier
+      // score), so that a rank is one count over one index range and a row comparison finds the
+      // neighbours.
+      "CREATE TABLE best_scores (category TEXT NOT NULL, scope SMALLINT NOT NULL, period BIGINT NOT NULL,"
+      " player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE, minus_value BIGINT NOT NULL,"
+      " submitted_at BIGINT NOT NULL, score_id BIGINT NOT NULL REFERENCES scores(id) ON DELETE CASCADE,"
+      " PRIMARY KEY (category, scope, period, player_id));"
+      "CREATE INDEX best_scores_by_rank ON best_scores (category, scope, period, minus_value, submitted_at, score_id);"
+      "CREATE INDEX best_scores_by_score ON best_scores (score_id);"
+      "CREATE TABLE achievements (player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,"
+      " achievement TEXT NOT NULL, percent DOUBLE PRECISION NOT NULL, PRIMARY KEY (player_id, achievement));",
+  };
+}
+
+const char* const kEntryColumns =
+    "SELECT -b.minus_value, p.alias, s.verified, b.score_id FROM best_scores b"
+    " JOIN players p ON p.id = b.player_id JOIN scores s ON s.id = b.score_id"
+    " WHERE b.category = $1 AND b.scope = $2 AND b.period = $3 ";
+
+BoardEntry entryOf(const SqlRow& row, std::int64_t rank) {
+  return {rank, row.text(1), row.integer(0), row.integer(2) != 0, row.integer(3)};
+}
+
+}  // namespace
+
+Storage::Storage(ConnectionPool& pool) : pool_(pool) { migrate(); }
+
+void Storage::migrate() {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  db->lockSchema();
+  db->runScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+  auto rows = db->run("SELECT version FROM schema_version");
+  int version = 0;
+  if (rows.empty()) db->run("INSERT INTO schema_version (version) VALUES (0)");
+  else version = static_cast<int>(rows[0].integer(0));
+  if (version > kSchemaVersion)
+    throw DatabaseError("the database has schema " + std::to_string(version) + ", newer than this server's " +
+                        std::to_string(kSchemaVersion));
+  auto steps = migrations(db->dialect());
+  for (int next = version + 1; next <= kSchemaVersion; ++next) db->runScript(steps[next - 1]);
+  db->run("UPDATE schema_version SET version = $1", {std::int64_t{kSchemaVersion}});
+  t.commit();
+}
+
+int Storage::schemaVersion() {
+  auto db = pool_.borrow();
+  return static_cast<int>(db->run("SELECT version FROM schema_version").at(0).integer(0));
+}
+
+void Storage::createPlayer(const std::string& id, const std::string& tokenHash, const std::string& alias,
+                           std::int64_t now) {
+  auto db = pool_.borrow();
+  db->run("INSERT INTO players (id, token_hash, alias, created_at) VALUES ($1, $2, $3, $4)", {id, tokenHash, alias, now});
+}
+
+std::optional<PlayerLogin> Storage::findPlayer(const std::string& id) {
+  auto db = pool_.borrow();
+  auto rows = db->run("SELECT alias, token_hash FROM players WHERE id = $1", {id});
+  if (rows.empty()) return std::nullopt;
+  return PlayerLogin{rows[0].text(0), rows[0].text(1)};
+}
+
+void Storage::setAlias(const std::string& playerId, const std::string& alias) {
+  auto db = pool_.borrow();
+  db->run("UPDATE players SET alias = $2 WHERE id = $1", {playerId, alias});
+}
+
+bool Storage::removePlayer(const std::string& playerId) {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  // The cascade takes his scores, best scores and achievements with him.
+  bool found = !db->run("DELETE FROM players WHERE id = $1 RETURNING id", {playerId}).empty();
+  t.commit();
+  return found;
+}
+
+SubmittedScore Storage::submitScore(const ScoreSubmission& score) {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  SqlValue replay = score.replay ? SqlValue(Bytes{*score.replay}) : SqlValue(nullptr);
+  auto inserted = db->run(
+      "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verified, replay)"
+      " VALUES ($1, $2, $3, $4, $5, 0, $6) ON CONFLICT (player_id, idempotency_key) DO NOTHING RETURNING id",
+      {score.playerId, score.category, score.value, score.key, score.submittedAt, replay});
+  if (inserted.empty()) {
+    auto first = db->run("SELECT id, verified FROM scores WHERE player_id = $1 AND idempotency_key = $2",
+                         {score.playerId, score.key});
+    t.commit();
+    return {first.at(0).integer(0), true, first.at(0).integer(1) != 0};
+  }
+  std::int64_t scoreId = inserted[0].integer(0);
+  for (Scope scope : kScopes) {
+    db->run("INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (category, scope, period, player_id) DO UPDATE SET"
+            " minus_value = excluded.minus_value, submitted_at = excluded.submitted_at, score_id = excluded.score_id"
+            " WHERE excluded.minus_value < best_scores.minus_value",
+            {score.category, std::int64_t{static_cast<int>(scope)}, periodOf(scope, score.submittedAt), score.playerId,
+             -score.value, score.submittedAt, scoreId});
+  }
+  t.commit();
+  return {scoreId, false, false};
+}
+
+Leaderboard Storage::leaderboard(const std::string& category, Scope scope, std::int64_t now, int limit, int around,
+                                 const std::optional<std::string>& playerId) {
+  auto db = pool_.borrow();
+  Transaction t(*db, Transaction::Kind::read);
+  std::vector<SqlValue> board{category, std::int64_t{static_cast<int>(scope)}, periodOf(scope, now)};
+  Leaderboard out;
+  auto top = db->run(std::string(kEntryColumns) + "ORDER BY b.minus_value, b.submitted_at, b.score_id LIMIT $4",
+                     {board[0], board[1], board[2], std::int64_t{limit}});
+  for (std::size_t i = 0; i < top.size(); ++i) out.top.push_back(entryOf(top[i], static_cast<std::int64_t>(i) + 1));
+  if (!playerId) return out;
+  auto mine = db->run(
+      "SELECT minus_value, submitted_at, score_id FROM best_scores WHERE category = $1 AND scope = $2 AND period = $3"
+      " AND player_id = $4",
+      {board[0], board[1], board[2], *playerId});
+  if (mine.empty()) return out;
+  std::vector<SqlValue> position{board[0], board[1], board[2], mine[0].integer(0), mine[0].integer(1),
+                                 mine[0].integer(2)};
+  std::int64_t rank = 1 + db->run("SELECT count(*) FROM best_scores WHERE category = $1 AND scope = $2 AND period = $3"
+                                  " AND (minus_value, submitted_at, score_id) < ($4, $5, $6)",
+                                  position)
+                              .at(0)
+                              .integer(0);
+  std::vector<SqlValue> near = position;
+  near.emplace_back(std::int64_t{around});
+  auto above = db->run(std::string(kEntryColumns) +
+                           "AND (b.minus_value, b.submitted_at, b.score_id) < ($4, $5, $6)"
+                           " ORDER BY b.minus_value DESC, b.submitted_at DESC, b.score_id DESC LIMIT $7",
+                       near);
+  auto self = db->run(std::string(kEntryColumns) + "AND b.score_id = $4", {board[0], board[1], board[2], position[5]});
+  auto below = db->run(std::string(kEntryColumns) +
+                           "AND (b.minus_value, b.submitted_at, b.score_id) > ($4, $5, $6)"
+                           " ORDER BY b.minus_value, b.submitted_at, b.score_id LIMIT $7",
+                       near);
+  t.commit();
+  for (std::size_t i = above.size(); i-- > 0;)
+    out.around.push_back(entryOf(above[i], rank - static_cast<std::int64_t>(i) - 1));
+  out.me = entryOf(self.at(0), rank);
+  out.around.push_back(*out.me);
+  for (std::size_t i = 0; i < below.size(); ++i)
+    out.around.push_back(entryOf(below[i], rank + static_cast<std::int64_t>(i) + 1));
+  return out;
+}
+
+std::optional<std::string> Storage::replay(std::int64_t scoreId) {
+  auto db = pool_.borrow();
+  auto rows = db->run("SELECT replay FROM scores WHERE id = $1 AND replay IS NOT NULL", {scoreId});
+  if (rows.empty()) return std::nullopt;
+  return rows[0].text(0);
+}
+
+void Storage::markVerified(std::int64_t scoreId) {
+  auto db = pool_.borrow();
+  db->run("UPDATE scores SET verified = 1 WHERE id = $1", {scoreId});
+}
+
+bool Storage::removeScore(std::int64_t scoreId) {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  // The periods where this score is the player's best; the cascade takes those rows with it.
+  auto heldBest = db->run("SELECT scope, period FROM best_scores WHERE score_id = $1", {scoreId});
+  auto removed = db->run("DELETE FROM scores WHERE id = $1 RETURNING player_id, category", {scoreId});
+  if (removed.empty()) return false;
+  for (const SqlRow& held : heldBest) {
+    Scope scope = static_cast<Scope>(held.integer(0));
+    TimeSpan span = periodSpan(scope, held.integer(1));
+    db->run("INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)"
+            " SELECT category, $3, $4, player_id, -value, submitted_at, id FROM scores"
+            " WHERE player_id = $1 AND category = $2 AND submitted_at >= $5 AND submitted_at < $6"
+            " ORDER BY value DESC, submitted_at, id LIMIT 1",
+            {removed[0].text(0), removed[0].text(1), held.integer(0), held.integer(1), span.begin, span.end});
+  }
+  t.commit();
+  return true;
+}
+
+double Storage::reportAchievement(const std::string& playerId, const std::string& id, double percent) {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  db->run("INSERT INTO achievements (player_id, achievement, percent) VALUES ($1, $2, $3)"
+          " ON CONFLICT (player_id, achievement) DO UPDATE SET percent = excluded.percent"
+          " WHERE excluded.percent > achievements.percent",
+          {playerId, id, percent});
+  double best = db->run("SELECT percent FROM achievements WHERE player_id = $1 AND achievement = $2", {playerId, id})
+                    .at(0)
+                    .real(0);
+  t.commit();
+  return best;
+}
+
+std::vector<Achievement> Storage::achievements(const std::string& playerId) {
+  auto db = pool_.borrow();
+  std::vector<Achievement> out;
+  for (const SqlRow& row :
+       db->run("SELECT achievement, percent FROM achievements WHERE player_id = $1 ORDER BY achievement", {playerId}))
+    out.push_back({row.text(0), row.real(1)});
+  return out;
+}
+
+std::vector<PlayerSummary> Storage::players() {
+  auto db = pool_.borrow();
+  std::vector<PlayerSummary> out;
+  for (const SqlRow& row : db->run("SELECT p.id, p.alias, p.created_at, (SELECT count(*) FROM scores s WHERE"
+                                   " s.player_id = p.id) FROM players p ORDER BY p.created_at, p.id"))
+    out.push_back({row.text(0), row.text(1), row.integer(2), row.integer(3)});
+  return out;
+}
+
+std::vector<StoredScore> Storage::scores(const std::optional<std::string>& category) {
+  auto db = pool_.borrow();
+  const std::string columns =
+      "SELECT id, player_id, category, value, submitted_at, verified, replay IS NOT NULL FROM scores ";
+  auto rows = category ? db->run(columns + "WHERE category = $1 ORDER BY id", {*category})
+                       : db->run(columns + "ORDER BY id");
+  std::vector<StoredScore> out;
+  for (const SqlRow& row : rows) {
+    StoredScore s{row.integer(0), row.text(1), row.text(2), row.integer(3), row.integer(4), row.integer(5) != 0, false};
+    // SQLite answers the comparison as 0/1, PostgreSQL as f/t.
+    s.hasReplay = row.text(6) == "1" || row.text(6) == "t";
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace hexlume::server

@@ -1,0 +1,100 @@
+// Players, scores, best scores per scope period and achievement progress, on either engine.
+// Every operation is one transaction on a borrowed connection; the caller passes the moment of
+// a submission, so that the scope periods can be tested with any time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ConnectionPool.h"
+#include "ScopePeriod.h"
+
+namespace hexlume::server {
+
+constexpr int kSchemaVersion = 1;
+
+struct PlayerLogin {
+  std::string alias;
+  std::string tokenHash;  // hex of SHA-256(token)
+};
+
+struct ScoreSubmission {
+  std::string playerId, category;
+  std::int64_t value = 0;
+  std::string key;
+  std::optional<std::string> replay;
+  std::int64_t submittedAt = 0;  // seconds since 1970 UTC
+};
+
+struct SubmittedScore {
+  std::int64_t scoreId = 0;
+  bool duplicate = false, verified = false;
+};
+
+struct BoardEntry {
+  std::int64_t rank = 0;
+  std::string alias;
+  std::int64_t value = 0;
+  bool verified = false;
+  std::int64_t scoreId = 0;
+};
+
+struct Leaderboard {
+  std::vector<BoardEntry> top;
+  std::optional<BoardEntry> me;
+  std::vector<BoardEntry> around;  // me included
+};
+
+struct Achievement {
+  std::string id;
+  double percent = 0;
+};
+
+struct PlayerSummary {
+  std::string id, alias;
+  std::int64_t createdAt = 0, scores = 0;
+};
+
+struct StoredScore {
+  std::int64_t id = 0;
+  std::string playerId, category;
+  std::int64_t value = 0, submittedAt = 0;
+  bool verified = false, hasReplay = false;
+};
+
+class Storage {
+ public:
+  // Creates or migrates the schema before anything else runs.
+  explicit Storage(ConnectionPool& pool);
+
+  int schemaVersion();
+
+  void createPlayer(const std::string& id, const std::string& tokenHash, const std::string& alias, std::int64_t now);
+  std::optional<PlayerLogin> findPlayer(const std::string& id);
+  void setAlias(const std::string& playerId, const std::string& alias);
+  bool removePlayer(const std::string& playerId);
+
+  SubmittedScore submitScore(const ScoreSubmission& score);
+  Leaderboard leaderboard(const std::string& category, Scope scope, std::int64_t now, int limit, int around,
+                          const std::optional<std::string>& playerId);
+  std::optional<std::string> replay(std::int64_t scoreId);
+  void markVerified(std::int64_t scoreId);
+  // Removes a score and lets the player's next best in each of its periods take its place.
+  bool removeScore(std::int64_t scoreId);
+
+  // The best percent kept for the achievement after this report.
+  double reportAchievement(const std::string& playerId, const std::string& id, double percent);
+  std::vector<Achievement> achievements(const std::string& playerId);
+
+  std::vector<PlayerSummary> players();
+  std::vector<StoredScore> scores(const std::optional<std::string>& category);
+
+ private:
+  void migrate();
+
+  ConnectionPool& pool_;
+};
+
+}  // namespace hexlume::server

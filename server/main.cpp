@@ -1,0 +1,74 @@
+// hexlume-server [--listen HOST:PORT] [--db DATABASE] [--web DIR] ...
+// hexlume-server admin [--db DATABASE] COMMAND...
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "AdminCommand.h"
+#include "ApiServer.h"
+#include "ServerOptions.h"
+
+using namespace hexlume::server;
+
+namespace {
+
+ApiServer* runningServer = nullptr;
+
+void stopOnSignal(int) {
+  // httplib's stop() only flips a flag and shuts the listening socket down.
+  if (runningServer) runningServer->stop();
+}
+
+int serve(const ServerOptions& o, Storage& storage) {
+  ApiSettings settings;
+  settings.playerRequestsPerMinute = o.playerRequestsPerMinute;
+  settings.addressRequestsPerMinute = o.addressRequestsPerMinute;
+  settings.threads = o.threads;
+  settings.webDir = o.webDir;
+  settings.trustProxy = o.trustProxy;
+  ApiServer server(storage, nullptr, settings);
+  int port = server.bind(o.host, o.port);
+  if (port < 0) {
+    std::cerr << "hexlume-server: cannot listen on " << o.host << ":" << o.port << "\n";
+    return 1;
+  }
+  // The one line a script (and the tests) wait for before they send anything.
+  std::printf("hexlume-server listening on %s:%d\n", o.host.c_str(), port);
+  std::fflush(stdout);
+  runningServer = &server;
+  std::signal(SIGINT, stopOnSignal);
+  std::signal(SIGTERM, stopOnSignal);
+  bool ok = server.run();
+  runningServer = nullptr;
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string problem;
+  auto options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), problem);
+  if (!options) {
+    std::cerr << "hexlume-server: " << problem << " (hexlume-server --help lists the options)\n";
+    return 2;
+  }
+  if (options->mode == ServerOptions::Mode::help) {
+    std::cout << kServerHelp;
+    return 0;
+  }
+  if (options->mode == ServerOptions::Mode::version) {
+    std::cout << "hexlume-server " << HEXLUME_VERSION << "\n";
+    return 0;
+  }
+  try {
+    // One connection per answering thread, one more for the migration and the admin.
+    ConnectionPool pool(options->database, static_cast<std::size_t>(options->threads));
+    Storage storage(pool);
+    if (options->mode == ServerOptions::Mode::admin) return runAdminCommand(storage, options->adminCommand, std::cout, std::cerr);
+    return serve(*options, storage);
+  } catch (const std::exception& e) {
+    std::cerr << "hexlume-server: " << e.what() << "\n";
+    return 1;
+  }
+}
