@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build game play package test bench soak clean web web-serve
+.PHONY: deps build game play package test bench soak clean web web-serve serve
 
 deps:
 	@bash scripts/deps.sh test
@@ -50,6 +50,17 @@ web:
 
 web-serve: web
 	python3 web/serve.py build/web $(if $(PORT),--port $(PORT))
+
+# The game service and the browser build from one origin: the game in the page talks to the
+# server that served it. The browser build is made first when Emscripten is installed.
+serve:
+	@bash scripts/deps.sh play
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS) --target hexlume-server
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; \
+	 else echo "no emcc: serving the API alone (apt-get install emscripten, then make serve again)"; fi
+	@mkdir -p build/web
+	./build/$(PRESET)/server/hexlume-server --listen 127.0.0.1:$(or $(PORT),8080) --web build/web $(ARGS)
 
 clean:
 	rm -rf build

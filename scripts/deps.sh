@@ -4,10 +4,12 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev libcairo2-dev
-      fonts-league-spartan espeak-ng)
+      fonts-league-spartan espeak-ng
+      libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev)  # hexlume-server
 if [ "${1:-test}" != play ]; then
   pkgs+=(git libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth evilwm
-         python3 clang libclang-rt-14-dev)  # the reliability suite: its tools, and libFuzzer
+         python3 clang libclang-rt-14-dev  # the reliability suite: its tools, and libFuzzer
+         postgresql)  # the server's tests on PostgreSQL (a private cluster, never the system one)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

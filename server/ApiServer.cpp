@@ -106,7 +106,16 @@ std::string ApiServer::clientAddress(const httplib::Request& req) const {
 }
 
 void ApiServer::routes() {
-  if (!settings_.webDir.empty()) http_.set_mount_point("/", settings_.webDir);
+  if (!settings_.webDir.empty()) {
+    // httplib refuses paths that climb out of the folder ("..", encoded or not).
+    http_.set_mount_point("/", settings_.webDir);
+    http_.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+    http_.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+    // Every reload gets the newest build; offline play is the service worker's business.
+    http_.set_file_request_handler(
+        [](const httplib::Request&, httplib::Response& res) { res.set_header("Cache-Control", "no-cache"); });
+  }
+  http_.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
   http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (req.path.rfind("/v1/", 0) != 0) return httplib::Server::HandlerResponse::Unhandled;
     int wait = addresses_.retryAfter(clientAddress(req), RateLimiter::Clock::now());

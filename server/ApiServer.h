@@ -33,6 +33,7 @@ class ApiServer {
   // Serves until stop(); false if it could not.
   bool run();
   void stop();
+  bool isRunning() const { return http_.is_running(); }
 
  private:
   void routes();
