@@ -64,7 +64,12 @@ std::shared_ptr<const ImageSheet> Resources::sheet(const std::string& name, std:
 
 std::string Resources::fontFile(const std::string& fontName) const {
   const char* file = fontName == "FuturaBT-Bold" ? "LeagueSpartan-Bold.otf" : "LeagueSpartan-Light.otf";
-  return pathOf(std::string("fonts/") + file);
+  // The build tree and the browser build carry a copy; an installed game shares the system's,
+  // which the distribution keeps up to date.
+  std::string own = pathOf(std::string("fonts/") + file);
+  std::error_code ec;
+  if (fs::is_regular_file(own, ec)) return own;
+  return (fs::path(kSystemFontFolder) / file).string();
 }
 
 }  // namespace platform

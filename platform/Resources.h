@@ -36,6 +36,9 @@ struct ImageSheet {
   bool has(int frame) const { return frame >= 1 && frame <= static_cast<int>(frames.size()); }
 };
 
+// Where Debian's fonts-league-spartan puts the faces.
+inline constexpr const char* kSystemFontFolder = "/usr/share/fonts/opentype/league-spartan";
+
 class Resources {
  public:
   // pixelsPerUnit is fixed at start-up; at 1.5 and above the "@2x" variants are used.
@@ -53,7 +56,8 @@ class Resources {
                                           double contentWidth, double contentHeight,
                                           std::vector<std::string> frameNames = {});
   // "Futura-Light" and "FuturaBT-Bold" map to the League Spartan faces; other names fall back to
-  // the light face, which keeps the text readable.
+  // the light face, which keeps the text readable. Where the assets have no fonts/ folder the
+  // faces come from kSystemFontFolder.
   std::string fontFile(const std::string& fontName) const;
 
  private:

@@ -8,6 +8,7 @@ pkgs=(build-essential cmake pkg-config
       libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev)  # hexlume-server
 if [ "${1:-test}" != play ]; then
   pkgs+=(git libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth evilwm
+         lintian appstream desktop-file-utils  # the package's checks
          python3 clang libclang-rt-14-dev  # the reliability suite: its tools, and libFuzzer
          postgresql)  # the server's tests on PostgreSQL (a private cluster, never the system one)
 fi

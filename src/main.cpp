@@ -42,11 +42,17 @@ constexpr const char* kHelp =
     "  --device NAME         show the game as a device would: ipad, ipad-retina, iphone,\n"
     "                        iphone-tall, android, nexus4, simulator, desktop\n"
     "  --seed N              seed the random numbers (0 to 4294967295): the same game again\n"
-    "  --documents DIR       keep the records and the window settings in DIR\n"
+    "  --documents DIR       keep the records and the settings file in DIR\n"
     "  --headless            play a script on virtual time with no window (see the README)\n"
     "\n"
     "Keys: W E R T Y / A S D F G H / Z X C V B tap the tiles (several at once for combos),\n"
-    "Return or Space presses, the arrows and Tab move the focus ring, P pauses, Escape goes back.\n";
+    "Return or Space presses, the arrows and Tab move the focus ring, P pauses, Escape goes back.\n"
+    "Versus: player one (left board) plays on those keys, player two (right board) on\n"
+    "8 9 0 - = / U I O P [ ] / J K L ; ' and Escape pauses.\n"
+    "\n"
+    "Files: the records game19.dat and colorKey16 in $XDG_DATA_HOME/Korvani/Hexlume/\n"
+    "(~/.local/share/Korvani/Hexlume/), the settings desktop.cfg (window, music and sound)\n"
+    "in $XDG_CONFIG_HOME/Korvani/Hexlume/ (~/.config/Korvani/Hexlume/).\n";
 
 int usage(const std::string& problem) {
   std::cerr << "hexlume: " << problem << " (hexlume --help lists the options)\n";

@@ -65,6 +65,11 @@ SdlApp::SdlApp(SdlOptions options) {
     return;
   }
 #endif
+  // The window's class is the desktop entry's name, whatever the binary is called, so that the
+  // desktop puts the window under the game's launcher and icon (StartupWMClass, Wayland app id).
+  // A class the player set in the environment wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << kNoDisplay << "(" << SDL_GetError() << "); --headless plays without one" << std::endl;
     return;

@@ -18,6 +18,9 @@ namespace platform::sdl {
 
 class SdlGraphics;
 
+// The X11 window class and Wayland app id: the desktop entry's file name without ".desktop".
+inline constexpr const char* kWindowClass = "com.korvani.Hexlume";
+
 struct SdlOptions {
   std::string device;  // empty: the desktop as itself
   // A profile the host worked out (the browser build's, from the page): the visible area takes

@@ -45,6 +45,10 @@ TEST(CommandLine, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--fullscreen", "--window", "--device", "--seed", "--headless", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  // Where the player's files are, and the keys of the second Versus player.
+  for (const char* named : {"game19.dat", "colorKey16", "desktop.cfg", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                            "8 9 0 - = / U I O P [ ] / J K L ; '"})
+    EXPECT_NE(help.out.find(named), std::string::npos) << named;
   Outcome version = run("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("hexlume ") + HEXLUME_VERSION + "\n");

@@ -11,14 +11,23 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 check_layout() {  # ROOT: the files the desktop looks for
   local root=$1
-  for f in usr/bin/hexlume usr/share/hexlume/spr/sprites.png usr/share/hexlume/spr/sprites@2x.png \
-           usr/share/hexlume/fonts/LeagueSpartan-Light.otf usr/share/hexlume/icons/hexlume-128.png \
+  for f in usr/games/hexlume usr/share/hexlume/spr/sprites.png usr/share/hexlume/spr/sprites@2x.png \
+           usr/share/hexlume/icons/hexlume-128.png usr/share/hexlume/aSnd/touchcube02a.wav \
+           usr/share/hexlume/snd/touchcube02a.caf usr/share/hexlume/snd/FILE01111.mp3 \
            usr/share/applications/com.korvani.Hexlume.desktop usr/share/metainfo/com.korvani.Hexlume.metainfo.xml \
-           usr/share/man/man6/hexlume.6 usr/share/icons/hicolor/16x16/apps/hexlume.png \
-           usr/share/icons/hicolor/256x256/apps/hexlume.png; do
+           usr/share/man/man6/hexlume.6.gz usr/share/icons/hicolor/16x16/apps/hexlume.png \
+           usr/share/icons/hicolor/256x256/apps/hexlume.png usr/share/doc/hexlume/copyright \
+           usr/share/doc/hexlume/changelog.gz; do
     [ -e "$root/$f" ] || fail "$f is not installed under $root"
   done
   [ ! -e "$root/usr/share/hexlume/contact-sheet.png" ] || fail "the contact sheet is a build aid, not an asset"
+  [ ! -e "$root/usr/share/hexlume/fonts" ] || fail "the fonts are fonts-league-spartan's, not a copy of ours"
+  # The sounds the game asks for by their Apple names are the same files as the others.
+  local copies
+  copies=$(find "$root/usr/share/hexlume/snd" -type f | wc -l)
+  [ "$copies" -eq 0 ] || fail "snd/ holds $copies files of its own instead of links to aSnd/"
+  [ "$(readlink "$root/usr/share/hexlume/snd/touchcube02a.caf")" = ../aSnd/touchcube02a.wav ] ||
+    fail "snd/touchcube02a.caf is not a link to ../aSnd/touchcube02a.wav"
   grep -qx 'Categories=Game;ArcadeGame;' "$root/usr/share/applications/com.korvani.Hexlume.desktop" ||
     fail "the .desktop entry lacks Categories=Game;ArcadeGame;"
   if command -v desktop-file-validate >/dev/null; then
@@ -29,13 +38,16 @@ check_layout() {  # ROOT: the files the desktop looks for
       fail "the AppStream metainfo does not validate"
   fi
   if command -v man >/dev/null; then
-    MANWIDTH=80 man -l "$root/usr/share/man/man6/hexlume.6" 2>&1 | grep -q 'colour-reaction game' ||
-      fail "the man page does not render"
+    local page
+    page=$(MANWIDTH=80 man -l "$root/usr/share/man/man6/hexlume.6.gz" 2>&1)
+    for named in 'colour-reaction game' game19.dat colorKey16 desktop.cfg XDG_CONFIG_HOME '8 9 0 - ='; do
+      grep -qF -- "$named" <<<"$page" || fail "the man page does not name $named"
+    done
   fi
 }
 
 check_runs() {  # ROOT: the installed game plays a script from an unrelated folder
-  local root=$1 game="$1/usr/bin/hexlume"
+  local root=$1 game="$1/usr/games/hexlume"
   "$game" --version | grep -q '^hexlume [0-9]' || fail "--version"
   local out
   out=$(cd / && printf 'wait 4000\nscreenshot %s/shot.png\n' "$scratch" |

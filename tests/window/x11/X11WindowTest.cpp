@@ -205,6 +205,29 @@ struct X11Window : testing::Test {
 
 }  // namespace
 
+// The StartupWMClass line of the desktop entry the package installs.
+std::string startupWindowClass() {
+  auto entry = platform::readTextFile(std::string(HEXLUME_SOURCE_DIR) + "/packaging/com.korvani.Hexlume.desktop");
+  const std::string key = "\nStartupWMClass=";
+  auto at = entry ? entry->find(key) : std::string::npos;
+  if (at == std::string::npos) return "";
+  at += key.size();
+  return entry->substr(at, entry->find('\n', at) - at);
+}
+
+// The class the X server keeps for the window, as a window manager reads it.
+std::string windowClass(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return "";
+  XClassHint hint{};
+  if (!XGetClassHint(info.info.x11.display, info.info.x11.window, &hint)) return "";
+  std::string name = hint.res_class ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return name;
+}
+
 TEST_F(X11Window, OpensAtTheLargestFourByThreeInMostOfTheScreenWithTitleAndIcon) {
   auto app = open();
   int w, h;
@@ -213,6 +236,9 @@ TEST_F(X11Window, OpensAtTheLargestFourByThreeInMostOfTheScreenWithTitleAndIcon)
   EXPECT_NEAR(w, h * 4 / 3, 1);
   EXPECT_STREQ(SDL_GetWindowTitle(app->window()), "Hexlume");
   EXPECT_TRUE(SDL_GetWindowFlags(app->window()) & SDL_WINDOW_RESIZABLE);
+  // The desktop finds the launcher of the window by its class, not by the binary's name.
+  EXPECT_NE(startupWindowClass(), "");
+  EXPECT_EQ(windowClass(app->window()), startupWindowClass());
 }
 
 // What the X server shows in the window, read over a connection of our own: no frame of the
