@@ -35,6 +35,7 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, Pl
       keyboard_(std::make_unique<Keyboard>(*this)),
       rng_(config_.seed) {
   native_.setURLOpener(std::move(services.openURL));
+  rememberSoundSwitches_ = std::move(services.rememberSoundSwitches);
   stage_ = std::make_shared<Group>();
   stage_->name = "stage";
   auto layer = [this](const char* name) {
@@ -49,6 +50,13 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, Pl
   systemLayer_ = layer("system");
   scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_, timers_, screen_.visible());
   scenes_->setSlideDistance(screen_.visibleWidth());
+}
+
+void Platform::rememberSoundSwitches(const SoundSwitches& switches) {
+  config_.rememberedSoundSwitches = switches;
+  trace("settings", "rememberSoundSwitches", std::string("\"music\":") + (switches.musicOn ? "true" : "false") +
+                                                 ",\"sound\":" + (switches.soundOn ? "true" : "false"));
+  if (rememberSoundSwitches_) rememberSoundSwitches_(switches);
 }
 
 Platform::~Platform() {

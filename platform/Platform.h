@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ enum class Key { back, enter, backspace, escape, pause };
 enum class SystemEvent { applicationStart, applicationSuspend, applicationResume, applicationExit };
 const char* systemEventName(SystemEvent event);
 
+// The music and sound switches as a backend keeps them between starts (the desktop does, in
+// its settings file).
+struct SoundSwitches {
+  bool musicOn = true, soundOn = true;
+  bool operator==(const SoundSwitches&) const = default;
+};
+
 struct PlatformConfig {
   DeviceProfile profile;
   std::string assetRoot;
@@ -37,6 +45,8 @@ struct PlatformConfig {
   // Pixels per content unit of the output the backend draws into; it picks "@2x" files and the
   // pixel size of texts.
   double renderPixelsPerUnit = 1;
+  // What the backend remembered from the last run; none: the game's own defaults.
+  std::optional<SoundSwitches> rememberedSoundSwitches;
 };
 
 // What the backend plugs in; whatever is left empty stays silent.
@@ -45,6 +55,8 @@ struct PlatformServices {
   std::unique_ptr<GameService> gameService;
   std::unique_ptr<Posting> posting;
   std::function<bool(const std::string&)> openURL;  // after the platform's own address check
+  // Keeps the switches for the next run; empty where the backend keeps nothing.
+  std::function<void(const SoundSwitches&)> rememberSoundSwitches;
 };
 
 class Platform {
@@ -101,6 +113,9 @@ class Platform {
   const DeviceProfile& device() const { return config_.profile; }
   const ScreenMetrics& screen() const { return screen_; }
   const std::string& documentsDir() const { return config_.documentsDir; }
+  const std::optional<SoundSwitches>& rememberedSoundSwitches() const { return config_.rememberedSoundSwitches; }
+  // The player flipped a switch: the backend keeps both for the next run.
+  void rememberSoundSwitches(const SoundSwitches& switches);
 
   // --- input ----------------------------------------------------------------------------------
   // Queued input is delivered at the start of the next frame, in arrival order.
@@ -162,6 +177,7 @@ class Platform {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<GameService> gameService_;
   std::unique_ptr<Posting> posting_;
+  std::function<void(const SoundSwitches&)> rememberSoundSwitches_;
   NativeUI native_;
   std::unique_ptr<FrameBuilder> builder_;
   std::unique_ptr<Keyboard> keyboard_;

@@ -20,6 +20,13 @@ bool parseSide(const std::string& word, int& out) {
   return true;
 }
 
+bool parseSwitch(const std::string& word, bool& out) {
+  out = word == "on";
+  return word == "on" || word == "off";
+}
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
 // The settings a text gives, or the number of the first line that makes no sense.
 bool parse(const std::string& text, DesktopSettings& out, int& badLine) {
   std::istringstream in(text);
@@ -34,8 +41,11 @@ bool parse(const std::string& text, DesktopSettings& out, int& badLine) {
     if (key.empty() || key[0] == '#') continue;
     bool ok = false;
     if (key == "fullscreen" && words >> a && !(words >> extra)) {
-      ok = a == "on" || a == "off";
-      out.fullscreen = a == "on";
+      ok = parseSwitch(a, out.fullscreen);
+    } else if ((key == "music" || key == "sound") && words >> a && !(words >> extra)) {
+      bool on = false;
+      ok = parseSwitch(a, on);
+      (key == "music" ? out.musicOn : out.soundOn) = on;
     } else if (key == "window" && words >> a >> b && !(words >> extra)) {
       ok = parseSide(a, out.windowWidth) && parseSide(b, out.windowHeight);
     }
@@ -81,9 +91,11 @@ void fitWindowInto(int& width, int& height, int usableWidth, int usableHeight) {
 
 std::string formatDesktopSettings(const DesktopSettings& settings) {
   std::string text = "# Hexlume on the desktop: how the window was left.\n";
-  text += std::string("fullscreen ") + (settings.fullscreen ? "on" : "off") + "\n";
+  text += std::string("fullscreen ") + onOff(settings.fullscreen) + "\n";
   if (settings.hasWindowSize())
     text += "window " + std::to_string(settings.windowWidth) + " " + std::to_string(settings.windowHeight) + "\n";
+  if (settings.musicOn) text += std::string("music ") + onOff(*settings.musicOn) + "\n";
+  if (settings.soundOn) text += std::string("sound ") + onOff(*settings.soundOn) + "\n";
   return text;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// How the player left the window: fullscreen or not, and the size of the window. A small file of
-// its own beside the records ("desktop.cfg"), never inside a record file, so a damaged one costs
-// nothing but the window's place.
+// How the player left the game on the desktop: fullscreen or not, the size of the window, and
+// the music and sound switches. A small file of its own in the settings folder ("desktop.cfg"),
+// never inside a record file, so a damaged one costs nothing but these.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform::sdl {
@@ -12,6 +13,7 @@ inline constexpr const char* kDesktopSettingsFile = "desktop.cfg";
 struct DesktopSettings {
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // window points; 0 x 0 until the player sizes one
+  std::optional<bool> musicOn, soundOn;   // none until the player flips the switch
   bool hasWindowSize() const { return windowWidth > 0 && windowHeight > 0; }
   bool operator==(const DesktopSettings&) const = default;
 };

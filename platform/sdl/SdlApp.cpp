@@ -92,7 +92,13 @@ SdlApp::SdlApp(SdlOptions options) {
   }
   std::string documents =
       options.documentsDir.empty() ? desktopDocumentsFolder().string() : options.documentsDir;
-  settingsFile_ = (std::filesystem::path(documents) / kDesktopSettingsFile).string();
+  // --documents keeps everything in one folder; otherwise the settings go where XDG wants them.
+  std::filesystem::path settingsFolder = documents;
+  if (options.documentsDir.empty()) {
+    settingsFolder = desktopSettingsFolder(documents);
+    moveOldDesktopSettings(documents, settingsFolder, kDesktopSettingsFile);
+  }
+  settingsFile_ = (settingsFolder / kDesktopSettingsFile).string();
   settings_ = loadDesktopSettings(settingsFile_);
 
   int w = static_cast<int>(profile.visibleWidth), h = static_cast<int>(profile.visibleHeight);
@@ -111,6 +117,7 @@ SdlApp::SdlApp(SdlOptions options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen || settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Hexlume", x, y, w, h, flags);
+  windowedWidth_ = w, windowedHeight_ = h;
   if (!window_) {
     std::cerr << "hexlume: the window did not open: " << SDL_GetError() << std::endl;
     return;
@@ -148,6 +155,8 @@ SdlApp::SdlApp(SdlOptions options) {
   config.documentsDir = documents;
   config.seed = options.seed;
   config.renderPixelsPerUnit = std::max(outputPpu, profile.pixelsPerUnit);
+  if (settings_.musicOn || settings_.soundOn)
+    config.rememberedSoundSwitches = SoundSwitches{settings_.musicOn.value_or(true), settings_.soundOn.value_or(true)};
 
   PlatformServices services;
   services.audio = audio.get();
@@ -158,6 +167,12 @@ SdlApp::SdlApp(SdlOptions options) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     std::cout << "WARNING: could not open \"" << url << "\": " << SDL_GetError() << std::endl;
     return false;
+  };
+  services.rememberSoundSwitches = [this](const SoundSwitches& switches) {
+    settings_.musicOn = switches.musicOn;
+    settings_.soundOn = switches.soundOn;
+    settingsChanged_ = true;
+    saveSettings();
   };
   platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
 #ifndef __EMSCRIPTEN__  // the page's icons are the web app manifest's
@@ -339,20 +354,32 @@ bool SdlApp::isFullscreen() const {
 
 void SdlApp::toggleFullscreen() {
   bool full = !isFullscreen();
+  if (full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   // Desktop fullscreen: the window covers the screen at its own mode, nothing switches modes.
   if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     std::cout << "WARNING: fullscreen not " << (full ? "entered" : "left") << ": " << SDL_GetError() << std::endl;
     return;
   }
+  // Back to the size the window had: a window manager would restore it, but without a working
+  // one the window keeps the screen's size while SDL draws for the old one, and the picture
+  // comes out cropped.
+  if (!full) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   settings_.fullscreen = full;
   settingsChanged_ = true;
   saveSettings();
 }
 
 void SdlApp::windowResized(int width, int height) {
-  // The size the window goes back to: not the screen's while fullscreen, nor a maximised one.
+  // The size the window goes back to comes only from a resize of the window as a window: not
+  // the screen's while fullscreen, nor a maximised one, nor the whole screen's that a fullscreen
+  // switch leaves behind where no window manager restores the window.
   if (isFullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
   if (!isWindowSide(width) || !isWindowSide(height)) return;
+  SDL_Rect screen;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) == 0 && width == screen.w && height == screen.h) return;
+  if (width == windowedWidth_ && height == windowedHeight_) return;  // the size it had, given back
+  windowedWidth_ = width, windowedHeight_ = height;
   if (settings_.windowWidth == width && settings_.windowHeight == height) return;
   settings_.windowWidth = width;
   settings_.windowHeight = height;

@@ -87,6 +87,7 @@ class SdlApp {
   std::chrono::steady_clock::time_point firstPresentedAt_{};
   std::string settingsFile_;
   DesktopSettings settings_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // what leaving fullscreen goes back to
   bool settingsChanged_ = false;
 };
 

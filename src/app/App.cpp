@@ -36,6 +36,10 @@ App::App(platform::Platform& platform)
   state.aspectHeight = device.aspectHeight;
   state.model = device.model;
   state.playerAlias = "PLAYER";
+  if (const auto& switches = platform_.rememberedSoundSwitches()) {
+    state.musicOn = switches->musicOn;
+    state.soundOn = switches->soundOn;
+  }
   buildBackground();  // first: the start-up's first frame waits for its image
   buildSounds();
   state.difficulty = 3;

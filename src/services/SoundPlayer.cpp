@@ -75,6 +75,8 @@ void SoundPlayer::playMenuMusic() {
   startMusic(kMenuMusicChannel, menuMusic_, "\u00b1\u00b1\u00b1\u00b1 play main menu BGM! \u00b1\u00b1\u00b1\u00b1");
 }
 
+void SoundPlayer::rememberSwitches() { platform_.rememberSoundSwitches({state_.musicOn, state_.soundOn}); }
+
 void SoundPlayer::stopMusic() {
   platform::Audio& audio = platform_.audio();
   audio.fadeTo(kGameMusicChannel, 0, 500);

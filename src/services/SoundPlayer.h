@@ -38,6 +38,9 @@ class SoundPlayer {
   void playGameMusic();
   void playMenuMusic();
   void stopMusic();
+  // The switches in the shared state as they are now, kept for the next run where the
+  // platform keeps them.
+  void rememberSwitches();
   void setMusicPitch(double pitch);
   void pitchSlideDown(double startPitch, double intervalMs);
 

@@ -28,6 +28,7 @@ void flipMusicSwitch(AppState& state, SoundPlayer& sound, platform::Sprite& togg
   else
     sound.playGameMusic();
   sound.playTapTone();
+  sound.rememberSwitches();
 }
 
 void flipSoundSwitch(AppState& state, SoundPlayer& sound, platform::Sprite& toggle) {
@@ -35,6 +36,7 @@ void flipSoundSwitch(AppState& state, SoundPlayer& sound, platform::Sprite& togg
   state.soundOn = !state.soundOn;
   showSwitch(toggle, state.soundOn);
   if (state.soundOn) sound.playTapTone();
+  sound.rememberSwitches();
 }
 
 }  // namespace hexlume

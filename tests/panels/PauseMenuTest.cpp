@@ -206,6 +206,9 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
     m.g.app.frame();
     EXPECT_EQ(on, std::string(c.after) == "on");
     EXPECT_EQ(m.switchShows(sw), c.after);
+    EXPECT_EQ(m.g.p().rememberedSoundSwitches(),
+              (platform::SoundSwitches{m.g.state().musicOn, m.g.state().soundOn}))
+        << "the platform keeps both switches for the next run";
     EXPECT_TRUE(m.menu.isOpen());
     // the tap tone sounds in both directions, also the last time before sound goes off
     EXPECT_EQ(tonePlays(m.g.app), c.music && !m.g.state().soundOn ? 0 : 1);

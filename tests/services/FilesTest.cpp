@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -89,3 +90,69 @@ TEST(FilesDesktop, DocumentsLiveInTheUsersDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The environment of one test, put back as it was when the test ends.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~EnvironmentVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(FilesDesktop, SettingsLiveInTheUsersConfigFolder) {
+  TemporaryFolder home, config, records;
+  struct Case {
+    const char* configHome;
+    fs::path expected;
+  } cases[] = {
+      {config.path().c_str(), config.path() / "Korvani" / "Hexlume"},
+      {nullptr, home.path() / ".config" / "Korvani" / "Hexlume"},
+      {"", home.path() / ".config" / "Korvani" / "Hexlume"},
+      {"relative/config", home.path() / ".config" / "Korvani" / "Hexlume"},  // not absolute: ignored
+  };
+  EnvironmentVariable homeVariable("HOME", home.path().c_str());
+  for (const Case& c : cases) {
+    EnvironmentVariable configVariable("XDG_CONFIG_HOME", c.configHome);
+    fs::path folder = desktopSettingsFolder(records.path());
+    EXPECT_EQ(folder, c.expected) << (c.configHome ? c.configHome : "(unset)");
+    EXPECT_TRUE(fs::is_directory(folder));
+  }
+  EnvironmentVariable configVariable("XDG_CONFIG_HOME", nullptr);
+  EnvironmentVariable noHome("HOME", nullptr);
+  EXPECT_EQ(desktopSettingsFolder(records.path()), records.path());
+}
+
+TEST(FilesDesktop, AnOldSettingsFileBesideTheRecordsMovesOnceAndNeverOverANewOne) {
+  TemporaryFolder records, settings;
+  testing::internal::CaptureStdout();
+  moveOldDesktopSettings(records.path(), settings.path(), "desktop.cfg");  // nothing to move
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  std::ofstream(records.path() / "desktop.cfg") << "window 800 600\n";
+  std::ofstream(records.path() / "game19.dat") << "records";
+  testing::internal::CaptureStdout();
+  moveOldDesktopSettings(records.path(), settings.path(), "desktop.cfg");
+  std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
+  EXPECT_EQ(readTextFile(settings.path() / "desktop.cfg"), "window 800 600\n");
+  EXPECT_FALSE(fs::exists(records.path() / "desktop.cfg"));
+  EXPECT_EQ(readTextFile(records.path() / "game19.dat"), "records") << "only the settings move";
+
+  // An old one that turns up again (an older version run once more) does not replace the new one.
+  std::ofstream(records.path() / "desktop.cfg") << "window 1600 1200\n";
+  moveOldDesktopSettings(records.path(), settings.path(), "desktop.cfg");
+  EXPECT_EQ(readTextFile(settings.path() / "desktop.cfg"), "window 800 600\n");
+  // --documents: one folder for both, nothing moves.
+  moveOldDesktopSettings(records.path(), records.path(), "desktop.cfg");
+  EXPECT_EQ(readTextFile(records.path() / "desktop.cfg"), "window 1600 1200\n");
+}

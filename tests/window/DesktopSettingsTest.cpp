@@ -16,6 +16,14 @@ using namespace platform::sdl;
 
 namespace {
 void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+DesktopSettings settingsOf(bool fullscreen, int width, int height, std::optional<bool> musicOn = {},
+                           std::optional<bool> soundOn = {}) {
+  DesktopSettings s;
+  s.fullscreen = fullscreen;
+  s.windowWidth = width, s.windowHeight = height;
+  s.musicOn = musicOn, s.soundOn = soundOn;
+  return s;
+}
 }  // namespace
 
 TEST(DesktopSettings, WhatIsSavedLoadsBackAndAMissingFileGivesTheDefaults) {
@@ -23,15 +31,16 @@ TEST(DesktopSettings, WhatIsSavedLoadsBackAndAMissingFileGivesTheDefaults) {
   auto file = folder.path() / kDesktopSettingsFile;
   testing::internal::CaptureStdout();
   EXPECT_EQ(loadDesktopSettings(file), DesktopSettings{});
-  for (DesktopSettings s : {DesktopSettings{true, 1600, 1200}, DesktopSettings{false, 0, 0},
-                            DesktopSettings{false, kMinWindowSide, kMaxWindowSide}}) {
+  for (DesktopSettings s : {settingsOf(true, 1600, 1200), settingsOf(false, 0, 0),
+                            settingsOf(false, kMinWindowSide, kMaxWindowSide), settingsOf(false, 800, 600, false, true),
+                            settingsOf(true, 0, 0, true, false), settingsOf(false, 0, 0, std::nullopt, false)}) {
     ASSERT_TRUE(saveDesktopSettings(file, s));
     EXPECT_EQ(loadDesktopSettings(file), s);
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   // Written by hand: comments, blank lines and Windows line ends are fine.
   write(file, "# mine\r\n\r\nwindow 800 600\r\nfullscreen on\r\n");
-  EXPECT_EQ(loadDesktopSettings(file), (DesktopSettings{true, 800, 600}));
+  EXPECT_EQ(loadDesktopSettings(file), (settingsOf(true, 800, 600)));
 }
 
 TEST(DesktopSettings, ADamagedFileSaysSoOnceAndGivesTheDefaults) {
@@ -40,7 +49,7 @@ TEST(DesktopSettings, ADamagedFileSaysSoOnceAndGivesTheDefaults) {
   const char* damaged[] = {
       "fullscreen yes\n",        "window 800\n",  "window 800 600 1\n", "window -800 600\n",
       "window 800 99999999999\n", "window 10 10\n", "size 800 600\n",     "fullscreen on\nwindow 8OO 600\n",
-      "\x01\xff\xfe binary\n",
+      "\x01\xff\xfe binary\n",  "music yes\n",   "sound\n",           "music on off\n",
   };
   for (const char* text : damaged) {
     write(file, text);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <fstream>
+
+#include "app/App.h"
 #include "platform/Files.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlGraphics.h"
@@ -83,4 +86,24 @@ TEST(Window, MouseKeysAndFocusReachTheGame) {
   push(SDL_MOUSEMOTION, 300, 300);
   app.step(t += 16);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+// The music and sound switches outlive the run in desktop.cfg: the game starts with them as
+// they were left, and a flip is written at once (a crash or a kill later keeps it).
+TEST(Window, TheSoundSwitchesAreRememberedInTheSettingsFile) {
+  TemporaryFolder documents;
+  std::ofstream(documents.path() / sdl::kDesktopSettingsFile) << "fullscreen off\nmusic off\nsound on\n";
+  sdl::SdlOptions options;
+  options.documentsDir = documents.path().string();
+  options.windowWidth = 1024, options.windowHeight = 768;
+  sdl::SdlApp app(options);
+  if (!app.ok()) GTEST_SKIP() << "no video driver";
+  testing::internal::CaptureStdout();
+  hexlume::App game(app.platform());
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(game.state.musicOn);
+  EXPECT_TRUE(game.state.soundOn);
+  app.platform().rememberSoundSwitches({true, false});
+  EXPECT_EQ(*readTextFile(documents.path() / sdl::kDesktopSettingsFile),
+            "# Hexlume on the desktop: how the window was left.\nfullscreen off\nmusic on\nsound off\n");
 }

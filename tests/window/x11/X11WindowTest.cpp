@@ -65,6 +65,14 @@ class XServer : public testing::Environment {
     manager_ = spawn(wm, {"evilwm", "-fn", "fixed"}, -1);  // Xvfb's own font: no font packages needed
     if (!waitForWindowManager(display)) skipReason = "evilwm did not start: the X11 window tests are skipped";
   }
+  // A desktop whose window manager is gone (crashed, or never worked): its announcement stays on
+  // the root window, nobody answers it.
+  void stopWindowManager() {
+    if (manager_ <= 0) return;
+    kill(manager_, SIGTERM);
+    waitpid(manager_, nullptr, 0);
+    manager_ = -1;
+  }
   void TearDown() override {
     for (pid_t pid : {manager_, server_})
       if (pid > 0) {
@@ -127,7 +135,7 @@ class XServer : public testing::Environment {
   pid_t server_ = -1, manager_ = -1;
 };
 std::string XServer::skipReason;
-testing::Environment* const xserver = testing::AddGlobalTestEnvironment(new XServer);
+XServer* const xserver = static_cast<XServer*>(testing::AddGlobalTestEnvironment(new XServer));
 
 struct Shot {
   SDL_Surface* surface = nullptr;
@@ -330,6 +338,33 @@ TEST_F(X11Window, FElevenAndAltEnterToggleDesktopFullscreenAndTheChoiceIsRemembe
   EXPECT_TRUE(again->isFullscreen());
   pushKey(SDL_SCANCODE_F11);
   EXPECT_TRUE(settle(*again, 1200, 900));
+}
+
+// Without a window manager nobody gives the window its size back after fullscreen: the game
+// does, and the screen's size never becomes the window size to remember.
+TEST_F(X11Window, FullscreenTwiceWithoutAWindowManagerKeepsTheWindowSizeAndThePicture) {
+  xserver->stopWindowManager();
+  {
+    auto app = open(1024, 768);
+    paint(*app);
+    pushKey(SDL_SCANCODE_F11);
+    ASSERT_TRUE(settle(*app, kScreenW, kScreenH));
+    pushKey(SDL_SCANCODE_F11);
+    ASSERT_TRUE(settle(*app, 1024, 768));
+    EXPECT_FALSE(app->isFullscreen());
+    int w, h;
+    SDL_GetWindowSize(app->window(), &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    Shot s = shoot(*app, "fullscreen-twice-without-manager");
+    ASSERT_EQ(s.w(), 1024);
+    // The whole canvas, corner to corner, not a cut-out of a screen-sized frame.
+    EXPECT_EQ(s.at(1020, 10), 0xFF0000u);
+    EXPECT_EQ(s.at(1020, 760), 0xFF0000u);
+    EXPECT_EQ(s.at(10, 384), 0x00FF00u);
+  }
+  EXPECT_EQ(*platform::readTextFile(documents.path() / sdl::kDesktopSettingsFile),
+            "# Hexlume on the desktop: how the window was left.\nfullscreen off\n");
 }
 
 TEST_F(X11Window, TwoPixelsPerUnitDrawWithTheDoubleSizeArt) {
