@@ -96,7 +96,7 @@ TEST(DesktopSettings, WhatIsNoSmallRegularFileIsNotReadAndSaysSoOnce) {
   TemporaryFolder folder;
   auto file = folder.path() / kDesktopSettingsFile;
   write(file, "window 800 600\n" + std::string(kLargestDesktopSettingsFile - 16, '#') + "\n");
-  EXPECT_EQ(loadDesktopSettings(file), (DesktopSettings{false, 800, 600}));
+  EXPECT_EQ(loadDesktopSettings(file), (settingsOf(false, 800, 600)));
 }
 
 TEST(DesktopSettings, AWindowLargerThanTheUsableScreenIsCutDownToIt) {
