@@ -4,6 +4,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -45,6 +49,10 @@ const char* endingSignalName(int signal) {
 }
 
 void endBySignal(int signal) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The default action skips the leak check a sanitizer build makes at exit: it is made here.
+  __lsan_do_leak_check();
+#endif
   if (signal == SIGQUIT) {
     struct rlimit noCore {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window build under the sanitizers: it opens its window on a private X server (Xvfb), plays
-# its start for a few seconds, is asked to quit as the desktop asks (SIGTERM), and must exit 0
-# with nothing reported. Exit 77 (skipped) where the machine has no Xvfb.
+# its start for a few seconds, is asked to quit as the desktop asks (SIGTERM), and must end as
+# at a suspend and then by that signal (status 143), with nothing reported. Exit 77 (skipped) where the machine has no Xvfb.
 #   window_run.sh BUILD/hexlume SUPPRESSIONS
 set -uo pipefail
 exe=$1 suppressions=$2
@@ -24,7 +24,8 @@ for driver in /usr/lib/*/dri/swrast_dri.so; do [ -f "$driver" ] && preload="$pre
 LD_PRELOAD="$preload" timeout --preserve-status -k 30 -s TERM 6 "$exe" --documents "$work/documents" \
   > "$work/out" 2> "$work/err"
 status=$?
-if [ "$status" -ne 0 ] || grep -q -e "Sanitizer" -e "runtime error" "$work/err"; then
+if [ "$status" -ne 143 ] || ! grep -q "SIGTERM, the game ends as at a suspend" "$work/out" ||
+   grep -q -e "Sanitizer" -e "runtime error" "$work/err"; then
   echo "the window build exited with status $status:"
   cat "$work/err"
   exit 1
