@@ -10,6 +10,7 @@
 #include "GameStart.h"
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ double dumpLoop(benchmark::State& state, HeadlessPlatform& app) {
 }
 
 void BM_DumpFlat(benchmark::State& state) {
-  HeadlessPlatform app({"ipad", 1, "", HEXLUME_ASSET_DIR});
+  HeadlessPlatform app(platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR}));
   auto& p = app.platform();
   for (long i = 0; i < state.range(0); ++i) p.display().newRect(&p.stage(), double(i % 1000), double(i / 1000), 5, 5);
   dumpLoop(state, app);
@@ -50,7 +51,7 @@ BENCHMARK(BM_DumpFlat)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicros
 
 // Groups inside groups, each turned and scaled a little, a rectangle in each.
 void BM_DumpDeep(benchmark::State& state) {
-  HeadlessPlatform app({"ipad", 1, "", HEXLUME_ASSET_DIR});
+  HeadlessPlatform app(platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR}));
   auto& p = app.platform();
   platform::Group* parent = &p.stage();
   std::vector<std::shared_ptr<platform::Group>> chain;
@@ -69,7 +70,7 @@ BENCHMARK(BM_DumpDeep)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicroseco
 double classicMs = 0;
 
 void BM_DumpClassic(benchmark::State& state) {
-  HeadlessPlatform app({"ipad", 11, "", HEXLUME_ASSET_DIR});
+  HeadlessPlatform app(platform::headless::withScreenshots({"ipad", 11, "", HEXLUME_ASSET_DIR}));
   std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
   auto game = bench::startClassic(app);
   app.touch(512, 464);

@@ -16,6 +16,7 @@
 #include "GameStart.h"
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 #include "platform/sdl/SdlGraphics.h"
 
 namespace {
@@ -108,7 +109,7 @@ BENCHMARK(BM_BusyFrame)->Name("BM_BusyFrame/100frames")->Iterations(100)->Unit(b
 // Classic's first level from its start, a tap on the board every 250 ms: tiles are collected,
 // combos burst, the clock and the score change.
 void BM_ClassicFrame(benchmark::State& state) {
-  platform::headless::HeadlessPlatform app({"ipad", 11, "", HEXLUME_ASSET_DIR});
+  platform::headless::HeadlessPlatform app(platform::headless::withScreenshots({"ipad", 11, "", HEXLUME_ASSET_DIR}));
   std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
   auto game = bench::startClassic(app);
   app.touch(512, 464);

@@ -13,6 +13,7 @@
 #include "GameStart.h"
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool shown(platform::headless::HeadlessPlatform& app, const std::string& name) {
 
 int main(int argc, char** argv) {
   int hours = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  platform::headless::HeadlessPlatform app({"ipad", 3, "", HEXLUME_ASSET_DIR});
+  platform::headless::HeadlessPlatform app(platform::headless::withScreenshots({"ipad", 3, "", HEXLUME_ASSET_DIR}));
   long traced = 0;
   app.setTrace([&traced](const std::string&) { ++traced; });  // as --trace does, without the file
   std::streambuf* console = std::cout.rdbuf(nullptr);       // the game's console lines

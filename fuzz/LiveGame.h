@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "platform/Files.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 namespace fuzzing {
 
@@ -39,7 +40,7 @@ struct LiveGame {
   std::unique_ptr<hexlume::App> game;
 
   explicit LiveGame(const std::filesystem::path& documents, const std::string& device = "ipad")
-      : app(platform::headless::HeadlessOptions{device, 1, documents.string(), withoutAssets()}) {
+      : app(platform::headless::withScreenshots({device, 1, documents.string(), withoutAssets()})) {
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());
     // The main menu loads the record files when it first comes up, two seconds after launch.

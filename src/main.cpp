@@ -15,6 +15,7 @@
 #include "platform/EndingSignals.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ScriptRunner.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace {
@@ -158,6 +159,7 @@ int runHeadless(const Options& o) {
   ho.documentsDir = o.documents;
   ho.login = o.login;
   ho.otherAudio = o.otherAudio;
+  ho.rasteriser = platform::headless::SoftwareRasteriser::create;
   platform::headless::HeadlessPlatform app(ho);
   std::ofstream trace;
   if (!o.trace.empty()) {

@@ -1,8 +1,5 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,11 +7,11 @@
 #include <functional>
 #include <iostream>
 
+#include "platform/AssetRoot.h"
 #include "platform/ConsoleEcho.h"
 #include "platform/EndingSignals.h"
 #include "platform/headless/Dump.h"
-#include "platform/sdl/AssetRoot.h"
-#include "platform/sdl/SdlGraphics.h"
+#include "platform/headless/MeasuringGraphics.h"
 
 namespace platform::headless {
 
@@ -28,13 +25,12 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
   double ppu = std::max(1.0, profile->pixelsPerUnit);
   width_ = static_cast<int>(std::lround(profile->visibleWidth * ppu));
   height_ = static_cast<int>(std::lround(profile->visibleHeight * ppu));
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  graphics_ = std::make_shared<sdl::SdlGraphics>(renderer_);
+  if (options.rasteriser) rasteriser_ = options.rasteriser(width_, height_);
+  graphics_ = rasteriser_ ? rasteriser_->graphics() : std::make_shared<MeasuringGraphics>();
 
   PlatformConfig config;
   config.profile = *profile;
-  config.assetRoot = options.assetRoot.empty() ? sdl::defaultAssetRoot() : options.assetRoot;
+  config.assetRoot = options.assetRoot.empty() ? defaultAssetRoot() : options.assetRoot;
   if (options.documentsDir.empty()) tempDocuments_.emplace("hexlume-docs");
   config.documentsDir = options.documentsDir.empty() ? tempDocuments_->path().string() : options.documentsDir;
   config.seed = options.seed;
@@ -86,8 +82,6 @@ void HeadlessPlatform::setTrace(std::function<void(const std::string&)> sink) {
 HeadlessPlatform::~HeadlessPlatform() {
   platform_.reset();
   graphics_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
 }
 
 void HeadlessPlatform::frame() {
@@ -218,54 +212,26 @@ bool HeadlessPlatform::isShown(const DisplayObject& object) {
 }
 
 void HeadlessPlatform::render() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (!rasteriser_) return;
+  rasteriser_->beginFrame();
   platform_->render(*graphics_, width_, height_);
-  SDL_RenderPresent(renderer_);
+  rasteriser_->endFrame();
 }
 
 Color255 HeadlessPlatform::pixel(double x, double y) const {
   Point px = platform_->contentToPixels(width_, height_).apply({x, y});
   int ix = std::clamp(static_cast<int>(px.x), 0, width_ - 1), iy = std::clamp(static_cast<int>(px.y), 0, height_ - 1);
-  auto* row = static_cast<const Uint8*>(surface_->pixels) + iy * surface_->pitch;
-  Uint32 v = reinterpret_cast<const Uint32*>(row)[ix];
-  return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+  return rasteriser_ ? rasteriser_->pixel(ix, iy) : Color255{0, 0, 0};
 }
-
-namespace {
-
-// The PNG is made in memory and written with a check of every byte: SDL's file writer does not
-// report a full disk, and a screenshot that was not written must say so.
-bool encodePng(SDL_Surface* surface, std::string& png) {
-  SDL_RWops* sink = SDL_AllocRW();
-  if (!sink) return false;
-  sink->type = SDL_RWOPS_UNKNOWN;
-  sink->hidden.unknown.data1 = &png;
-  sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
-  sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-  sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  sink->write = [](SDL_RWops* self, const void* bytes, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(bytes), size * count);
-    return count;
-  };
-  sink->close = [](SDL_RWops*) { return 0; };
-  bool encoded = IMG_SavePNG_RW(surface, sink, 0) == 0;
-  SDL_FreeRW(sink);
-  return encoded;
-}
-
-}  // namespace
 
 bool HeadlessPlatform::screenshot(const std::string& path) {
+  std::string error = "this headless platform draws no frames";
   render();
-  std::string png, why;
-  if (!encodePng(surface_, png))
-    why = IMG_GetError();
-  else
-    why = writeWholeFile(path, png);
-  if (why.empty()) return true;
-  std::cout << "ERROR: screenshot " << echoQuoted(path) << " not written: " << why << std::endl;
-  return false;
+  if (!rasteriser_ || !rasteriser_->writePNG(path, error)) {
+    std::cout << "ERROR: screenshot " << echoQuoted(path) << " not written: " << error << std::endl;
+    return false;
+  }
+  return true;
 }
 
 std::string HeadlessPlatform::dump() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The test backend: the real platform on a virtual 60 Hz clock, with scripted fingers, finders
-// and offscreen screenshots through SDL's software renderer.
+// and, with a rasteriser plugged in, offscreen screenshots.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,23 +8,12 @@
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/headless/Rasteriser.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/headless/RecordingGameService.h"
 #include "platform/headless/RecordingPosting.h"
 
-struct SDL_Surface;
-struct SDL_Renderer;
-
-namespace platform::sdl {
-class SdlGraphics;
-}
-
 namespace platform::headless {
-
-struct Color255 {
-  int r, g, b;
-  bool operator==(const Color255&) const = default;
-};
 
 struct HeadlessOptions {
   std::string device = "ipad";
@@ -34,6 +23,9 @@ struct HeadlessOptions {
   // The game service's answer to the login: logged in under this alias, or not logged in.
   std::optional<std::string> login{};
   bool otherAudio = false;  // another app's music was playing when the game started
+  // Draws the frames. Without one nothing is drawn, screenshots are refused and texts are
+  // measured roughly (MeasuringGraphics): enough to play a whole game.
+  RasteriserFactory rasteriser{};
 };
 
 class HeadlessPlatform {
@@ -79,10 +71,12 @@ class HeadlessPlatform {
   // Visible along its whole ancestry with a non-zero opacity.
   static bool isShown(const DisplayObject& object);
 
-  // Draws the current frame offscreen; screenshot also writes it to a PNG.
+  // Draws the current frame offscreen; screenshot also writes it to a PNG. Both need a
+  // rasteriser; without one render draws nothing and screenshot says so and fails.
   void render();
   bool screenshot(const std::string& path);
-  // The colour drawn at a content point by the latest render, 0..255 each.
+  // The colour drawn at a content point by the latest render, 0..255 each; black without a
+  // rasteriser.
   Color255 pixel(double x, double y) const;
   std::string dump() const;
   int outputWidth() const { return width_; }
@@ -92,9 +86,8 @@ class HeadlessPlatform {
   long frameIndex_ = 0;
   double clock_ = 0;  // the virtual time asked for; frames run up to it
   int width_ = 0, height_ = 0;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::shared_ptr<sdl::SdlGraphics> graphics_;
+  std::unique_ptr<Rasteriser> rasteriser_;  // before the graphics, which may be its own
+  std::shared_ptr<Graphics> graphics_;
   std::optional<TemporaryFolder> tempDocuments_;
   RecordingAudio* audio_ = nullptr;  // owned by the platform
   RecordingGameService* gameService_ = nullptr;

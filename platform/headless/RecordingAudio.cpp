@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/sdl/SoundFile.h"
+#include "platform/SoundFile.h"
 
 namespace platform {
 

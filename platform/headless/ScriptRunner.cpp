@@ -8,9 +8,9 @@
 #include "platform/ConsoleEcho.h"
 #include "platform/EndingSignals.h"
 #include "platform/Files.h"
+#include "platform/KeyNames.h"
 #include "platform/NativeUI.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/KeyNames.h"
 
 namespace platform::headless {
 
@@ -97,17 +97,17 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     return std::string();
   });
   // Keys by SDL's names: "keys w e r" presses three tiles in one frame, a combo.
-  auto namedKeys = [](const std::vector<std::string>& a, std::vector<sdl::NamedKey>& keys) {
+  auto namedKeys = [](const std::vector<std::string>& a, std::vector<NamedKey>& keys) {
     if (a.size() < 2) return "\"" + a[0] + "\" takes key names";
     for (std::size_t i = 1; i < a.size(); ++i) {
-      auto k = sdl::keyFromName(a[i]);
+      auto k = keyFromName(a[i]);
       if (!k) return "unknown key " + echoQuoted(a[i]);
       keys.push_back(*k);
     }
     return std::string();
   };
   addCommand("keys", [this, namedKeys](const auto& a) {
-    std::vector<sdl::NamedKey> ks;
+    std::vector<NamedKey> ks;
     if (auto e = namedKeys(a, ks); !e.empty()) return e;
     for (const auto& k : ks) app_.platform().queueKeyDown(k.scancode, k.modifiers);
     for (const auto& k : ks) app_.platform().queueKeyUp(k.scancode);
@@ -116,7 +116,7 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
   });
   for (const char* name : {"keydown", "keyup"}) {
     addCommand(name, [this, namedKeys, down = name == std::string("keydown")](const auto& a) {
-      std::vector<sdl::NamedKey> ks;
+      std::vector<NamedKey> ks;
       if (auto e = namedKeys(a, ks); !e.empty()) return e;
       if (ks.size() != 1) return "\"" + a[0] + "\" takes one key name";
       down ? app_.keyDown(ks[0].scancode, ks[0].modifiers) : app_.keyUp(ks[0].scancode);

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/sdl/SoundFile.h"
+#include "platform/SoundFile.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <future>
 #include <iostream>
 
+#include "platform/AssetRoot.h"
 #include "platform/EndingSignals.h"
-#include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/BackgroundWork.h"
 #include "platform/sdl/DesktopDocuments.h"
 #include "platform/sdl/DesktopGameService.h"

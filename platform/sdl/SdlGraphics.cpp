@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/sdl/ImageHeader.h"
+#include "platform/ImageHeader.h"
 
 namespace platform::sdl {
 

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 // The whole game on a fresh headless device, started the way the executable starts it.
 struct Game {
@@ -16,7 +17,7 @@ struct Game {
 
   explicit Game(const std::string& device = "ipad", std::optional<std::string> login = {}, bool otherAudio = false,
                 std::string documents = {})
-      : app(platform::headless::HeadlessOptions{device, 5, std::move(documents), HEXLUME_ASSET_DIR, login, otherAudio}) {
+      : app(platform::headless::withScreenshots({device, 5, std::move(documents), HEXLUME_ASSET_DIR, login, otherAudio})) {
     testing::internal::CaptureStdout();
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());

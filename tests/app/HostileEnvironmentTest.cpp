@@ -20,6 +20,7 @@
 #include "app/App.h"
 #include "platform/Files.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct Session {
   std::string console;
 
   Session(const std::string& documents, const std::string& assets = HEXLUME_ASSET_DIR)
-      : app(platform::headless::HeadlessOptions{"ipad", 3, documents, assets}) {
+      : app(platform::headless::withScreenshots({"ipad", 3, documents, assets})) {
     testing::internal::CaptureStdout();
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());

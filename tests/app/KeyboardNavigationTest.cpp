@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "GameFixture.h"
-#include "platform/sdl/KeyNames.h"
+#include "platform/KeyNames.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct Keys : Game {
     std::vector<int> codes;
     platform::KeyModifiers modifiers;
     for (const char* n : names) {
-      auto k = platform::sdl::keyFromName(n);
+      auto k = platform::keyFromName(n);
       EXPECT_TRUE(k) << n;
       if (!k) return;
       codes.push_back(k->scancode);

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 using platform::headless::Color255;
 using platform::headless::HeadlessPlatform;
@@ -19,7 +20,7 @@ struct PlayedGame {
   std::unique_ptr<hexlume::App> game;
 
   PlayedGame(const std::string& device, unsigned seed)
-      : app(platform::headless::HeadlessOptions{device, seed, "", HEXLUME_ASSET_DIR}) {
+      : app(platform::headless::withScreenshots({device, seed, "", HEXLUME_ASSET_DIR})) {
     testing::internal::CaptureStdout();  // the game's console lines stay out of the test output
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());

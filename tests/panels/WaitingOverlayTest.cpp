@@ -6,6 +6,7 @@
 
 #include "panels/WaitingOverlay.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 #include "sprites/FrameTable.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::shared_ptr<const platform::ImageSheet> spriteSheet(platform::Platform& p) {
 }
 
 struct PreloaderTest : ::testing::Test {
-  platform::headless::HeadlessPlatform app{{"iphone-tall", 1, "", HEXLUME_ASSET_DIR}};
+  platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"iphone-tall", 1, "", HEXLUME_ASSET_DIR})};
   platform::Platform& p = app.platform();
   WaitingOverlay waitingOverlay{p, spriteSheet(p)};
 };

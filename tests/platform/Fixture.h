@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 // A fresh headless platform on the 4:3 tablet, with a few helpers to build objects on the stage.
 struct HeadlessTest : ::testing::Test {
-  platform::headless::HeadlessPlatform app{{"ipad", 7, "", HEXLUME_ASSET_DIR}};
+  platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"ipad", 7, "", HEXLUME_ASSET_DIR})};
   platform::Platform& p = app.platform();
   std::vector<std::string> log;
 

@@ -40,7 +40,7 @@ TEST_F(HeadlessTest, WorkQueuedDuringAPhaseWaitsForTheNextFrame) {
 }
 
 TEST_F(HeadlessTest, RandomNumbersAreWholeAndInRangeAndFollowTheSeed) {
-  platform::headless::HeadlessPlatform other{{"ipad", 7, "", HEXLUME_ASSET_DIR}};
+  platform::headless::HeadlessPlatform other{platform::headless::withScreenshots({"ipad", 7, "", HEXLUME_ASSET_DIR})};
   bool sawLow = false, sawHigh = false;
   for (int i = 0; i < 500; ++i) {
     int a = p.random(6);

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/ImageHeader.h"
+#include "platform/ImageHeader.h"
 
-using platform::sdl::readImageHeader;
+using platform::readImageHeader;
 
 // Images are laid out from their headers while their pixels are decoded elsewhere: the header
 // must tell the same size as the decoder, and call an image opaque only when it is.

@@ -168,7 +168,7 @@ TEST_F(HeadlessTest, ScriptAlertButtonsOutsideTheAlertAreBadLines) {
   // Far beyond int, negative, between buttons: none may press anything.
   for (const char* button : {"18446744073709551616", "1e300", "-1", "0", "3", "1.5"}) {
     SCOPED_TRACE(button);
-    platform::headless::HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    platform::headless::HeadlessPlatform fresh{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
     int pressed = 0;
     fresh.platform().native().showAlert("Quit", "Sure?", {"NO", "YES"}, [&](int b) { pressed = b; });
     std::istringstream in(std::string("alert ") + button + "\n");

@@ -59,7 +59,7 @@ TEST_F(HeadlessTest, BadScriptLinesStopWithTheirLineNumber) {
       {"clear now\n", "script line 1: \"clear\" takes nothing"},
   };
   for (const auto& c : cases) {
-    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    HeadlessPlatform fresh{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
     ScriptResult run = runScript(fresh, c.script);
     EXPECT_EQ(run.status, 2) << c.script;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -90,7 +90,7 @@ TEST_F(HeadlessTest, AnErrorLineCutsTheWordItEchoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    HeadlessPlatform fresh{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
     ScriptResult run = runScript(fresh, c.script);
     EXPECT_EQ(run.status, 2);
     EXPECT_LT(run.err.size(), 200u) << run.err.substr(0, 200);
@@ -278,7 +278,7 @@ TEST(DumpNumbers, MatchThePrintfForm) {
 
 TEST(Determinism, SameSeedAndScriptGiveTheSameScreenshotBytes) {
   auto shot = [](unsigned seed, const std::string& file) {
-    HeadlessPlatform app{{"ipad", seed, "", HEXLUME_ASSET_DIR}};
+    HeadlessPlatform app{platform::headless::withScreenshots({"ipad", seed, "", HEXLUME_ASSET_DIR})};
     Platform& p = app.platform();
     // Confetti placed by the seeded generator, moved by tweens, added by a timer.
     p.timer().performWithDelay(50, [&p] {

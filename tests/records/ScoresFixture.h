@@ -10,6 +10,7 @@
 #include "records/Highscores.h"
 #include "services/Leaderboards.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 inline hexlume::Record freshGameRecord() {
   hexlume::Record r;
@@ -28,7 +29,7 @@ struct Scores {
   std::unique_ptr<hexlume::Leaderboards> leaderboards;
 
   explicit Scores(const std::string& device = "ipad", std::optional<std::string> login = {})
-      : app(platform::headless::HeadlessOptions{device, 7, "", HEXLUME_ASSET_DIR, login}) {
+      : app(platform::headless::withScreenshots({device, 7, "", HEXLUME_ASSET_DIR, login})) {
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());
     app.frame();

@@ -5,6 +5,7 @@
 
 #include "ui/Colour.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(Rgb2hsb, ReadsBackEveryHueOfAFullRainbow) {
 }
 
 struct ColorTransitionTest : ::testing::Test {
-  platform::headless::HeadlessPlatform app{{"ipad", 7, "", HEXLUME_ASSET_DIR}};
+  platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"ipad", 7, "", HEXLUME_ASSET_DIR})};
   platform::Platform& p = app.platform();
   std::shared_ptr<platform::Rect> cube = p.display().newRect(&p.stage(), 512, 384, 100, 100);
 

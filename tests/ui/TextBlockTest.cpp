@@ -5,13 +5,14 @@
 
 #include "ui/TextBlock.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 namespace {
 
 using namespace hexlume;
 
 struct TextManTest : ::testing::Test {
-  platform::headless::HeadlessPlatform app{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+  platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
   platform::Platform& p = app.platform();
 };
 

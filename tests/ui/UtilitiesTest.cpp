@@ -8,6 +8,7 @@
 
 #include "ui/Utilities.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(HitTestCircle, HitsStrictlyInsideTheCircle) {
 }
 
 struct ShuffleTest : ::testing::Test {
-  platform::headless::HeadlessPlatform app{{"ipad", 11, "", HEXLUME_ASSET_DIR}};
+  platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"ipad", 11, "", HEXLUME_ASSET_DIR})};
   platform::Platform& p = app.platform();
 };
 
@@ -96,7 +97,7 @@ TEST(ThousandsSeparators, LeavesTextsThatAreNotWholeNumbersAsTheyAre) {
 }
 
 struct CleanTableTest : ::testing::Test {
-  platform::headless::HeadlessPlatform app{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+  platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
   platform::Platform& p = app.platform();
   const std::size_t layers = p.stage().numChildren();
   std::shared_ptr<platform::Text> text(const std::string& t) {

@@ -9,6 +9,7 @@
 #include "modes/shared/Board.h"
 #include "services/SoundPlayer.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/raster/SoftwareRasteriser.h"
 
 using namespace hexlume;
 using platform::Point;
@@ -17,7 +18,7 @@ namespace {
 
 struct BoardOn {
   explicit BoardOn(const std::string& device, const std::string& theDevice)
-      : app({device, 3, "", HEXLUME_ASSET_DIR}), sound(app.platform(), state) {
+      : app(platform::headless::withScreenshots({device, 3, "", HEXLUME_ASSET_DIR})), sound(app.platform(), state) {
     state.deviceClass = deviceClassNamed(theDevice);
     SoundFamily family = soundFamilyFor(state.deviceClass);
     SoundCatalogue catalogue;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::sdl {
+namespace platform {
 
 struct ImageHeader {
   int width = 0, height = 0;
@@ -14,4 +14,4 @@ struct ImageHeader {
 // Nothing for other formats, broken headers and files that cannot be read.
 std::optional<ImageHeader> readImageHeader(const std::string& path);
 
-}  // namespace platform::sdl
+}  // namespace platform

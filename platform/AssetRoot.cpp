@@ -1,22 +1,21 @@
-#include "platform/sdl/AssetRoot.h"
-
-#include <SDL.h>
+#include "platform/AssetRoot.h"
 
 #include <filesystem>
 
-namespace platform::sdl {
+namespace platform {
 
 std::string defaultAssetRoot() {
 #ifdef __EMSCRIPTEN__
   return "/assets";  // where the browser build's packed assets are unpacked
 #else
-  if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path binary(base);
-    SDL_free(base);
+  // The folder of the running executable, as the kernel tells it: both backends find their
+  // assets the same way, and neither needs SDL for it.
+  std::error_code ec;
+  std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  if (!ec) {
     // The build tree keeps them beside the executable; an installed game (bin/hexlume) in
     // share/hexlume of the same prefix, wherever that prefix lies.
     for (const auto& folder : {binary / "assets", binary / ".." / "share" / "hexlume"}) {
-      std::error_code ec;
       if (std::filesystem::is_directory(folder / "spr", ec)) return folder.lexically_normal().string();
     }
   }
@@ -24,4 +23,4 @@ std::string defaultAssetRoot() {
 #endif
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

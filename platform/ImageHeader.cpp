@@ -1,11 +1,11 @@
-#include "platform/sdl/ImageHeader.h"
+#include "platform/ImageHeader.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::optional<ImageHeader> readImageHeader(const std::string& path) {
   return pngHeader(in);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

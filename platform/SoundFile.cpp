@@ -1,4 +1,4 @@
-#include "platform/sdl/SoundFile.h"
+#include "platform/SoundFile.h"
 
 #include <sndfile.h>
 
