@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (second.game->palette.chosen() != choice)
       fuzzing::fail("palette " + std::to_string(choice) + " was chosen, the restarted game uses " +
                     std::to_string(second.game->palette.chosen()));
-    second.game->files.save(kPaletteFile, second.game->state.colors);
+    second.game->files.save(kPaletteFile, second.game->records.colors);
   }
   if (fuzzing::readFile(file) != firstSave)
     fuzzing::fail("saving what was read changed the file:\n--- first save\n" + firstSave + "--- second save\n" +

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   {
     fuzzing::LiveGame second(documents.path());
-    second.game->files.save(kGameFile, second.game->state.game);
+    second.game->files.save(kGameFile, second.game->records.game);
   }
   if (fuzzing::readFile(file) != firstSave)
     fuzzing::fail("saving what was read changed the file:\n--- first save\n" + firstSave + "--- second save\n" +

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "modes/arcade/ArcadeGame.h"
-#include "app/SceneNames.h"
-#include "services/DeviceClass.h"
+#include "state/SceneNames.h"
+#include "state/DeviceClass.h"
 #include "modes/classic/ClassicGame.h"
 #include "menu/MainMenu.h"
 #include "modes/versus/VersusGame.h"
@@ -16,33 +16,33 @@ namespace hexlume {
 
 App::App(platform::Platform& platform)
     : platform_(platform),
-      sound(platform, state),
+      sound(platform, settings),
       files(platform.documentsDir()),
       waitingOverlay(platform, sprites::loadSheet(platform)),
-      palette(platform, state, sound, files),
-      shareMenu(platform, state),
-      pauseMenu(platform, state, sound),
-      help(platform, state, sound),
-      about(platform, state, sound),
-      leaderboards(state, platform, files),
-      highscores(state, platform, files) {
+      palette(platform, settings, records, sound, files),
+      shareMenu(platform, device, flags),
+      pauseMenu(platform, device, settings, flags, sound),
+      help(platform, device, sound),
+      about(platform, device, sound),
+      leaderboards(session, device, records, platform, files),
+      highscores(device, records, platform, files) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
 
-  ClassifiedDevice device = classifyDevice(platform_);
-  state.deviceClass = device.deviceClass;
-  state.aspectWidth = device.aspectWidth;
-  state.aspectHeight = device.aspectHeight;
-  state.model = device.model;
-  state.playerAlias = "PLAYER";
+  ClassifiedDevice classified = classifyDevice(platform_);
+  device.deviceClass = classified.deviceClass;
+  device.aspectWidth = classified.aspectWidth;
+  device.aspectHeight = classified.aspectHeight;
+  device.model = classified.model;
+  session.playerAlias = "PLAYER";
   if (const auto& switches = platform_.rememberedSoundSwitches()) {
-    state.musicOn = switches->musicOn;
-    state.soundOn = switches->soundOn;
+    settings.musicOn = switches->musicOn;
+    settings.soundOn = switches->soundOn;
   }
   buildBackground();  // first: the start-up's first frame waits for its image
   buildSounds();
-  state.difficulty = 3;
+  settings.difficulty = 3;
   registerScenes();
 
   platform_.timer().performWithDelay(2000, life_([this] {
@@ -90,14 +90,14 @@ bool App::pauseCurrentGame() {
 }
 
 void App::buildSounds() {
-  SoundFamily family = soundFamilyFor(state.deviceClass);
+  SoundFamily family = soundFamilyFor(device.deviceClass);
   SoundCatalogue catalogue;
   for (const auto& [key, file] : family.files)
     catalogue[key] = platform_.audio().loadSound(platform_.resources().pathOf(file));
-  state.gameMusicFile = family.musicFile;
-  state.menuMusicFile = family.menuMusicFile;
+  device.gameMusicFile = family.musicFile;
+  device.menuMusicFile = family.menuMusicFile;
   sound.setCatalogue(std::move(catalogue));
-  sound.loadMusic(state.gameMusicFile, state.menuMusicFile);
+  sound.loadMusic(device.gameMusicFile, device.menuMusicFile);
 }
 
 void App::buildBackground() {
@@ -136,21 +136,21 @@ void App::registerScenes() {
 
 void App::checkAudioSession() {
   if (platform_.audio().otherAudioIsPlaying()) {
-    state.otherAudioPlaying = true;
+    settings.otherAudioPlaying = true;
     std::cout << "Audio == ipodMode" << std::endl;
   } else {
-    state.otherAudioPlaying = false;
+    settings.otherAudioPlaying = false;
     std::cout << "Audio != ipodMode" << std::endl;
   }
 }
 
 void App::loginAnswered(bool loggedIn) {
   std::cout << "Gamecenter callback" << std::endl;
-  state.loggedIn = loggedIn;
+  session.loggedIn = loggedIn;
   leaderboards.loginAnswered(loggedIn);
   if (!loggedIn) return;
   platform_.gameService().requestLocalPlayer(life_([this](const platform::LocalPlayer& player) {
-    state.playerAlias = player.alias;
+    session.playerAlias = player.alias;
     std::cout << "----------------------------------------\n"
               << "Player ID: " << player.playerId << "\n"
               << "Player alias: " << player.alias << "\n"
@@ -162,13 +162,13 @@ void App::onSystemEvent(platform::SystemEvent event) {
   using platform::SystemEvent;
   switch (event) {
     case SystemEvent::applicationStart:
-      if (state.deviceClass != DeviceClass::Android) platform_.gameService().init(life_([this](bool in) { loginAnswered(in); }));
+      if (device.deviceClass != DeviceClass::Android) platform_.gameService().init(life_([this](bool in) { loginAnswered(in); }));
       checkAudioSession();
-      state.appIsSuspended = false;
+      session.appIsSuspended = false;
       break;
     case SystemEvent::applicationSuspend: {
       platform_.audio().pause();
-      state.appIsSuspended = true;
+      session.appIsSuspended = true;
       const std::string& scene = platform_.composer().currentName();
       if (scene == scenes::kClassic && pauseClassic) {
         std::cout << "PAUSE CLASSIC GAME!" << std::endl;
@@ -183,8 +183,8 @@ void App::onSystemEvent(platform::SystemEvent event) {
       break;
     }
     case SystemEvent::applicationResume:
-      if (state.deviceClass != DeviceClass::Android) platform_.gameService().init(nullptr);
-      state.appIsSuspended = false;
+      if (device.deviceClass != DeviceClass::Android) platform_.gameService().init(nullptr);
+      session.appIsSuspended = false;
       platform_.audio().resume();
       break;
     case SystemEvent::applicationExit:

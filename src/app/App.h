@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppState.h"
-#include "records/RecordFile.h"
 #include "records/Highscores.h"
+#include "records/PlayerRecords.h"
+#include "records/RecordFile.h"
 #include "panels/WaitingOverlay.h"
 #include "services/Leaderboards.h"
 #include "services/SoundPlayer.h"
@@ -17,6 +17,10 @@
 #include "panels/PauseMenu.h"
 #include "panels/PaletteChooser.h"
 #include "panels/ShareMenu.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
+#include "state/Session.h"
+#include "state/Settings.h"
 
 namespace hexlume {
 
@@ -33,7 +37,12 @@ class App {
   App& operator=(const App&) = delete;
 
   platform::Platform& platform() { return platform_; }
-  AppState state;
+  // The shared state, by concern: each module takes the parts it reads.
+  Settings settings;
+  Session session;
+  DeviceLayout device;
+  GameFlags flags;
+  PlayerRecords records;
   SoundPlayer sound;
   RecordFile files;
   WaitingOverlay waitingOverlay;  // the waiting overlay, above whichever scene is current

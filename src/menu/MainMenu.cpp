@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "ui/Colour.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "ui/Labels.h"
 #include "sprites/Sprites.h"
 
@@ -67,22 +67,21 @@ MainMenu::MainMenu(App& app) : app_(app), p_(app.platform()) { firstLoad(); }
 void MainMenu::firstLoad() {
   app_.palette.load();
   app_.shareMenu.build();
-  AppState& s = app_.state;
-  s.recordFileName = "game19.dat";
+  app_.records.gameFileName = "game19.dat";
   Record defaults = defaultGameRecord();
-  app_.files.createIfMissing(s.recordFileName, defaults);
-  s.game = app_.files.load(s.recordFileName);
-  fillMissing(s.game, defaults);
-  if (s.loggedIn.value_or(false)) {
+  app_.files.createIfMissing(app_.records.gameFileName, defaults);
+  app_.records.game = app_.files.load(app_.records.gameFileName);
+  fillMissing(app_.records.game, defaults);
+  if (app_.session.loggedIn.value_or(false)) {
     // The alias becomes a name the way a typed one does: 12 bytes of whole characters, in
     // capitals, without the record file's separators.
-    s.game["playerName"][0] = playerNameFrom(s.playerAlias);
-    app_.files.save(s.recordFileName, s.game);
+    app_.records.game["playerName"][0] = playerNameFrom(app_.session.playerAlias);
+    app_.files.save(app_.records.gameFileName, app_.records.game);
   }
 }
 
-double MainMenu::restX() const { return app_.state.isPhoneClass() ? -205 : 0; }
-double MainMenu::restY() const { return app_.state.isPhoneClass() ? -153 : 0; }
+double MainMenu::restX() const { return app_.device.isPhoneClass() ? -205 : 0; }
+double MainMenu::restY() const { return app_.device.isPhoneClass() ? -153 : 0; }
 
 std::shared_ptr<platform::Image> MainMenu::cube(double x, double y, double hue, BlendMode blend) {
   auto img = sprites::frameImage(p_, menu_.get(), sheet_, "wuerfel");
@@ -110,7 +109,7 @@ void MainMenu::create() {
   sheet_ = sprites::loadSheet(p_);
   menu_ = p_.display().newGroup(view.get());
   menu_->name = "menuGroup";
-  if (app_.state.isPhoneClass()) {
+  if (app_.device.isPhoneClass()) {
     menu_->xScale = menu_->yScale = 1.4;
     menu_->x = restX();
     menu_->y = restY();
@@ -159,7 +158,7 @@ void MainMenu::buildTitle() {
   lettering_->name = "titleLettering";
   lettering_->x = 512;
   lettering_->y = 384;
-  if (app_.state.isPhoneClass()) lettering_->xScale = lettering_->yScale = 1.4;
+  if (app_.device.isPhoneClass()) lettering_->xScale = lettering_->yScale = 1.4;
   lettering_->alpha = 0;
   p_.transition().to(lettering_, {.alpha = 1.0}, {.time = 1500, .delay = 1000});
 }
@@ -341,7 +340,7 @@ void MainMenu::modePressed(const std::string& scene) {
   } else if (scene == scenes::kArcade) {
     composer.gotoScene(scenes::kArcade, platform::SceneEffect::slideRight);
   } else {
-    if (app_.state.deviceClass == DeviceClass::HdTablet) app_.waitingOverlay.show();
+    if (app_.device.deviceClass == DeviceClass::HdTablet) app_.waitingOverlay.show();
     composer.gotoSceneAfter(500, scenes::kVersus, platform::SceneEffect::slideLeft);
   }
 }
@@ -349,13 +348,13 @@ void MainMenu::modePressed(const std::string& scene) {
 void MainMenu::sidePressed(bool scores) {
   if (!menuReady_) return;
   app_.sound.playTapTone();
-  app_.state.overlayIsActive = true;
+  app_.flags.overlayIsActive = true;
   const auto& s = p_.screen();
   locked_ = true;
   moveMenu({.x = scores ? s.maxVisibleX : s.minVisibleX - 1.2 * s.maxVisibleX}, 500, true);
   if (watcher_) p_.removeEnterFrame(watcher_);
   watcher_ = p_.addEnterFrame(life_([this](double) {
-    if (app_.state.overlayIsActive) return;
+    if (app_.flags.overlayIsActive) return;
     p_.removeEnterFrame(watcher_);
     watcher_ = 0;
     locked_ = true;

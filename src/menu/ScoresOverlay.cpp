@@ -115,7 +115,7 @@ void ScoresOverlay::stopRefresh() {
 void ScoresOverlay::build() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const Layout at = layoutFor(app_.state.deviceClass, screen);
+  const Layout at = layoutFor(app_.device.deviceClass, screen);
 
   content_ = d.newGroup(view.get());
   content_->name = "scoresContent";
@@ -155,8 +155,8 @@ void ScoresOverlay::build() {
 
   auto table = [&](const char* key, Point origin, const std::string& name) {
     // A record without the table (a damaged file) shows the places a fresh one would.
-    auto found = app_.state.game.find(key);
-    const HighscoreTable shown = found != app_.state.game.end() ? found->second : defaultHighscoreTable();
+    auto found = app_.records.game.find(key);
+    const HighscoreTable shown = found != app_.records.game.end() ? found->second : defaultHighscoreTable();
     auto grid = app_.highscores.buildTableView(shown, content_.get());
     grid->name = name;
     grid->x = origin.x;
@@ -183,7 +183,7 @@ void ScoresOverlay::build() {
 
 void ScoresOverlay::buildButtons() {
   platform::Display& d = p_.display();
-  const Layout at = layoutFor(app_.state.deviceClass, p_.screen());
+  const Layout at = layoutFor(app_.device.deviceClass, p_.screen());
   const double top = kContentBottom - 100;
 
   auto button = [&](double left, const std::string& words, const std::string& name) {
@@ -209,7 +209,7 @@ void ScoresOverlay::buildButtons() {
     return true;
   }));
   // Android has no Game Center: the button is neither shown nor touched.
-  if (app_.state.deviceClass == DeviceClass::Android) boards->isVisible = boardsText->isVisible = false;
+  if (app_.device.deviceClass == DeviceClass::Android) boards->isVisible = boardsText->isVisible = false;
 }
 
 void ScoresOverlay::backTouched(const TouchEvent& event) {
@@ -231,7 +231,7 @@ void ScoresOverlay::close() {
   closing_ = true;
   flashLabel(p_.transition(), backText_);
   app_.sound.playTapTone();
-  app_.state.overlayIsActive = false;
+  app_.flags.overlayIsActive = false;
   p_.composer().hideOverlay(platform::SceneEffect::slideLeft, kSlideMs);
 }
 

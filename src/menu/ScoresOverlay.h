@@ -2,7 +2,7 @@
 // The scores overlay above the main menu: the six best places of the Classic and the Arcade
 // tables, the player name on a button that opens the name entry, a button to the game
 // service's leaderboards and "B A C K", which slides it away. It tells the menu that it closed
-// by clearing AppState.overlayIsActive.
+// by clearing GameFlags.overlayIsActive.
 #include <memory>
 
 #include "app/App.h"

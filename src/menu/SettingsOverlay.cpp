@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ui/SoundSwitches.h"
-#include "app/SceneNames.h"
+#include "panels/SoundSwitches.h"
+#include "state/SceneNames.h"
 #include "ui/Labels.h"
 
 #include "app/App.h"
@@ -66,9 +66,9 @@ void SettingsOverlay::create() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const DeviceClass device = app_.state.deviceClass;
+  const DeviceClass device = app_.device.deviceClass;
   const bool android = device == DeviceClass::Android;
-  const bool phone = app_.state.isPhoneClass();
+  const bool phone = app_.device.isPhoneClass();
 
   auto bg = d.newImageRect(view.get(), "img/menu-bg.png", 1024, 1400);
   bg->name = "settingsBackground";
@@ -151,9 +151,9 @@ void SettingsOverlay::buildSwitchRow(double captionLift) {
 
 void SettingsOverlay::willEnter() {
   // The pause menu switches the same modes: show them as they are now.
-  showSwitch(*musicSwitch_, app_.state.musicOn);
-  showSwitch(*soundSwitch_, app_.state.soundOn);
-  showSwitch(*shapesSwitch_, app_.state.shapeMarks);
+  showSwitch(*musicSwitch_, app_.settings.musicOn);
+  showSwitch(*soundSwitch_, app_.settings.soundOn);
+  showSwitch(*shapesSwitch_, app_.settings.shapeMarks);
 }
 
 void SettingsOverlay::didEnter() { active_ = true; }
@@ -166,7 +166,7 @@ void SettingsOverlay::flash(platform::Text& label, double from) {
 
 bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
   // Only the overlay on screen closes: a touch during its slide-out finds nothing to close.
-  if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !app_.state.overlayIsActive)
+  if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !app_.flags.overlayIsActive)
     return true;
   close();
   return true;
@@ -176,7 +176,7 @@ void SettingsOverlay::close() {
   flash(*back_, 0.5);
   app_.sound.playTapTone();
   p_.composer().hideOverlay(platform::SceneEffect::slideRight, kSlideMs);
-  app_.state.overlayIsActive = false;
+  app_.flags.overlayIsActive = false;
 }
 
 bool SettingsOverlay::backPressed() {
@@ -187,7 +187,7 @@ bool SettingsOverlay::backPressed() {
     app_.help.close();
   } else if (app_.about.isOpen()) {
     app_.about.close();
-  } else if (p_.composer().overlayName() == sceneName && app_.state.overlayIsActive) {
+  } else if (p_.composer().overlayName() == sceneName && app_.flags.overlayIsActive) {
     close();
   }
   return true;
@@ -195,20 +195,20 @@ bool SettingsOverlay::backPressed() {
 
 bool SettingsOverlay::musicPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  flipMusicSwitch(app_.state, app_.sound, *musicSwitch_, p_.composer().currentName() == scenes::kMainMenu);
+  flipMusicSwitch(app_.settings, app_.sound, *musicSwitch_, p_.composer().currentName() == scenes::kMainMenu);
   return true;
 }
 
 bool SettingsOverlay::soundPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  flipSoundSwitch(app_.state, app_.sound, *soundSwitch_);
+  flipSoundSwitch(app_.settings, app_.sound, *soundSwitch_);
   return true;
 }
 
 bool SettingsOverlay::shapesPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  app_.palette.setShapeMarks(!app_.state.shapeMarks);
-  showSwitch(*shapesSwitch_, app_.state.shapeMarks);
+  app_.palette.setShapeMarks(!app_.settings.shapeMarks);
+  showSwitch(*shapesSwitch_, app_.settings.shapeMarks);
   app_.sound.playTapTone();
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The options overlay above the main menu: the music, sound and shapes switches, and the entries
 // to the help, about and palette panels. "B A C K" closes it; the menu learns that from
-// AppState.overlayIsActive turning false. Only the shapes switch is saved (in "colorKey16").
+// GameFlags.overlayIsActive turning false. Only the shapes switch is saved (in "colorKey16").
 #include <memory>
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "panels/SidePanel.h"
 #include "ui/Labels.h"
-#include "app/Links.h"
+#include "state/Links.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
@@ -53,10 +53,10 @@ std::vector<AboutPanel::Link> AboutPanel::links() {
   };
 }
 
-AboutPanel::AboutPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound)
-    : p_(platform), state_(state), sound_(sound) {}
+AboutPanel::AboutPanel(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound)
+    : p_(platform), device_(device), sound_(sound) {}
 
-double AboutPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 : 200; }
+double AboutPanel::closeThreshold() const { return device_.isPhoneClass() ? 300 : 200; }
 
 std::shared_ptr<platform::Text> AboutPanel::text(const std::string& s, double x, double y, double size, int grey,
                                                const std::string& name) {
@@ -68,8 +68,8 @@ void AboutPanel::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const DeviceClass device = state_.deviceClass;
-  const bool phone = state_.isPhoneClass();
+  const DeviceClass device = device_.deviceClass;
+  const bool phone = device_.isPhoneClass();
 
   const double bgX = sidePanelX(device, kCx);
   panel_ = buildSidePanel(p_, "about", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));
@@ -118,7 +118,7 @@ void AboutPanel::preload() {
 }
 
 void AboutPanel::linkPressed(const std::string& shortAddress) {
-  const std::string browser = state_.deviceClass == DeviceClass::Android ? "the web browser" : "Safari";
+  const std::string browser = device_.deviceClass == DeviceClass::Android ? "the web browser" : "Safari";
   const std::string message = "Do you want to open " + browser + " (" + shortAddress + ") ?";
   p_.native().showAlert("More Korvani", message, {"NO", "YES"}, life_([this, shortAddress](int button) {
     if (button == 2) p_.openURL(links::pageOf(shortAddress));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "state/DeviceLayout.h"
 #include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
@@ -27,7 +27,7 @@ class AboutPanel {
   // "korvani.com" gives "K O R V A N I . C O M".
   static std::string spacedCapitals(const std::string& text);
 
-  AboutPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound);
+  AboutPanel(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound);
   AboutPanel(const AboutPanel&) = delete;
   AboutPanel& operator=(const AboutPanel&) = delete;
 
@@ -53,7 +53,7 @@ class AboutPanel {
                                        const std::string& name);
 
   platform::Platform& p_;
-  AppState& state_;
+  const DeviceLayout& device_;
   SoundPlayer& sound_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_;

@@ -43,10 +43,10 @@ constexpr Slide kSlides[] = {
 
 }  // namespace
 
-HelpPanel::HelpPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound)
-    : p_(platform), state_(state), sound_(sound), slides_(platform) {}
+HelpPanel::HelpPanel(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound)
+    : p_(platform), device_(device), sound_(sound), slides_(platform) {}
 
-double HelpPanel::closeThreshold() const { return state_.isPhoneClass() ? 300 : 200; }
+double HelpPanel::closeThreshold() const { return device_.isPhoneClass() ? 300 : 200; }
 
 std::shared_ptr<platform::Text> HelpPanel::text(platform::Group* parent, const std::string& s, double x, double y,
                                               double size, int grey, const std::string& name) {
@@ -58,8 +58,8 @@ void HelpPanel::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const DeviceClass device = state_.deviceClass;
-  const bool phone = state_.isPhoneClass();
+  const DeviceClass device = device_.deviceClass;
+  const bool phone = device_.isPhoneClass();
 
   const double bgX = sidePanelX(device, kCx);
   panel_ = buildSidePanel(p_, "help", bgX, kHiddenOffset, life_([this](const TouchEvent& e) { return hide(e); }));

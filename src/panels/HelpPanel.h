@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "panels/SlideViewer.h"
-#include "app/AppState.h"
+#include "state/DeviceLayout.h"
 #include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
@@ -18,7 +18,7 @@ class HelpPanel {
  public:
   static constexpr double kSlideMs = 500;
 
-  HelpPanel(platform::Platform& platform, AppState& state, SoundPlayer& sound);
+  HelpPanel(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound);
   HelpPanel(const HelpPanel&) = delete;
   HelpPanel& operator=(const HelpPanel&) = delete;
 
@@ -46,7 +46,7 @@ class HelpPanel {
                                        double size, int grey, const std::string& name);
 
   platform::Platform& p_;
-  AppState& state_;
+  const DeviceLayout& device_;
   SoundPlayer& sound_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_;

@@ -40,7 +40,9 @@ std::optional<Rgb> colourAt(const RecordList& values, std::size_t first) {
 
 }  // namespace
 
-PaletteChooser::PaletteChooser(platform::Platform& platform, AppState& state, SoundPlayer& sound, RecordFile& files) : p_(platform), state_(state), sound_(sound), files_(files) {
+PaletteChooser::PaletteChooser(platform::Platform& platform, Settings& settings, PlayerRecords& records, SoundPlayer& sound,
+                               RecordFile& files)
+    : p_(platform), settings_(settings), records_(records), sound_(sound), files_(files) {
   for (int p = 1; p <= kPaletteCount; ++p) tables_[p - 1] = defaultColors(p);
 }
 
@@ -70,19 +72,18 @@ Record PaletteChooser::defaults() {
 void PaletteChooser::load() {
   if (loaded_) return;
   loaded_ = true;
-  AppState& s = state_;
   const Record fresh = defaults();
   std::cout << "init colors:" << std::endl;
   files_.createIfMissing(kFileName, fresh);
   std::cout << "load colors:" << std::endl;
-  s.colors = files_.load(kFileName);
+  records_.colors = files_.load(kFileName);
   std::cout << "-------------------" << std::endl;
   // A short palette is completed from the defaults colour by colour: the values of a colour
   // cut off in the middle mean nothing, and mixed with a default colour's they would make a
   // colour nobody chose.
   for (const char* key : kTableKeys) {
-    auto it = s.colors.find(key);
-    if (it == s.colors.end()) continue;
+    auto it = records_.colors.find(key);
+    if (it == records_.colors.end()) continue;
     RecordList& values = it->second;
     if (values.size() < 3 * kColorCount && values.size() % 3 != 0) {
       std::cout << "popPalette: " << key << " ends inside a colour, its last " << values.size() % 3
@@ -91,10 +92,10 @@ void PaletteChooser::load() {
     }
   }
   // Compared in the form the file loads back in, three values per colour.
-  fillMissing(s.colors, parseRecord(formatRecord(fresh)));
+  fillMissing(records_.colors, parseRecord(formatRecord(fresh)));
 
   for (int p = 1; p <= kPaletteCount; ++p) {
-    const RecordList& values = s.colors[kTableKeys[p - 1]];
+    const RecordList& values = records_.colors[kTableKeys[p - 1]];
     std::vector<Rgb> table = defaultColors(p);
     for (std::size_t c = 0; c < table.size(); ++c) {
       if (auto colour = colourAt(values, c * 3)) {
@@ -108,18 +109,18 @@ void PaletteChooser::load() {
   }
 
   chosen_ = 1;
-  auto n = s.colors["paletteChosen"].front().number();
+  auto n = records_.colors["paletteChosen"].front().number();
   if (n && (*n == 1 || *n == 2 || *n == 3)) {
     chosen_ = static_cast<int>(*n);
   } else {
-    std::cout << "popPalette: paletteChosen \"" << s.colors["paletteChosen"].front().text()
+    std::cout << "popPalette: paletteChosen \"" << records_.colors["paletteChosen"].front().text()
               << "\" is no palette number, palette 1 is used" << std::endl;
   }
-  s.shapeMarks = false;
-  if (auto it = s.colors.find(kShapesKey); it != s.colors.end()) {
+  settings_.shapeMarks = false;
+  if (auto it = records_.colors.find(kShapesKey); it != records_.colors.end()) {
     const std::string value = it->second.empty() ? std::string() : it->second.front().text();
     if (value == "on")
-      s.shapeMarks = true;
+      settings_.shapeMarks = true;
     else if (value != "off")
       std::cout << "popPalette: " << kShapesKey << " \"" << value << "\" is neither on nor off, the shapes stay off"
                 << std::endl;
@@ -129,10 +130,10 @@ void PaletteChooser::load() {
 }
 
 void PaletteChooser::setShapeMarks(bool on) {
-  state_.shapeMarks = on;
-  state_.colors[kShapesKey] = {on ? "on" : "off", "non"};
+  settings_.shapeMarks = on;
+  records_.colors[kShapesKey] = {on ? "on" : "off", "non"};
   std::cout << "popPalette: shapes " << (on ? "on" : "off") << std::endl;
-  files_.save(kFileName, state_.colors);
+  files_.save(kFileName, records_.colors);
 }
 
 const std::vector<Rgb>& PaletteChooser::colorTable(int p) const {
@@ -150,12 +151,12 @@ void PaletteChooser::choose(int p) {
   chosen_ = p;
   markChosenRow();
   // Only the number changes; every other value of the file is written back as it was read.
-  RecordList& entry = state_.colors["paletteChosen"];
+  RecordList& entry = records_.colors["paletteChosen"];
   if (entry.empty()) entry.emplace_back("1");
   if (entry.size() < 2) entry.emplace_back("non");
   entry[0] = std::to_string(p);
   std::cout << "popPalette: palette " << p << " chosen" << std::endl;
-  files_.save(kFileName, state_.colors);
+  files_.save(kFileName, records_.colors);
 }
 
 void PaletteChooser::markChosenRow() {

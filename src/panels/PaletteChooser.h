@@ -8,7 +8,8 @@
 
 #include "ui/Colour.h"
 #include "records/RecordFile.h"
-#include "app/AppState.h"
+#include "records/PlayerRecords.h"
+#include "state/Settings.h"
 #include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
@@ -22,7 +23,8 @@ class PaletteChooser {
   static constexpr int kColorCount = 6;
 
   // Until load() the palettes are the defaults and palette 1 is in use.
-  PaletteChooser(platform::Platform& platform, AppState& state, SoundPlayer& sound, RecordFile& files);
+  PaletteChooser(platform::Platform& platform, Settings& settings, PlayerRecords& records, SoundPlayer& sound,
+                 RecordFile& files);
   PaletteChooser(const PaletteChooser&) = delete;
   PaletteChooser& operator=(const PaletteChooser&) = delete;
 
@@ -31,7 +33,7 @@ class PaletteChooser {
   // The default palette p (1..3).
   static std::vector<Rgb> defaultColors(int p);
 
-  // Creates "colorKey16" with the defaults when there is none, reads it into AppState.colors
+  // Creates "colorKey16" with the defaults when there is none, reads it into PlayerRecords.colors
   // and builds the palettes and the chosen number from it. A damaged file gives the defaults
   // for whatever it lacks. Reads once per run; later calls keep what was read.
   void load();
@@ -61,7 +63,8 @@ class PaletteChooser {
   void paintSwatches();
 
   platform::Platform& p_;
-  AppState& state_;
+  Settings& settings_;
+  PlayerRecords& records_;
   SoundPlayer& sound_;
   RecordFile& files_;
   bool loaded_ = false;

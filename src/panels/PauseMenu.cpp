@@ -4,9 +4,9 @@
 
 
 #include "sprites/Sprites.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "ui/Labels.h"
-#include "ui/SoundSwitches.h"
+#include "panels/SoundSwitches.h"
 
 namespace hexlume {
 
@@ -25,7 +25,11 @@ constexpr double kPhoneButtonsScale = 1.2, kPhoneButtonsX = 502;
 
 }  // namespace
 
-PauseMenu::PauseMenu(platform::Platform& platform, AppState& state, SoundPlayer& sound) : p_(platform), state_(state), sound_(sound) { state_.pauseChoice = PauseChoice::Continue; }
+PauseMenu::PauseMenu(platform::Platform& platform, const DeviceLayout& device, Settings& settings, GameFlags& flags,
+                     SoundPlayer& sound)
+    : p_(platform), device_(device), settings_(settings), flags_(flags), sound_(sound) {
+  flags_.pauseChoice = PauseChoice::Continue;
+}
 
 bool PauseMenu::inVersus() const { return p_.composer().currentName() == scenes::kVersus; }
 
@@ -34,7 +38,7 @@ void PauseMenu::preload() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const bool phone = state_.isPhoneClass();
+  const bool phone = device_.isPhoneClass();
 
   // The second background lies beneath the panel: Versus covers the other half with it.
   second_ = d.newGroup(p_.topLayer().get());
@@ -134,7 +138,7 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
     if (e.phase == TouchPhase::began) {
       flashLabel(p_.transition(), label);
     } else if (e.phase == TouchPhase::ended) {
-      state_.pauseChoice = answer;
+      flags_.pauseChoice = answer;
       hide();
     }
     return true;
@@ -149,7 +153,7 @@ std::shared_ptr<platform::Sprite> PauseMenu::toggle(double x, double y, const st
 // On phones the block is scaled about its top centre and y places that top; elsewhere y is
 // the block's plain offset.
 void PauseMenu::placeButtons(double y) {
-  if (!state_.isPhoneClass()) {
+  if (!device_.isPhoneClass()) {
     buttons_->xScale = buttons_->yScale = 1;
     buttons_->x = 0;
     buttons_->y = y;
@@ -171,14 +175,14 @@ void PauseMenu::show(int side) {
     side = 1;
   }
   side_ = side;
-  showSwitch(*musicToggle_, state_.musicOn);
-  showSwitch(*soundToggle_, state_.soundOn);
+  showSwitch(*musicToggle_, settings_.musicOn);
+  showSwitch(*soundToggle_, settings_.soundOn);
 
   // A slide-out still running from the last close would carry the panel away again.
   p_.transition().cancel(panel_);
   p_.transition().cancel(second_);
   const platform::ScreenMetrics& screen = p_.screen();
-  const bool phone = state_.isPhoneClass();
+  const bool phone = device_.isPhoneClass();
   const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::outExpo};
   if (inVersus()) {
     const bool left = side == 1;
@@ -190,7 +194,7 @@ void PauseMenu::show(int side) {
     background_->rotation = 180;
     panel_->x = left ? screen.minVisibleX - 50 : 1100;
     second_->x = left ? screen.maxVisibleX + 50 : -100;
-    placeButtons(state_.deviceClass == DeviceClass::Phone ? -150 : 0);
+    placeButtons(device_.deviceClass == DeviceClass::Phone ? -150 : 0);
     double panelTo = left ? (phone ? 512 - 170 : 512 + 17) : (phone ? 512 + 170 : 512 - 17);
     double secondTo = left ? 512 + 148 : 512 - 148;
     second_->isVisible = true;
@@ -216,7 +220,7 @@ void PauseMenu::show(int side) {
 bool PauseMenu::hide() {
   if (!open_) return false;
   open_ = false;
-  state_.overlayIsActive = false;
+  flags_.overlayIsActive = false;
   const platform::ScreenMetrics& screen = p_.screen();
   auto stowed = life_([this] {
     if (open_) return;
@@ -235,8 +239,8 @@ bool PauseMenu::hide() {
   return true;
 }
 
-void PauseMenu::musicPressed() { flipMusicSwitch(state_, sound_, *musicToggle_, false); }
+void PauseMenu::musicPressed() { flipMusicSwitch(settings_, sound_, *musicToggle_, false); }
 
-void PauseMenu::soundPressed() { flipSoundSwitch(state_, sound_, *soundToggle_); }
+void PauseMenu::soundPressed() { flipSoundSwitch(settings_, sound_, *soundToggle_); }
 
 }  // namespace hexlume

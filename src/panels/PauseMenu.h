@@ -1,19 +1,21 @@
 #pragma once
 // The pause menu shared by the three game scenes: "C O N T I N U E", "R E T R Y", "M E N U" and
 // the music and sound switches, on a panel above the current scene. It never calls into the
-// scene: the choice is left in AppState.pauseChoice (continue, retry or quit) and the
-// closing is told by clearing AppState.overlayIsActive, which the scene watches every frame.
+// scene: the choice is left in GameFlags.pauseChoice (continue, retry or quit) and the
+// closing is told by clearing GameFlags.overlayIsActive, which the scene watches every frame.
 //
 // A game scene pauses with:
-//   app.state.pauseChoice = PauseChoice::Continue;
-//   app.state.overlayIsActive = true;
+//   app.flags.pauseChoice = PauseChoice::Continue;
+//   app.flags.overlayIsActive = true;
 //   pauseMenu.show();            // Versus passes the side of the player who paused: show(2)
-// and, on the first frame the flag is false again, acts on app.state.pauseChoice.
+// and, on the first frame the flag is false again, acts on app.flags.pauseChoice.
 #include <array>
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
+#include "state/Settings.h"
 #include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
@@ -22,7 +24,8 @@ namespace hexlume {
 
 class PauseMenu {
  public:
-  PauseMenu(platform::Platform& platform, AppState& state, SoundPlayer& sound);
+  PauseMenu(platform::Platform& platform, const DeviceLayout& device, Settings& settings, GameFlags& flags,
+            SoundPlayer& sound);
   PauseMenu(const PauseMenu&) = delete;
   PauseMenu& operator=(const PauseMenu&) = delete;
 
@@ -31,7 +34,7 @@ class PauseMenu {
   // Slides the menu in: from below in Classic and Arcade, turned towards the player of the
   // given side (1 left, 2 right) in Versus. The switches show the current modes.
   void show(int side = 1);
-  // Closes an open menu: clears AppState.overlayIsActive and slides the panel out. True when
+  // Closes an open menu: clears GameFlags.overlayIsActive and slides the panel out. True when
   // it closed the menu; a menu that is not open is left alone.
   bool hide();
 
@@ -49,7 +52,9 @@ class PauseMenu {
   bool inVersus() const;
 
   platform::Platform& p_;
-  AppState& state_;
+  const DeviceLayout& device_;
+  Settings& settings_;
+  GameFlags& flags_;
   SoundPlayer& sound_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_, buttons_, second_;

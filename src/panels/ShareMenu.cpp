@@ -3,7 +3,7 @@
 #include <iostream>
 
 
-#include "app/Links.h"
+#include "state/Links.h"
 #include "ui/Labels.h"
 #include "services/Sharing.h"
 #include "sprites/Sprites.h"
@@ -40,7 +40,8 @@ std::string htmlEscaped(const std::string& text) {
 
 }  // namespace
 
-ShareMenu::ShareMenu(platform::Platform& platform, AppState& state) : p_(platform), state_(state) {}
+ShareMenu::ShareMenu(platform::Platform& platform, const DeviceLayout& device, GameFlags& flags)
+    : p_(platform), device_(device), flags_(flags) {}
 
 std::string ShareMenu::facebookMessage(long long score, const std::string& modeWord) {
   return "I just scored " + std::to_string(score) + " points playing Hexlume by Korvani  in " + modeWord +
@@ -73,7 +74,7 @@ std::string ShareMenu::mailBody(long long score) {
 
 void ShareMenu::build() {
   if (group_) return;
-  editionStorePage_ = links::editionStorePage(state_.deviceClass);
+  editionStorePage_ = links::editionStorePage(device_.deviceClass);
   auto sheet = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
@@ -101,7 +102,7 @@ void ShareMenu::build() {
   // Between the entries the panel takes the touch and does nothing.
   panel->addTouchListener(life_([this](const TouchEvent&) { return open_; }));
 
-  const double lineWidth = state_.isPhoneClass() ? 2 : 1;
+  const double lineWidth = device_.isPhoneClass() ? 2 : 1;
   const double top = kCentreY + kContentShift - 2 * kEntryPitch;  // the cross
   const double arm = 40 * 0.7071067811865476;                      // half of 80 units at 45 degrees
   for (double sign : {1.0, -1.0}) {
@@ -192,13 +193,13 @@ void ShareMenu::show(long long score, const std::string& modeWord) {
   group_->alpha = 0;
   group_->toFront();
   fade_ = p_.transition().to(group_, {.alpha = 1.0}, {.time = kFadeMs, .easing = Easing::outExpo});
-  state_.overlayIsActive = true;
+  flags_.overlayIsActive = true;
 }
 
 void ShareMenu::hide() {
   // The callers hide the menu before they open the pause menu, whether it is open or not: the
   // flag is theirs to set again. A menu that is not open has nothing to fade.
-  state_.overlayIsActive = false;
+  flags_.overlayIsActive = false;
   if (!open_ || !group_) return;
   open_ = false;
   fade_.cancel();

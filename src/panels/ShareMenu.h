@@ -2,11 +2,12 @@
 // The share menu: a small panel above whichever scene calls it, with FACEBOOK, TWITTER and MAIL
 // and a close cross. Each entry hands a text naming the score and the mode to one of the
 // platform's posting facilities. The caller learns that the menu closed when
-// AppState.overlayIsActive turns false.
+// GameFlags.overlayIsActive turns false.
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
@@ -14,17 +15,17 @@ namespace hexlume {
 
 class ShareMenu {
  public:
-  ShareMenu(platform::Platform& platform, AppState& state);
+  ShareMenu(platform::Platform& platform, const DeviceLayout& device, GameFlags& flags);
   ShareMenu(const ShareMenu&) = delete;
   ShareMenu& operator=(const ShareMenu&) = delete;
 
   // Builds the menu once, hidden, in the panel layer above every scene.
   void build();
   // Opens the menu for the score of a game of the mode ("classic" or "arcade"); sets
-  // AppState.overlayIsActive.
+  // GameFlags.overlayIsActive.
   void show(long long score, const std::string& modeWord);
   // Closes the menu: it stops taking touches at once and fades out over 200 ms; clears
-  // AppState.overlayIsActive.
+  // GameFlags.overlayIsActive.
   void hide();
   bool isOpen() const { return open_; }
   const std::shared_ptr<platform::Group>& group() const { return group_; }
@@ -44,7 +45,8 @@ class ShareMenu {
   void shareMail();
 
   platform::Platform& p_;
-  AppState& state_;
+  const DeviceLayout& device_;
+  GameFlags& flags_;
   std::shared_ptr<platform::Group> group_;
   platform::Tween fade_;
   long long score_ = 0;

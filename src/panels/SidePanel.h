@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "services/DeviceClass.h"
+#include "state/DeviceClass.h"
 
 namespace hexlume {
 

@@ -119,22 +119,22 @@ std::string playerNameFrom(std::string_view typed) {
 // --- Highscores --------------------------------------------------------------------------------
 
 
-Highscores::Highscores(AppState& state, platform::Platform& platform, RecordFile& files)
-    : state_(state), platform_(platform), files_(files) {}
+Highscores::Highscores(const DeviceLayout& device, PlayerRecords& records, platform::Platform& platform, RecordFile& files)
+    : device_(device), records_(records), platform_(platform), files_(files) {}
 
 Highscores::~Highscores() { cancelNameEntry(); }
 
 std::string Highscores::playerName() const {
-  auto found = state_.game.find("playerName");
-  if (found == state_.game.end() || found->second.empty()) return "PLAYER";
+  auto found = records_.game.find("playerName");
+  if (found == records_.game.end() || found->second.empty()) return "PLAYER";
   return found->second[0].text();
 }
 
 int Highscores::recordScore(const std::string& tableKey, long long score) {
-  HighscoreTable& table = state_.game[tableKey];
+  HighscoreTable& table = records_.game[tableKey];
   int place = highscorePlace(table, score);
   highscoreAdd(table, score, playerName());
-  files_.save(state_.recordFileName, state_.game);
+  files_.save(records_.gameFileName, records_.game);
   return place;
 }
 
@@ -158,7 +158,7 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
 
   // Tablets get the field as drawn; every other device a larger one, the whole entry enlarged
   // by 1.5 about its centre and moved 50 units below the canvas centre.
-  const bool tablet = isIPad(state_.deviceClass);
+  const bool tablet = isIPad(device_.deviceClass);
   const double left = tablet ? x - 245 : x - 365, top = tablet ? y - 80 : y - 250;
   const double width = tablet ? 500 : 750, height = tablet ? 100 : 130;
   double cx = left + width / 2, cy = top + height / 2, scale = 1;
@@ -188,12 +188,12 @@ void Highscores::closeEntry() {
   if (entry->field->hasFocus()) platform_.native().setKeyboardFocus(nullptr);
 
   std::string name = playerNameFrom(entry->field->text());
-  RecordList& names = state_.game["playerName"];
+  RecordList& names = records_.game["playerName"];
   if (names.empty()) names.emplace_back("PLAYER");
   if (names.size() < 2) names.emplace_back("PLAYER");  // a list of one would not load back
   names[0] = name;
   std::cout << "playerName: " << name << std::endl;
-  files_.save(state_.recordFileName, state_.game);
+  files_.save(records_.gameFileName, records_.game);
 
   entry->field->removeSelf();
   entry->group->removeSelf();
@@ -221,7 +221,7 @@ std::shared_ptr<platform::Group> Highscores::buildTableView(const HighscoreTable
     std::string score = name + 1 < table.size() ? thousandsSeparators(table[name + 1].text()) : "";
     rows.push_back({std::to_string(place), shownName, score});
   }
-  const bool phone = state_.isPhoneClass();
+  const bool phone = device_.isPhoneClass();
   auto view = grid::createGrid(platform_.display(), grid::design(phone), rows, parent);
   view->name = "highscoreTable";
   if (phone) view->xScale = view->yScale = 1.6;

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppState.h"
+#include "records/PlayerRecords.h"
+#include "state/DeviceLayout.h"
 #include "records/RecordFile.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
@@ -38,7 +39,7 @@ std::string nameCapitals(std::string_view text);
 
 class Highscores {
  public:
-  Highscores(AppState& state, platform::Platform& platform, RecordFile& files);
+  Highscores(const DeviceLayout& device, PlayerRecords& records, platform::Platform& platform, RecordFile& files);
   ~Highscores();
   Highscores(const Highscores&) = delete;
   Highscores& operator=(const Highscores&) = delete;
@@ -69,7 +70,8 @@ class Highscores {
   };
   void closeEntry();
 
-  AppState& state_;
+  const DeviceLayout& device_;
+  PlayerRecords& records_;
   platform::Platform& platform_;
   RecordFile& files_;
   std::unique_ptr<Entry> entry_;

@@ -14,11 +14,12 @@ Edition editionFor(DeviceClass deviceClass) {
 }
 
 
-Leaderboards::Leaderboards(AppState& state, platform::Platform& platform, RecordFile& files)
-    : state_(state), platform_(platform), files_(files) {}
+Leaderboards::Leaderboards(const Session& session, const DeviceLayout& device, PlayerRecords& records,
+                           platform::Platform& platform, RecordFile& files)
+    : session_(session), device_(device), records_(records), platform_(platform), files_(files) {}
 
 bool Leaderboards::loggedIn() const {
-  return state_.loggedIn.value_or(false) && platform_.gameService().isLoggedIn();
+  return session_.loggedIn.value_or(false) && platform_.gameService().isLoggedIn();
 }
 
 void Leaderboards::reportAchievement(const std::string& id, double percent) {
@@ -55,7 +56,7 @@ void Leaderboards::submitScore(long long value, const std::string& board) {
 }
 
 void Leaderboards::showLeaderboards() {
-  if (!state_.loggedIn.value_or(false)) {
+  if (!session_.loggedIn.value_or(false)) {
     platform_.native().showAlert("Game Center",
                                  "You must be logged in to Game Center to view leaderboards and achievements.",
                                  {"OK"}, nullptr);
@@ -78,7 +79,7 @@ long long Leaderboards::addTilesAtGameOver(long long tiles) {
     std::cout << "Gamecenter: " << tiles << " tiles collected is no count, 0 added" << std::endl;
     tiles = 0;
   }
-  RecordList& vars = state_.game["vars"];
+  RecordList& vars = records_.game["vars"];
   if (vars.empty()) vars.emplace_back("tilesTotal");
   if (vars.size() < 2) vars.emplace_back(0);
   std::optional<double> stored = vars[1].number();
@@ -89,7 +90,7 @@ long long Leaderboards::addTilesAtGameOver(long long tiles) {
   }
   long long total = std::llround(*stored) + tiles;
   vars[1] = total;
-  files_.save(state_.recordFileName, state_.game);
+  files_.save(records_.gameFileName, records_.game);
   std::cout << "tilesTotal: " << total << std::endl;
 
   if (total >= 250) reportAchievement("gamma", 100);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "records/PlayerRecords.h"
 #include "records/RecordFile.h"
+#include "state/DeviceLayout.h"
+#include "state/Session.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -22,10 +24,11 @@ Edition editionFor(DeviceClass deviceClass);
 
 class Leaderboards {
  public:
-  Leaderboards(AppState& state, platform::Platform& platform, RecordFile& files);
+  Leaderboards(const Session& session, const DeviceLayout& device, PlayerRecords& records, platform::Platform& platform,
+               RecordFile& files);
 
   // From the device class, which start-up fixes once.
-  Edition edition() const { return editionFor(state_.deviceClass); }
+  Edition edition() const { return editionFor(device_.deviceClass); }
 
   // Reports at once: prefix + "." + id at the given percent, without the service's banner.
   void reportAchievement(const std::string& id, double percent = 100);
@@ -54,7 +57,9 @@ class Leaderboards {
  private:
   bool loggedIn() const;
 
-  AppState& state_;
+  const Session& session_;
+  const DeviceLayout& device_;
+  PlayerRecords& records_;
   platform::Platform& platform_;
   RecordFile& files_;
   std::vector<std::string> pending_;

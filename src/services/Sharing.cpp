@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "app/Links.h"
+#include "state/Links.h"
 
 namespace hexlume {
 

@@ -38,7 +38,7 @@ SoundFamily soundFamilyFor(DeviceClass deviceClass) {
 void SoundPlayer::play(const std::string& key, int channel, bool loop) {
   platform::Audio& audio = platform_.audio();
   if (channel > 0) audio.stop(channel);
-  if (!state_.soundOn) return;
+  if (!settings_.soundOn) return;
   auto it = catalogue_.find(key);
   if (it == catalogue_.end() || !it->second) return;
   platform::PlayOptions options;
@@ -58,7 +58,7 @@ void SoundPlayer::loadMusic(const std::string& gameMusic, const std::string& men
 
 void SoundPlayer::startMusic(int channel, const platform::SoundHandle& stream, const char* line) {
   slide_.cancel();
-  if (!state_.musicOn || state_.otherAudioPlaying) return;
+  if (!settings_.musicOn || settings_.otherAudioPlaying) return;
   std::cout << line << std::endl;
   platform::Audio& audio = platform_.audio();
   platform::PlayOptions options;
@@ -75,7 +75,7 @@ void SoundPlayer::playMenuMusic() {
   startMusic(kMenuMusicChannel, menuMusic_, "\u00b1\u00b1\u00b1\u00b1 play main menu BGM! \u00b1\u00b1\u00b1\u00b1");
 }
 
-void SoundPlayer::rememberSwitches() { platform_.rememberSoundSwitches({state_.musicOn, state_.soundOn}); }
+void SoundPlayer::rememberSwitches() { platform_.rememberSoundSwitches({settings_.musicOn, settings_.soundOn}); }
 
 void SoundPlayer::stopMusic() {
   platform::Audio& audio = platform_.audio();

@@ -4,7 +4,8 @@
 #include <map>
 #include <string>
 
-#include "app/AppState.h"
+#include "state/DeviceClass.h"
+#include "state/Settings.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
@@ -26,7 +27,7 @@ class SoundPlayer {
   static constexpr int kMenuMusicChannel = 2;
   static constexpr int kFirstFreeChannel = 6;
 
-  SoundPlayer(platform::Platform& platform, AppState& state) : platform_(platform), state_(state) {}
+  SoundPlayer(platform::Platform& platform, const Settings& settings) : platform_(platform), settings_(settings) {}
 
   void setCatalogue(SoundCatalogue catalogue) { catalogue_ = std::move(catalogue); }
   // channel 0: the lowest free channel from 6. A named channel is stopped even when effects
@@ -50,7 +51,7 @@ class SoundPlayer {
   void startMusic(int channel, const platform::SoundHandle& stream, const char* line);
 
   platform::Platform& platform_;
-  AppState& state_;
+  const Settings& settings_;
   SoundCatalogue catalogue_;
   platform::SoundHandle gameMusic_, menuMusic_;
   platform::Timer slide_;

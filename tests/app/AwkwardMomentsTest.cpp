@@ -150,7 +150,7 @@ TEST(AwkwardMoments, AModalThingTakesEveryTouchMeantForWhatLiesBelowUntilItHasGo
       for (double dx : {1.0, 3.0, 6.0}) g.app.touch(b.xMin - dx, back.y);
       g.app.advance(600);
       EXPECT_EQ(g.p().composer().overlayName(), "popSettings") << "the settings closed under the panel";
-      EXPECT_TRUE(g.game->state.overlayIsActive);
+      EXPECT_TRUE(g.game->flags.overlayIsActive);
     }
   }
 }
@@ -242,7 +242,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
     EXPECT_EQ(g->p().composer().currentName(), "mainmenu");
     EXPECT_EQ(g->game->highscores.playerName(), "PLAYER") << "the name typed but not finished was taken";
     if (c.table) {
-      EXPECT_EQ(paths::playerPlaces(g->game->state.game[c.table]), 1) << "leaving records the game once";
+      EXPECT_EQ(paths::playerPlaces(g->game->records.game[c.table]), 1) << "leaving records the game once";
     }
     // Where the old pause menu's answers lay: nothing of the left game may answer them (the
     // menu checks that no game music plays). In Versus they lie over the menu's own buttons.
@@ -251,7 +251,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
         g->app.touch(at.x, at.y);
         g->app.advance(700);
       }
-      EXPECT_EQ(paths::playerPlaces(g->game->state.game[c.table]), 1) << "a second record";
+      EXPECT_EQ(paths::playerPlaces(g->game->records.game[c.table]), 1) << "a second record";
     }
     paths::expectNormalMainMenu(*g, "back-from-game-" + std::to_string(++shot));
   }
@@ -351,7 +351,7 @@ TEST(AwkwardMoments, ADecidedSceneChangeIsNotJoinedByAnother) {
     EXPECT_EQ(g.p().composer().currentName(), "mpGame");
     EXPECT_EQ(g.p().composer().overlayName(), "");
     EXPECT_FALSE(g.p().native().alertOpen());
-    EXPECT_FALSE(g.game->state.overlayIsActive);
+    EXPECT_FALSE(g.game->flags.overlayIsActive);
     // Leaving: the back key, and a second back and a pause touch behind the waiting overlay.
     g.app.key(Key::back);
     g.app.advance(200);
@@ -425,7 +425,7 @@ TEST(AwkwardMoments, AFinishedGameIsRecordedOnce) {
     }
     paths::zeroTables(*g);
     c.after(*g);
-    EXPECT_EQ(paths::playerPlaces(g->game->state.game[key]), 1);
+    EXPECT_EQ(paths::playerPlaces(g->game->records.game[key]), 1);
     // What is stored says the same.
     auto stored = hexlume::parseRecord(*platform::readTextFile(g->game->files.pathFor("game19.dat")));
     EXPECT_EQ(paths::playerPlaces(stored[key]), 1);

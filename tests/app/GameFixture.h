@@ -25,7 +25,6 @@ struct Game {
     console = testing::internal::GetCapturedStdout();
   }
   platform::Platform& p() { return app.platform(); }
-  hexlume::AppState& state() { return game->state; }
   std::shared_ptr<platform::DisplayObject> shown(const std::string& name) {
     auto o = app.find(name);
     return o && platform::headless::HeadlessPlatform::isShown(*o) ? o : nullptr;

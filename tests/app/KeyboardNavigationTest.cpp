@@ -100,7 +100,7 @@ TEST(KeyboardMenus, ThePaletteChooserTakesArrowsAndReturn) {
   EXPECT_EQ(k.ring(), "paletteRow2");
   k.press({"return"});
   k.app.advance(100);
-  EXPECT_EQ(k.state().colors["paletteChosen"].front().number(), 2);
+  EXPECT_EQ(k.game->records.colors["paletteChosen"].front().number(), 2);
   k.press({"escape"});  // the frame around the panel closes it
   k.app.advance(600);
   EXPECT_FALSE(k.focus("paletteRow1"));
@@ -125,16 +125,16 @@ TEST(KeyboardMenus, EscapeMeansBackOnEveryScreenAndPauseInTheGames) {
        [](Keys& k) { return k.overlay().empty(); },
        [](Keys& k) { return k.p().native().alertOpen(); }},
       {"arcade", [](Keys& k) { k.enter("arcadeGame"); },
-       [](Keys& k) { return k.state().overlayIsActive && k.shown("continueButton"); },
-       [](Keys& k) { return !k.state().overlayIsActive && k.p().composer().currentName() == "arcadeGame"; }},
+       [](Keys& k) { return k.game->flags.overlayIsActive && k.shown("continueButton"); },
+       [](Keys& k) { return !k.game->flags.overlayIsActive && k.p().composer().currentName() == "arcadeGame"; }},
       {"versus",
        [](Keys& k) {
          k.enter("mpGame");
          k.press({"w", "o"});  // both players ready with a key of their own
          k.app.advance(4000);
        },
-       [](Keys& k) { return k.state().overlayIsActive && k.shown("continueButton"); },
-       [](Keys& k) { return !k.state().overlayIsActive && k.p().composer().currentName() == "mpGame"; }},
+       [](Keys& k) { return k.game->flags.overlayIsActive && k.shown("continueButton"); },
+       [](Keys& k) { return !k.game->flags.overlayIsActive && k.p().composer().currentName() == "mpGame"; }},
   };
   for (auto& c : cases) {
     Keys k;
@@ -159,8 +159,8 @@ TEST(KeyboardMenus, ThePauseMenusChoicesTakeTheRing) {
   EXPECT_EQ(k.ring(), "retryButton");
   k.press({"return"});
   k.app.advance(600);
-  EXPECT_FALSE(k.state().overlayIsActive);
-  EXPECT_EQ(k.state().pauseChoice, hexlume::PauseChoice::Retry);
+  EXPECT_FALSE(k.game->flags.overlayIsActive);
+  EXPECT_EQ(k.game->flags.pauseChoice, hexlume::PauseChoice::Retry);
 }
 
 TEST(KeyboardMenus, TheQuitDialogTakesTheRing) {

@@ -27,7 +27,7 @@ inline std::string shotPath(const std::string& name) {
 inline void zeroTables(PlayedGame& g) {
   hexlume::RecordList zeros;
   for (int place = 0; place < 10; ++place) zeros.insert(zeros.end(), {"EMPTY", "0"});
-  g.game->state.game["highscores"] = g.game->state.game["highscores2"] = zeros;
+  g.game->records.game["highscores"] = g.game->records.game["highscores2"] = zeros;
 }
 
 // Places the player holds in a table: the default table has only "EMPTY" names.
@@ -47,7 +47,7 @@ inline void expectNormalMainMenu(PlayedGame& g, const std::string& shot) {
   EXPECT_FALSE(g.p().native().alertOpen());
   for (const char* panel : kPanels) EXPECT_FALSE(g.shown(panel)) << panel << " is left over the menu";
   auto* menu = static_cast<hexlume::MainMenu*>(composer.find("mainmenu"));
-  EXPECT_DOUBLE_EQ(menu->menuGroup()->x, g.game->state.isPhoneClass() ? -205 : 0) << "the buttons are off their place";
+  EXPECT_DOUBLE_EQ(menu->menuGroup()->x, g.game->device.isPhoneClass() ? -205 : 0) << "the buttons are off their place";
   EXPECT_FALSE(g.p().audio().isPlaying(hexlume::SoundPlayer::kGameMusicChannel)) << "the game music plays over the menu";
   EXPECT_TRUE(g.shown("playButton") && g.shown("scoresButton") && g.shown("optionsButton"));
   EXPECT_TRUE(g.app.screenshot(shotPath(shot)));

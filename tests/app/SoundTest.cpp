@@ -28,7 +28,7 @@ TEST_F(SoundTest, ANamedChannelIsStoppedEvenWithEffectsOff) {
   sound().play("scoreBing", 3);  // cuts the first one off
   EXPECT_EQ(g.app.audio().callsOf("play").size(), firstPlays + 1);
   EXPECT_TRUE(audio().isChannelActive(3));
-  g.state().soundOn = false;
+  g.game->settings.soundOn = false;
   sound().play("scoreBing", 3);
   EXPECT_FALSE(audio().isChannelActive(3));
   sound().play("mal1");
@@ -51,7 +51,7 @@ TEST_F(SoundTest, MusicFadesInAndStopBgmFadesOutAndRewinds) {
   ASSERT_GE(seeks.size(), 2u);
   EXPECT_NEAR(seeks.back().ms, 1, 1e-9);
   EXPECT_GT(audio().getVolume(2), 0);  // the menu music keeps fading in after the rewind
-  g.state().musicOn = false;
+  g.game->settings.musicOn = false;
   audio().stop(0);
   sound().playGameMusic();
   EXPECT_FALSE(audio().isChannelActive(1));

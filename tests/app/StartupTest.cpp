@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/GameFixture.h"
-#include "services/DeviceClass.h"
+#include "state/DeviceClass.h"
 #include "services/SoundPlayer.h"
 
 using namespace hexlume;
@@ -26,9 +26,9 @@ TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
   };
   for (const auto& c : cases) {
     Game g(c.device);
-    EXPECT_EQ(deviceClassName(g.state().deviceClass), c.cls) << c.device;
-    EXPECT_DOUBLE_EQ(g.state().aspectWidth, c.aspectWidth) << c.device;
-    EXPECT_DOUBLE_EQ(g.state().aspectHeight, c.aspectHeight) << c.device;
+    EXPECT_EQ(deviceClassName(g.game->device.deviceClass), c.cls) << c.device;
+    EXPECT_DOUBLE_EQ(g.game->device.aspectWidth, c.aspectWidth) << c.device;
+    EXPECT_DOUBLE_EQ(g.game->device.aspectHeight, c.aspectHeight) << c.device;
     EXPECT_NE(g.console.find(std::string("=-----------=\n Platform: ") + g.p().device().platformName +
                              "\n Model Info: " + g.p().device().model + "\n Device: " + c.cls + "\n" + c.ratioLine +
                              "\n=-----------=\n"),
@@ -88,7 +88,7 @@ TEST(Startup, SoundFamilyFollowsTheDeviceAndEveryFileExists) {
       EXPECT_TRUE(std::filesystem::exists(std::string(HEXLUME_ASSET_DIR) + "/" + file)) << key << " " << file;
   }
   Game g("ipad");
-  EXPECT_EQ(g.state().gameMusicFile, "snd/FILE01111.mp3");
+  EXPECT_EQ(g.game->device.gameMusicFile, "snd/FILE01111.mp3");
   // every catalogue entry decoded
   for (const auto& [key, sound] : g.game->sound.catalogue()) EXPECT_TRUE(sound) << key;
 }
@@ -120,26 +120,26 @@ TEST(Startup, BackgroundFillsTheVisibleAreaOfWideScreens) {
 
 TEST(Startup, GameServiceLoginSetsTheAliasExceptOnAndroid) {
   Game in("ipad", std::string("Zoe"));
-  EXPECT_EQ(in.state().loggedIn, true);
-  EXPECT_EQ(in.state().playerAlias, "Zoe");
+  EXPECT_EQ(in.game->session.loggedIn, true);
+  EXPECT_EQ(in.game->session.playerAlias, "Zoe");
   EXPECT_NE(in.console.find("Gamecenter callback\n"), std::string::npos);
   EXPECT_NE(in.console.find("Player ID: G:Zoe\nPlayer alias: Zoe\n"), std::string::npos);
 
   Game out("ipad");
-  EXPECT_EQ(out.state().loggedIn, false);
-  EXPECT_EQ(out.state().playerAlias, "PLAYER");
+  EXPECT_EQ(out.game->session.loggedIn, false);
+  EXPECT_EQ(out.game->session.playerAlias, "PLAYER");
 
   Game android("android", std::string("Zoe"));
   android.app.suspend();
   android.app.resume();
-  EXPECT_FALSE(android.state().loggedIn.has_value());
-  EXPECT_EQ(android.state().playerAlias, "PLAYER");
+  EXPECT_FALSE(android.game->session.loggedIn.has_value());
+  EXPECT_EQ(android.game->session.playerAlias, "PLAYER");
   EXPECT_TRUE(android.app.gameService().callsOf("init").empty());
 
   in.app.resume();  // the second login has no handler: what is known stays
   EXPECT_EQ(in.app.gameService().callsOf("init").size(), 2u);
   EXPECT_FALSE(in.app.gameService().callsOf("init")[1].flag);
-  EXPECT_EQ(in.state().playerAlias, "Zoe");
+  EXPECT_EQ(in.game->session.playerAlias, "Zoe");
 }
 
 TEST(Startup, SuspendPausesEveryChannelAndResumeLetsThemGo) {
@@ -147,22 +147,22 @@ TEST(Startup, SuspendPausesEveryChannelAndResumeLetsThemGo) {
   g.app.advanceTo(2600);
   ASSERT_TRUE(g.p().audio().isPlaying(2));  // the menu music
   g.app.suspend();
-  EXPECT_TRUE(g.state().appIsSuspended);
+  EXPECT_TRUE(g.game->session.appIsSuspended);
   EXPECT_FALSE(g.p().audio().isPlaying(2));
   EXPECT_TRUE(g.p().audio().isChannelActive(2));
   g.app.resume();
-  EXPECT_FALSE(g.state().appIsSuspended);
+  EXPECT_FALSE(g.game->session.appIsSuspended);
   EXPECT_TRUE(g.p().audio().isPlaying(2));
 }
 
 TEST(Startup, OtherAppsMusicSilencesOursButNotTheEffects) {
   Game g("ipad", {}, true);
-  EXPECT_TRUE(g.state().otherAudioPlaying);
+  EXPECT_TRUE(g.game->settings.otherAudioPlaying);
   EXPECT_NE(g.console.find("Audio == ipodMode\n"), std::string::npos);
   g.app.advanceTo(4000);
   EXPECT_FALSE(g.p().audio().isChannelActive(2));
   EXPECT_EQ(g.plays("menuchange03a.caf"), 1);
   Game plain("ipad");
-  EXPECT_FALSE(plain.state().otherAudioPlaying);
+  EXPECT_FALSE(plain.game->settings.otherAudioPlaying);
   EXPECT_NE(plain.console.find("Audio != ipodMode\n"), std::string::npos);
 }

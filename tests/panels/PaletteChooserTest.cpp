@@ -31,7 +31,7 @@ struct Palettes {
   PaletteChooser palette;
   std::string console;
   explicit Palettes(const std::filesystem::path& documents, const std::string& device = "ipad")
-      : folder(documents), g(device, {}, false, documents.string()), palette(g.game->platform(), g.game->state, g.game->sound, g.game->files) {
+      : folder(documents), g(device, {}, false, documents.string()), palette(g.game->platform(), g.game->settings, g.game->records, g.game->sound, g.game->files) {
     testing::internal::CaptureStdout();
     palette.load();
     console = testing::internal::GetCapturedStdout();
@@ -61,7 +61,7 @@ TEST(PaletteTest, FirstStartCreatesTheFileWithTheDefaultsAndPlaysPaletteOne) {
   EXPECT_EQ(run.file(), kFreshFile);
   EXPECT_EQ(run.palette.chosen(), 1);
   EXPECT_EQ(run.palette.chosenColors(), PaletteChooser::defaultColors(1));
-  const RecordList& table = run.g.state().colors.at("colorTable1");
+  const RecordList& table = run.g.game->records.colors.at("colorTable1");
   ASSERT_EQ(table.size(), 18u);
   EXPECT_EQ(table[0], RecordValue("255"));
   EXPECT_EQ(table[17], RecordValue("255"));
@@ -181,7 +181,7 @@ TEST(PaletteTest, ShapeMarksHaveAKeyOfTheirOwnThatOlderFilesLackAndLoadAsOff) {
     platform::TemporaryFolder docs;
     writeFile(docs.path(), c.contents);
     Palettes run(docs.path());
-    EXPECT_EQ(run.g.state().shapeMarks, c.on);
+    EXPECT_EQ(run.g.game->settings.shapeMarks, c.on);
     EXPECT_EQ(run.console.find("neither on nor off") != std::string::npos, c.complains) << run.console;
     EXPECT_EQ(run.file(), c.contents) << "loading never rewrites the file";
     EXPECT_EQ(run.palette.chosenColors(), PaletteChooser::defaultColors(1)) << "the palettes read as before";
@@ -192,17 +192,17 @@ TEST(PaletteTest, SwitchingShapeMarksAddsOnlyTheirKeyAndTheNextRunKeepsThem) {
   platform::TemporaryFolder docs;
   {
     Palettes run(docs.path());
-    EXPECT_FALSE(run.g.state().shapeMarks) << "off on a first start";
+    EXPECT_FALSE(run.g.game->settings.shapeMarks) << "off on a first start";
     EXPECT_EQ(run.file(), kFreshFile) << "a fresh file is the one older versions wrote";
     testing::internal::CaptureStdout();
     run.palette.setShapeMarks(true);
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(run.g.state().shapeMarks);
+    EXPECT_TRUE(run.g.game->settings.shapeMarks);
     EXPECT_EQ(run.file(), kFreshFile + "shapeMarks\non,non\n");
   }
   {
     Palettes run(docs.path());
-    EXPECT_TRUE(run.g.state().shapeMarks);
+    EXPECT_TRUE(run.g.game->settings.shapeMarks);
     testing::internal::CaptureStdout();
     run.palette.choose(3);
     run.palette.setShapeMarks(false);
@@ -210,7 +210,7 @@ TEST(PaletteTest, SwitchingShapeMarksAddsOnlyTheirKeyAndTheNextRunKeepsThem) {
     EXPECT_EQ(run.file(), replaced(kFreshFile, "1,non", "3,non") + "shapeMarks\noff,non\n");
   }
   Palettes last(docs.path());
-  EXPECT_FALSE(last.g.state().shapeMarks);
+  EXPECT_FALSE(last.g.game->settings.shapeMarks);
   EXPECT_EQ(last.palette.chosen(), 3);
 }
 

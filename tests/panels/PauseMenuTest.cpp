@@ -22,12 +22,12 @@ int tonePlays(HeadlessPlatform& app) {
 struct ShownPauseMenu {
   Game g;
   PauseMenu menu;
-  explicit ShownPauseMenu(const std::string& device = "ipad") : g(device), menu(g.game->platform(), g.game->state, g.game->sound) { menu.preload(); }
+  explicit ShownPauseMenu(const std::string& device = "ipad") : g(device), menu(g.game->platform(), g.game->device, g.game->settings, g.game->flags, g.game->sound) { menu.preload(); }
 
   // What a game scene does when it pauses.
   void open(int side = 1) {
-    g.state().pauseChoice = PauseChoice::Continue;
-    g.state().overlayIsActive = true;
+    g.game->flags.pauseChoice = PauseChoice::Continue;
+    g.game->flags.overlayIsActive = true;
     menu.show(side);
     g.app.advance(600);
   }
@@ -59,13 +59,13 @@ TEST(PauseMenuTest, EachChoiceActsWhenTheTouchEndsAndLeavesItsAnswer) {
     auto p = m.at(c.button);
     m.g.app.press(p.x, p.y);
     m.g.app.frame();
-    EXPECT_TRUE(m.g.state().overlayIsActive) << "acted on the touch's beginning";
-    EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Continue);
+    EXPECT_TRUE(m.g.game->flags.overlayIsActive) << "acted on the touch's beginning";
+    EXPECT_EQ(m.g.game->flags.pauseChoice, PauseChoice::Continue);
     EXPECT_LT(m.part(c.label)->alpha, 1) << "the label flashes";
     m.g.app.release(p.x, p.y);
     m.g.app.frame();
-    EXPECT_FALSE(m.g.state().overlayIsActive);
-    EXPECT_EQ(m.g.state().pauseChoice, c.answer);
+    EXPECT_FALSE(m.g.game->flags.overlayIsActive);
+    EXPECT_EQ(m.g.game->flags.pauseChoice, c.answer);
     EXPECT_FALSE(m.menu.isOpen());
     EXPECT_EQ(tonePlays(m.g.app), tones + 1);
     m.g.app.advance(600);
@@ -108,8 +108,8 @@ TEST(PauseMenuTest, CornerAreaClosesLikeContinueButNotInVersus) {
   m.open();
   m.tap("pauseCorner");
   EXPECT_FALSE(m.menu.isOpen());
-  EXPECT_FALSE(m.g.state().overlayIsActive);
-  EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Continue);
+  EXPECT_FALSE(m.g.game->flags.overlayIsActive);
+  EXPECT_EQ(m.g.game->flags.pauseChoice, PauseChoice::Continue);
 
   ShownPauseMenu v;
   v.g.p().composer().gotoScene("mpGame");
@@ -120,7 +120,7 @@ TEST(PauseMenuTest, CornerAreaClosesLikeContinueButNotInVersus) {
   v.g.app.touch(corner.x, corner.y);
   v.g.app.advance(50);
   EXPECT_TRUE(v.menu.isOpen());
-  EXPECT_TRUE(v.g.state().overlayIsActive);
+  EXPECT_TRUE(v.g.game->flags.overlayIsActive);
 }
 
 TEST(PauseMenuTest, TheTouchThatOpenedTheMenuDoesNotCloseItWhenItEnds) {
@@ -145,10 +145,10 @@ TEST(PauseMenuTest, ASecondHideDoesNothing) {
   m.open();
   EXPECT_TRUE(m.menu.hide());
   int tones = tonePlays(m.g.app);
-  m.g.state().overlayIsActive = true;  // someone else's overlay now
+  m.g.game->flags.overlayIsActive = true;  // someone else's overlay now
   EXPECT_FALSE(m.menu.hide());
   m.g.app.frame();
-  EXPECT_TRUE(m.g.state().overlayIsActive);
+  EXPECT_TRUE(m.g.game->flags.overlayIsActive);
   EXPECT_EQ(tonePlays(m.g.app), tones);
 }
 
@@ -161,7 +161,7 @@ TEST(PauseMenuTest, ReopenedDuringItsSlideOutItStaysOpen) {
   EXPECT_TRUE(m.menu.panel()->isVisible);
   EXPECT_DOUBLE_EQ(m.menu.panel()->y, 25);
   m.tap("retryButton");
-  EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Retry);
+  EXPECT_EQ(m.g.game->flags.pauseChoice, PauseChoice::Retry);
 }
 
 TEST(PauseMenuTest, WhileOpenNothingBeneathTheMenuIsTouched) {
@@ -195,7 +195,7 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
                         Case{"sound off", false, "on", "off"}, Case{"sound on", false, "off", "on"}}) {
     SCOPED_TRACE(c.name);
     ShownPauseMenu m;
-    bool& on = c.music ? m.g.state().musicOn : m.g.state().soundOn;
+    bool& on = c.music ? m.g.game->settings.musicOn : m.g.game->settings.soundOn;
     on = std::string(c.before) == "on";
     const char* sw = c.music ? "musicSwitch" : "soundSwitch";
     m.open();
@@ -211,7 +211,7 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
         << "the platform keeps both switches for the next run";
     EXPECT_TRUE(m.menu.isOpen());
     // the tap tone sounds in both directions, also the last time before sound goes off
-    EXPECT_EQ(tonePlays(m.g.app), c.music && !m.g.state().soundOn ? 0 : 1);
+    EXPECT_EQ(tonePlays(m.g.app), c.music && !m.g.game->settings.soundOn ? 0 : 1);
     auto& audio = m.g.app.audio();
     if (c.music && std::string(c.after) == "on") {
       bool started = false;
@@ -252,7 +252,7 @@ TEST(PauseMenuTest, VersusTurnsThePanelTowardsThePlayerWhoPaused) {
     EXPECT_TRUE(second->isVisible);
     EXPECT_DOUBLE_EQ(second->x, c.secondX);
     m.tap("menuButton");
-    EXPECT_EQ(m.g.state().pauseChoice, PauseChoice::Quit);
+    EXPECT_EQ(m.g.game->flags.pauseChoice, PauseChoice::Quit);
     m.g.app.advance(600);
     const auto& screen = m.g.p().screen();
     EXPECT_DOUBLE_EQ(panel.x, c.side == 1 ? screen.minVisibleX - 250 : screen.maxVisibleX + 250);
@@ -278,9 +278,9 @@ TEST(PauseMenuScreens, LooksRight) {
 // on the destroyed menu would stop the test).
 TEST(PauseMenuTest, AMenuThatGoesWhileItSlidesLeavesNoCallbackBehind) {
   Game g("ipad");
-  auto menu = std::make_unique<PauseMenu>(g.game->platform(), g.game->state, g.game->sound);
+  auto menu = std::make_unique<PauseMenu>(g.game->platform(), g.game->device, g.game->settings, g.game->flags, g.game->sound);
   menu->preload();
-  g.state().overlayIsActive = true;
+  g.game->flags.overlayIsActive = true;
   menu->show();
   g.app.advance(100);
   std::shared_ptr<platform::DisplayObject> retry = findIn(menu->panel(), "retryButton");
@@ -290,6 +290,6 @@ TEST(PauseMenuTest, AMenuThatGoesWhileItSlidesLeavesNoCallbackBehind) {
   g.app.advance(1000);
   g.app.touch(at.x, at.y);
   g.app.advance(100);
-  EXPECT_EQ(g.state().pauseChoice, PauseChoice::Continue);
-  EXPECT_TRUE(g.state().overlayIsActive);
+  EXPECT_EQ(g.game->flags.pauseChoice, PauseChoice::Continue);
+  EXPECT_TRUE(g.game->flags.overlayIsActive);
 }

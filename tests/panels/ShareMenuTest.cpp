@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
-#include "app/Links.h"
+#include "state/Links.h"
 #include "panels/ShareMenu.h"
 
 using namespace hexlume;
@@ -9,7 +9,7 @@ using namespace hexlume;
 struct ShownShareMenu {
   Game g;
   ShareMenu share;
-  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(g.game->platform(), g.game->state) { share.build(); }
+  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(g.game->platform(), g.game->device, g.game->flags) { share.build(); }
 
   void open(long long score = 12345, const std::string& mode = "classic") {
     share.show(score, mode);
@@ -72,7 +72,7 @@ TEST(ShareMenuTest, EachChannelGetsItsTextByteForByteAndTheMenuCloses) {
     SCOPED_TRACE(c.button);
     ShownShareMenu m;
     m.open();
-    EXPECT_TRUE(m.g.state().overlayIsActive);
+    EXPECT_TRUE(m.g.game->flags.overlayIsActive);
     testing::internal::CaptureStdout();
     m.tap(c.button);
     std::string console = testing::internal::GetCapturedStdout();
@@ -83,7 +83,7 @@ TEST(ShareMenuTest, EachChannelGetsItsTextByteForByteAndTheMenuCloses) {
     }
     EXPECT_NE(console.find(c.console), std::string::npos) << console;
     EXPECT_FALSE(m.share.isOpen());
-    EXPECT_FALSE(m.g.state().overlayIsActive);
+    EXPECT_FALSE(m.g.game->flags.overlayIsActive);
     m.g.app.advance(250);
     EXPECT_FALSE(m.share.group()->isVisible);
     EXPECT_DOUBLE_EQ(m.share.group()->alpha, 1);
@@ -122,11 +122,11 @@ TEST(ShareMenuTest, OutsideClosesWithoutPostingThePanelSwallowsAndTheFadeTakesNo
   // around the panel: closed, nothing posted
   m.tapAt(m.g.p().screen().minVisibleX + 20, 20);
   EXPECT_FALSE(m.share.isOpen());
-  EXPECT_FALSE(m.g.state().overlayIsActive);
+  EXPECT_FALSE(m.g.game->flags.overlayIsActive);
   // during the fade-out an entry does nothing
   m.tapAt(twitter.x, twitter.y);
   EXPECT_TRUE(m.posts().empty());
-  EXPECT_FALSE(m.g.state().overlayIsActive);
+  EXPECT_FALSE(m.g.game->flags.overlayIsActive);
 
   ShownShareMenu cross;
   cross.open();
@@ -166,9 +166,9 @@ TEST(ShareMenuTest, ReopenedWhileFadingOutItStaysOpen) {
 
 TEST(ShareMenuTest, HidingAClosedMenuOnlyClearsTheFlag) {
   ShownShareMenu m;
-  m.g.state().overlayIsActive = true;
+  m.g.game->flags.overlayIsActive = true;
   m.share.hide();
-  EXPECT_FALSE(m.g.state().overlayIsActive);
+  EXPECT_FALSE(m.g.game->flags.overlayIsActive);
   m.g.app.advance(300);
   EXPECT_FALSE(m.share.group()->isVisible);
   m.open();

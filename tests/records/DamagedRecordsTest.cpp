@@ -178,11 +178,11 @@ TEST(DamagedRecords, WhatTheGameCannotReadStaysAndWhatItWritesReadsBack) {
          const std::string written = fileText(d / "game19.dat");
          std::istringstream in(written);
          for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), hexlume::kLongestRecordLine);
-         const std::vector<std::string> kept = texts(first.g->game->state.game["highscores"]);
+         const std::vector<std::string> kept = texts(first.g->game->records.game["highscores"]);
          first.g.reset();
          Session next(d);
          next.finish();
-         EXPECT_EQ(texts(next.g->game->state.game["highscores"]), kept) << "the next start lost the table";
+         EXPECT_EQ(texts(next.g->game->records.game["highscores"]), kept) << "the next start lost the table";
        }},
       {"a top score out of any range",
        [](const fs::path& d) {

@@ -49,7 +49,7 @@ TEST(Leaderboards, EachDeviceClassReportsToItsEdition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     Scores s(c.device, "Ada");
-    ASSERT_EQ(deviceClassName(s.state().deviceClass), c.theDevice);
+    ASSERT_EQ(deviceClassName(s.game->device.deviceClass), c.theDevice);
     Leaderboards& gc = *s.leaderboards;
     gc.submitScore(4210, gc.edition().word);
     gc.submitScore(7, gc.edition().word + "Level");
@@ -72,7 +72,7 @@ TEST(Leaderboards, EachDeviceClassReportsToItsEdition) {
 
 TEST(Leaderboards, AClassicGameOverReportsInOrder) {
   Scores s("ipad", "Ada");
-  ASSERT_TRUE(s.state().loggedIn.value_or(false));
+  ASSERT_TRUE(s.game->session.loggedIn.value_or(false));
   Leaderboards& gc = *s.leaderboards;
   // During the game: two combos of two taps and a perfect level.
   gc.unlockAchievement("double");
@@ -140,7 +140,7 @@ TEST(Leaderboards, ADamagedCounterStartsAgainInsteadOfStoppingTheGame) {
   for (const auto& [vars, total] : cases) {
     Scores s;
     testing::internal::CaptureStdout();
-    s.state().game["vars"] = vars;
+    s.game->records.game["vars"] = vars;
     EXPECT_EQ(s.leaderboards->addTilesAtGameOver(10), total);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(s.saved().at("vars")[1].text(), std::to_string(total));
@@ -172,7 +172,7 @@ TEST(Leaderboards, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
   s.app.gameService().scriptLogin(platform::LocalPlayer{"G:1", "Ada"});
   s.p().queueSystem(platform::SystemEvent::applicationStart);
   s.app.frame();
-  ASSERT_TRUE(s.state().loggedIn.value_or(false));
+  ASSERT_TRUE(s.game->session.loggedIn.value_or(false));
   gc.loginAnswered(true);
   EXPECT_EQ(reports(s), (std::vector<std::string>{"achievement hexlumeHD.double 100",
                                                   "achievement hexlumeHD.electric 100"}));

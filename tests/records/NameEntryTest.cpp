@@ -161,7 +161,7 @@ TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
   for (const char* device : {"ipad", "iphone-tall"}) {
     SCOPED_TRACE(device);
     Scores s(device);
-    s.state().game["playerName"][0] = "bob";
+    s.game->records.game["playerName"][0] = "bob";
     auto scene = s.p().display().newGroup(s.p().sceneLayer().get());
     NamePanel panel(s.p(), *s.highscores, scene.get());
     EXPECT_FALSE(s.shown("namePanel")) << "hidden during play";

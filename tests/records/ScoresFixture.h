@@ -33,15 +33,14 @@ struct Scores {
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());
     app.frame();
-    state().recordFileName = "game19.dat";
-    game->files.createIfMissing(state().recordFileName, freshGameRecord());
-    state().game = game->files.load(state().recordFileName);
-    highscores = std::make_unique<hexlume::Highscores>(game->state, game->platform(), game->files);
-    leaderboards = std::make_unique<hexlume::Leaderboards>(game->state, game->platform(), game->files);
+    game->records.gameFileName = "game19.dat";
+    game->files.createIfMissing(game->records.gameFileName, freshGameRecord());
+    game->records.game = game->files.load(game->records.gameFileName);
+    highscores = std::make_unique<hexlume::Highscores>(game->device, game->records, game->platform(), game->files);
+    leaderboards = std::make_unique<hexlume::Leaderboards>(game->session, game->device, game->records, game->platform(), game->files);
   }
   platform::Platform& p() { return app.platform(); }
-  hexlume::AppState& state() { return game->state; }
-  hexlume::Record saved() { return game->files.load(state().recordFileName); }
+  hexlume::Record saved() { return game->files.load(game->records.gameFileName); }
   bool shown(const std::string& name) {
     auto o = app.find(name);
     return o && platform::headless::HeadlessPlatform::isShown(*o);

@@ -23,8 +23,8 @@ TEST(ScoresScreenshots, NamePanelEntryAndTables) {
     SCOPED_TRACE(device);
     Scores s(device);
     s.game->logo->isVisible = false;
-    s.state().game["playerName"][0] = "ADA";
-    HighscoreTable& classic = s.state().game["highscores"];
+    s.game->records.game["playerName"][0] = "ADA";
+    HighscoreTable& classic = s.game->records.game["highscores"];
     highscoreAdd(classic, 48210, "LOVELACE-BYRON");
     highscoreAdd(classic, 1000, "JOSÉ");
     highscoreAdd(classic, 12500, "ZOË");
@@ -49,11 +49,11 @@ TEST(ScoresScreenshots, NamePanelEntryAndTables) {
     s.type("");
     panel.hide();
 
-    const bool phone = s.state().isPhoneClass();
-    auto top = s.highscores->buildTableView(s.state().game.at("highscores"), scene.get());
+    const bool phone = s.game->device.isPhoneClass();
+    auto top = s.highscores->buildTableView(s.game->records.game.at("highscores"), scene.get());
     top->x = phone ? 390 : 400;
     top->y = phone ? 20 : 30;
-    auto bottom = s.highscores->buildTableView(s.state().game.at("highscores2"), scene.get());
+    auto bottom = s.highscores->buildTableView(s.game->records.game.at("highscores2"), scene.get());
     bottom->x = top->x;
     bottom->y = 310;
     s.app.frame();

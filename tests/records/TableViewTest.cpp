@@ -50,7 +50,7 @@ TEST(TableView, ShowsPlacesOneToSixWithShortNamesAndGroupedScores) {
 
 TEST(TableView, FirstStartShowsSixEmptyPlacesFromOneThousand) {
   Scores s;
-  auto view = s.highscores->buildTableView(s.state().game.at("highscores"));
+  auto view = s.highscores->buildTableView(s.game->records.game.at("highscores"));
   EXPECT_EQ(rowTexts(rowOf(*view, 1)), (std::vector<std::string>{"1", "EMPTY", "1,000"}));
   EXPECT_EQ(rowTexts(rowOf(*view, 6)), (std::vector<std::string>{"6", "EMPTY", "500"}));
 }
@@ -66,7 +66,7 @@ TEST(TableView, CellsAndTextsFollowTheDesignOfEachDeviceClass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     Scores s(c.device);
-    auto view = s.highscores->buildTableView(s.state().game.at("highscores"));
+    auto view = s.highscores->buildTableView(s.game->records.game.at("highscores"));
     view->x = 400;
     view->y = 30;
     EXPECT_DOUBLE_EQ(view->xScale, c.scale);

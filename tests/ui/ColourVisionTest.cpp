@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "panels/PaletteCheck.h"
+#include "menu/PaletteCheck.h"
 #include "ui/ColourVision.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // protan, deutan and tritan vision (CIELAB distance; under about 20 is hard to tell apart).
 #include <iostream>
 
-#include "panels/PaletteCheck.h"
+#include "menu/PaletteCheck.h"
 
 int main() {
   std::cout << hexlume::formatPaletteTable(hexlume::checkShippedPalettes());

@@ -28,7 +28,7 @@ namespace hexlume {
 extern const std::array<Rgb, 6> kArcadePalette;
 
 // The board's numbers for Arcade on the device class of the state.
-BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetrics& screen);
+BoardConfig arcadeBoardConfig(const DeviceLayout& device, const platform::ScreenMetrics& screen);
 
 // The state of a game in play.
 // Arcade adds to the shared state: misses are wrong taps less the one-ups taken, and the next

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "modes/arcade/ArcadeGame.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "modes/shared/MenuWatch.h"
 #include "modes/shared/Captions.h"
 #include "modes/shared/GameOverDisplay.h"
@@ -60,9 +60,9 @@ void ArcadeGame::gameIsOver() {
 
 void ArcadeGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
-  HighscoreTable& table = app_.state.game[kTable];
+  HighscoreTable& table = app_.records.game[kTable];
   showRank(*ui_.rankText, table, s_.score);
-  if (app_.state.deviceClass != DeviceClass::Android) {
+  if (app_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
     ui_.shareButton->y = ui_.shareZone->y = rank.yMin + 14;
@@ -82,10 +82,10 @@ void ArcadeGame::continueAfterGameOver() {
 void ArcadeGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
   app_.shareMenu.show(s_.score, "arcade");
-  app_.state.overlayIsActive = true;
+  app_.flags.overlayIsActive = true;
   // The menu button must not leave under the share menu; and closing it is no pause menu's
   // answer, so an old "retry" cannot start a game over the unrecorded score.
-  app_.state.pauseChoice = PauseChoice::Continue;
+  app_.flags.pauseChoice = PauseChoice::Continue;
   s_.paused = true;
   watchOverlay();
 }

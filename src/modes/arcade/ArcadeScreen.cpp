@@ -1,6 +1,6 @@
 // The Arcade scene's screen, its entry and exit, and its handlers.
 #include "modes/arcade/ArcadeGame.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "modes/shared/Captions.h"
 #include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
@@ -20,19 +20,19 @@ const std::array<Rgb, 6> kArcadePalette{{
     {0, 255, 255},
 }};
 
-BoardConfig arcadeBoardConfig(const AppState& state, const platform::ScreenMetrics& m) {
+BoardConfig arcadeBoardConfig(const DeviceLayout& device, const platform::ScreenMetrics& m) {
   BoardConfig c;
-  const DeviceClass d = state.deviceClass;
+  const DeviceClass d = device.deviceClass;
   if (d == DeviceClass::Phone) {
     c.boardScale = 1.2, c.boardOffset = {m.minVisibleX - 40, m.minVisibleY - 60};
   } else if (d == DeviceClass::TallPhone) {
     c.boardScale = 1.4, c.boardOffset = {m.minVisibleX - 35, m.minVisibleY - 150};
-  } else if (d == DeviceClass::Android && state.model == "Nexus 4") {
+  } else if (d == DeviceClass::Android && device.model == "Nexus 4") {
     c.boardScale = 1.17, c.boardOffset = {-88, -58}, c.nexus4 = true;
   } else if (d == DeviceClass::Android) {
     c.boardScale = 1.3, c.boardOffset = {-155, -105};
   }
-  c.tapRadius = state.isPhoneClass() ? 100 : 75;
+  c.tapRadius = device.isPhoneClass() ? 100 : 75;
   c.growTime = 150;
   c.fehlTapTime = 500;
   c.removeEasing = platform::Easing::outBounce;
@@ -64,7 +64,7 @@ void ArcadeGame::create() {
 void ArcadeGame::buildScreen() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& m = p_.screen();
-  const bool phone = app_.state.isPhoneClass();
+  const bool phone = app_.device.isPhoneClass();
   platform::Group* g = view.get();
 
   const SlowOverlays slow = buildSlowOverlays(p_, g, true);
@@ -97,8 +97,8 @@ void ArcadeGame::buildScreen() {
 
   ui_.centreZone = buildCentreZone(p_, g, sheet_);
 
-  board_ = std::make_unique<Board>(p_, app_.sound, *view, arcadeBoardConfig(app_.state, m));
-  marks_ = std::make_shared<ColourMarks>(app_.state, sheet_, p_.display());
+  board_ = std::make_unique<Board>(p_, app_.sound, *view, arcadeBoardConfig(app_.device, m));
+  marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },
                  ColourMarks::markName(ui_.targetCube->name));
@@ -107,7 +107,7 @@ void ArcadeGame::buildScreen() {
 
 void ArcadeGame::buildTargetDisplay() {
   // Scaled with the board, a little less on the smaller screens.
-  double s = arcadeBoardConfig(app_.state, p_.screen()).boardScale * targetDeviceFactor(app_.state.deviceClass);
+  double s = arcadeBoardConfig(app_.device, p_.screen()).boardScale * targetDeviceFactor(app_.device.deviceClass);
   const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
   ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
   ui_.ghostCubes = t.ghosts;
@@ -121,7 +121,7 @@ void ArcadeGame::willEnter() {
   namePanel_->hide();
   ui_.gameOverText->isVisible = false;
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
-  s_.difficulty = app_.state.difficulty;
+  s_.difficulty = app_.settings.difficulty;
   app_.sound.playGameMusic();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "modes/shared/Captions.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
 #include "modes/shared/PlayScreen.h"
@@ -26,9 +26,9 @@ std::string ClassicGame::editionWord() const { return app_.leaderboards.edition(
 
 void ClassicGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
-  HighscoreTable& table = app_.state.game[kTable];
+  HighscoreTable& table = app_.records.game[kTable];
   showRank(*ui_.rankText, table, s_.score);
-  if (app_.state.deviceClass != DeviceClass::Android) {
+  if (app_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
     ui_.shareZone->x = rank.xMax + 25 + ui_.shareButton->width / 2;
@@ -55,7 +55,7 @@ void ClassicGame::continueAfterGameOver() {
 void ClassicGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
   app_.shareMenu.show(s_.score, "classic");
-  app_.state.overlayIsActive = true;
+  app_.flags.overlayIsActive = true;
   watchOverlay();
 }
 

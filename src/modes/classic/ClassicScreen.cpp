@@ -1,6 +1,6 @@
 // The Classic scene's screen and its handlers.
 #include "modes/shared/Captions.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
 #include "modes/shared/PlayScreen.h"
@@ -35,7 +35,7 @@ void ClassicGame::create() {
 
 void ClassicGame::buildScreen() {
   const platform::ScreenMetrics& m = p_.screen();
-  const bool phone = app_.state.isPhoneClass();
+  const bool phone = app_.device.isPhoneClass();
   platform::Group* g = view.get();
 
   const SlowOverlays slow = buildSlowOverlays(p_, g, false);
@@ -68,8 +68,8 @@ void ClassicGame::buildScreen() {
 
   ui_.centreZone = buildCentreZone(p_, g, sheet_);
 
-  board_ = std::make_unique<Board>(p_, app_.sound, *view, classicBoardConfig(app_.state));
-  marks_ = std::make_shared<ColourMarks>(app_.state, sheet_, p_.display());
+  board_ = std::make_unique<Board>(p_, app_.sound, *view, classicBoardConfig(app_.device));
+  marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },
                  ColourMarks::markName(ui_.targetCube->name));
@@ -78,7 +78,7 @@ void ClassicGame::buildScreen() {
 
 void ClassicGame::buildTargetDisplay() {
   // Scaled with the board, a little less on the smaller screens.
-  double s = classicBoardConfig(app_.state).boardScale * targetDeviceFactor(app_.state.deviceClass);
+  double s = classicBoardConfig(app_.device).boardScale * targetDeviceFactor(app_.device.deviceClass);
   const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
   ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
   ui_.ghostCubes = t.ghosts;
@@ -93,7 +93,7 @@ void ClassicGame::willEnter() {
   // A visit that ended on the game-over screen left these up; the scene slides in without them.
   ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
-  s_.difficulty = app_.state.difficulty;
+  s_.difficulty = app_.settings.difficulty;
   app_.sound.playGameMusic();
 }
 

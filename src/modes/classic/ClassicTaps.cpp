@@ -109,7 +109,7 @@ void ClassicGame::clearLevel(Tile& last) {
   std::shared_ptr<Tile> zooming = board_->release(last);
   if (zooming) {
     auto object = zooming->object;
-    const bool phone = app_.state.isPhoneClass();
+    const bool phone = app_.device.isPhoneClass();
     object->toFront();
     object->blendMode = platform::BlendMode::normal;
     object->alpha = 0.8;

@@ -67,19 +67,19 @@ const std::vector<platform::Point>& smallBlockPattern(int pattern) {
 
 bool isInnerTile(int tileNumber) { return tileNumber >= 1 && tileNumber <= kTileCount && NEIGHBOURS[tileNumber].size() > 3; }
 
-BoardConfig classicBoardConfig(const AppState& state) {
+BoardConfig classicBoardConfig(const DeviceLayout& device) {
   BoardConfig c;
-  const DeviceClass d = state.deviceClass;
+  const DeviceClass d = device.deviceClass;
   if (d == DeviceClass::Phone) {
     c.boardScale = 1.16, c.boardOffset = {-82, -55};
   } else if (d == DeviceClass::TallPhone) {
     c.boardScale = 1.4, c.boardOffset = {-205, -150};
-  } else if (d == DeviceClass::Android && state.model == "Nexus 4") {
+  } else if (d == DeviceClass::Android && device.model == "Nexus 4") {
     c.boardScale = 1.17, c.boardOffset = {-88, -58}, c.nexus4 = true;
   } else if (d == DeviceClass::Android) {
     c.boardScale = 1.3, c.boardOffset = {-155, -105};
   }
-  c.tapRadius = state.isPhoneClass() ? 100 : 75;
+  c.tapRadius = device.isPhoneClass() ? 100 : 75;
   return c;
 }
 

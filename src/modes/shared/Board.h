@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "state/DeviceLayout.h"
 #include "modes/shared/ColourMarks.h"
 #include "ui/Colour.h"
 #include "services/SoundPlayer.h"
@@ -66,7 +66,7 @@ struct BoardConfig {
 };
 
 // Classic's board on the device class of the state: its scale, offset and tap radius.
-BoardConfig classicBoardConfig(const AppState& state);
+BoardConfig classicBoardConfig(const DeviceLayout& device);
 
 // The offsets of small blocks around a large one, by pattern 1..6.
 const std::vector<platform::Point>& smallBlockPattern(int pattern);

@@ -31,9 +31,9 @@ void keepAbove(platform::Group& parent, const platform::DisplayObject& cube,
 
 }  // namespace
 
-ColourMarks::ColourMarks(const AppState& state, std::shared_ptr<const platform::ImageSheet> sheet,
+ColourMarks::ColourMarks(const Settings& settings, std::shared_ptr<const platform::ImageSheet> sheet,
                          platform::Display& display)
-    : state_(state), sheet_(std::move(sheet)), display_(display) {}
+    : settings_(settings), sheet_(std::move(sheet)), display_(display) {}
 
 std::string ColourMarks::markName(const std::string& cubeName) {
   std::string name = "mark" + cubeName;
@@ -62,7 +62,7 @@ bool ColourMarks::update(Entry& e) {
   }
   if (auto index = e.colourOf()) e.index = *index;
   auto parent = cube->parent();
-  const bool shown = state_.shapeMarks && parent && cube->isVisible && e.index >= 1 && e.index <= markCount();
+  const bool shown = settings_.shapeMarks && parent && cube->isVisible && e.index >= 1 && e.index <= markCount();
   if (!shown) {
     if (e.mark) e.mark->isVisible = false;
     return true;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "state/Settings.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -23,7 +23,7 @@ class ColourMarks {
   // collected tile takes its mark along to the end of its animation.
   using ColourOf = std::function<std::optional<int>()>;
 
-  ColourMarks(const AppState& state, std::shared_ptr<const platform::ImageSheet> sheet, platform::Display& display);
+  ColourMarks(const Settings& settings, std::shared_ptr<const platform::ImageSheet> sheet, platform::Display& display);
 
   // The cube carries a mark called name from now on, until the cube is removed.
   void follow(const std::shared_ptr<platform::DisplayObject>& cube, ColourOf colourOf, std::string name);
@@ -49,7 +49,7 @@ class ColourMarks {
   bool update(Entry& entry);
   void place(platform::Sprite& mark, const platform::DisplayObject& cube);
 
-  const AppState& state_;
+  const Settings& settings_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   platform::Display& display_;
   std::vector<Entry> entries_;

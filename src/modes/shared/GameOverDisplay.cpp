@@ -13,7 +13,7 @@ namespace hexlume {
 
 GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* parent,
                                      const std::shared_ptr<const platform::ImageSheet>& sheet,
-                                     const platform::Text& scoreText, AppState& state, bool scaleForPhone,
+                                     const platform::Text& scoreText, const DeviceLayout& device, const GameFlags& flags, bool scaleForPhone,
                                      std::function<void()> onShare) {
   GameOverDisplay o;
   const double right = scoreText.x, top = scoreText.y;  // the score's top-right corner
@@ -36,12 +36,12 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
   o.shareZone->isHitTestable = true;
   for (auto* obj : {static_cast<platform::DisplayObject*>(o.shareButton.get()),
                     static_cast<platform::DisplayObject*>(o.shareZone.get())}) {
-    if (scaleForPhone && state.isPhoneClass()) obj->xScale = obj->yScale = 1.5;
+    if (scaleForPhone && device.isPhoneClass()) obj->xScale = obj->yScale = 1.5;
     obj->isVisible = false;
   }
-  o.shareZone->addTouchListener([&state, onShare = std::move(onShare)](const platform::TouchEvent& e) {
+  o.shareZone->addTouchListener([&flags, onShare = std::move(onShare)](const platform::TouchEvent& e) {
     // While another overlay is open the button neither acts nor keeps the touch from it.
-    if (state.overlayIsActive) return false;
+    if (flags.overlayIsActive) return false;
     if (e.phase == platform::TouchPhase::began) onShare();
     return true;
   });

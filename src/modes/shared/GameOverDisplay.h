@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
 #include "modes/shared/Board.h"
 #include "platform/Platform.h"
 #include "records/Highscores.h"
@@ -25,7 +26,7 @@ struct GameOverDisplay {
 // except while another overlay is open; scaleForPhone enlarges button and zone on phones.
 GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* parent,
                                      const std::shared_ptr<const platform::ImageSheet>& sheet,
-                                     const platform::Text& scoreText, AppState& state, bool scaleForPhone,
+                                     const platform::Text& scoreText, const DeviceLayout& device, const GameFlags& flags, bool scaleForPhone,
                                      std::function<void()> onShare);
 
 // The score's place in its table, shown in the rank text; the score is not in the table yet, so

@@ -4,10 +4,10 @@
 
 namespace hexlume {
 
-void MenuWatch::start(platform::Platform& p, const AppState& state, platform::Callback<void()> onClosed) {
+void MenuWatch::start(platform::Platform& p, const GameFlags& flags, platform::Callback<void()> onClosed) {
   if (listener_) p.removeEnterFrame(listener_);
-  listener_ = p.addEnterFrame(life_([&state, onClosed = std::move(onClosed)](double) {
-    if (!state.overlayIsActive) onClosed();
+  listener_ = p.addEnterFrame(life_([&flags, onClosed = std::move(onClosed)](double) {
+    if (!flags.overlayIsActive) onClosed();
   }));
 }
 

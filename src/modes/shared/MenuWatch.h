@@ -3,7 +3,7 @@
 // is open, and on the first frame the menu has closed the game is told, once.
 #include <memory>
 
-#include "app/AppState.h"
+#include "state/GameFlags.h"
 #include "platform/Platform.h"
 
 namespace hexlume {
@@ -11,7 +11,7 @@ namespace hexlume {
 class MenuWatch {
  public:
   // Watches the shared overlay flag from the next frame on; an earlier watch ends first.
-  void start(platform::Platform& p, const AppState& state, platform::Callback<void()> onClosed);
+  void start(platform::Platform& p, const GameFlags& flags, platform::Callback<void()> onClosed);
   // Ends the watch and puts the pause button back into the game's view.
   void stop(platform::Platform& p, const std::shared_ptr<platform::Sprite>& pauseButton,
             const std::shared_ptr<platform::Group>& view);

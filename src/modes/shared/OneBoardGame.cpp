@@ -43,7 +43,7 @@ void OneBoardGame::unpauseTimers() { timers_.resume(); }
 void OneBoardGame::cancelTimers() { timers_.cancel(); }
 
 void OneBoardGame::watchOverlay() {
-  menuWatch_.start(p_, app_.state, life_([this] {
+  menuWatch_.start(p_, app_.flags, life_([this] {
     if (!play().gameOver) parts().pauseButton->setSequence("pause");
     parts().shareButton->setSequence("share");
     stopWatching();
@@ -58,7 +58,7 @@ void OneBoardGame::unpauseGame() {
   OneBoardState& s = play();
   if (!s.paused) return;
   s.paused = false;
-  actOnPauseChoice(app_.state.pauseChoice, s.gameOver,
+  actOnPauseChoice(app_.flags.pauseChoice, s.gameOver,
                    {.continueFinishedGame = life_([this] { continueAfterGameOver(); }),
                     .startNewGame = life_([this] { startNewGame(); }),
                     .exitToMenu = life_([this] { exitToMenu(); }),
@@ -113,7 +113,7 @@ void OneBoardGame::buildGameOverScreen(bool scaleForPhone) {
   OneBoardScreen& ui = parts();
   platform::Group* g = view.get();
   const GameOverDisplay o =
-      buildGameOverDisplay(p_, g, sheet_, *ui.scoreText, app_.state, scaleForPhone, life_([this] { sharePressed(); }));
+      buildGameOverDisplay(p_, g, sheet_, *ui.scoreText, app_.device, app_.flags, scaleForPhone, life_([this] { sharePressed(); }));
   ui.rankText = o.rankText, ui.bestText = o.bestText, ui.bestLabel = o.bestLabel;
   ui.shareButton = o.shareButton, ui.shareZone = o.shareZone;
   namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
@@ -125,8 +125,8 @@ void OneBoardGame::openPauseMenu() {
   if (s.levelStartLock || s.paused) return;
   pauseTimers();
   app_.shareMenu.hide();
-  app_.state.pauseChoice = PauseChoice::Continue;
-  app_.state.overlayIsActive = true;
+  app_.flags.pauseChoice = PauseChoice::Continue;
+  app_.flags.overlayIsActive = true;
   app_.pauseMenu.show();
   fadeBoard(0);
   s.paused = true;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "modes/shared/Board.h"
 #include "platform/Platform.h"
 #include "records/Highscores.h"

@@ -27,7 +27,7 @@ void VersusGame::buildBoard(int p) {
   s_.boardActive = false;
   Board& board = *players_[p].board;
   board.buildBoard(life_([this, p](Tile& tile, const platform::TouchEvent& e) { tileTapped(p, tile, e); }));
-  const bool phone = app_.state.isPhoneClass();
+  const bool phone = app_.device.isPhoneClass();
   for (int n = 1; n <= kTileCount; ++n) {
     auto tile = board.tile(n);
     if (!tile) continue;

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "modes/shared/Board.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "ui/Labels.h"
 #include "ui/TextBlock.h"
 #include "modes/versus/VersusGame.h"
@@ -62,7 +62,7 @@ void VersusGame::showNewColour() {
   divider_->setFillColor(c[0], c[1], c[2]);
   divider_->blendMode = platform::BlendMode::multiply;
 
-  const double grown = app_.state.deviceClass == DeviceClass::Android ? 2 : 1.5;
+  const double grown = app_.device.deviceClass == DeviceClass::Android ? 2 : 1.5;
   for (int p = 1; p <= 2; ++p) {
     Player& pl = players_[p];
     pl.startZone->clearTouchListeners();
@@ -92,7 +92,7 @@ void VersusGame::readyTouched(int p) {
   pl.readyLabel->setText("S E T");
   pl.prompt->isVisible = pl.startZone->isVisible = false;
   app_.sound.play(p == 1 ? "tone1" : "tone2");
-  const double set = app_.state.deviceClass == DeviceClass::Android ? 1.5 : 0.75;
+  const double set = app_.device.deviceClass == DeviceClass::Android ? 1.5 : 0.75;
   p_.transition().cancel(pl.targetHex);
   p_.transition().to(pl.targetHex, {.xScale = set, .yScale = set, .alpha = 1},
                      {.time = 500, .easing = Easing::outBounce, .onComplete = life_([this, p, round = round_] {
@@ -191,7 +191,7 @@ void VersusGame::matchEnd(int winner) {
 }
 
 void VersusGame::showResults(int winner) {
-  const bool android = app_.state.deviceClass == DeviceClass::Android;
+  const bool android = app_.device.deviceClass == DeviceClass::Android;
   const int loser = 3 - winner;
   auto fill = [](platform::Group& block, const std::string& first, const std::string& second, int grey) {
     int line = 0;
@@ -263,7 +263,7 @@ void VersusGame::celebrate(int winner) {
   const Rgb target = colour(s_.targetColour);
   const int h = rgb2hsb(target[0], target[1], target[2]).h;
   const int k = 1 + p_.random(5);
-  const bool android = app_.state.deviceClass == DeviceClass::Android;
+  const bool android = app_.device.deviceClass == DeviceClass::Android;
   celebration_ = p_.display().newGroup(view.get());
   celebration_->name = "celebration";
   // Cubes around the group's origin, which stands for the canvas centre (512, 384).
@@ -336,13 +336,13 @@ void VersusGame::pauseMulti(int side) {
   s_.paused = true;
   setPauseButtons("pauseInv", false);
   pauseTimers();
-  app_.state.pauseChoice = PauseChoice::Continue;
-  app_.state.overlayIsActive = true;
+  app_.flags.pauseChoice = PauseChoice::Continue;
+  app_.flags.overlayIsActive = true;
   hideBoards();
   app_.pauseMenu.show(side);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
-    if (!app_.state.overlayIsActive) unpauseGame();
+    if (!app_.flags.overlayIsActive) unpauseGame();
   }));
 }
 
@@ -354,7 +354,7 @@ void VersusGame::unpauseGame() {
   setPauseButtons(s_.matchOver ? "menu" : "pause", true);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   overlayWatcher_ = 0;
-  const PauseChoice action = app_.state.pauseChoice;
+  const PauseChoice action = app_.flags.pauseChoice;
   if (action == PauseChoice::Retry) {
     gameIsOver();
   } else if (action == PauseChoice::Quit) {

@@ -1,7 +1,7 @@
 // The Versus screen: two player halves turned towards their players, the divider, the seven
 // background hexagons, the pause buttons in the players' corners; entering and leaving.
 #include "ui/TextBlock.h"
-#include "app/SceneNames.h"
+#include "state/SceneNames.h"
 #include "ui/Labels.h"
 #include "modes/versus/VersusGame.h"
 #include "sprites/Sprites.h"
@@ -12,8 +12,8 @@ using platform::Easing;
 
 namespace {
 
-BoardConfig versusBoardConfig(const AppState& state, int player) {
-  const bool phone = state.isPhoneClass();
+BoardConfig versusBoardConfig(const DeviceLayout& device, int player) {
+  const bool phone = device.isPhoneClass();
   BoardConfig c;
   c.firstTile = {212.5, 340};
   c.firstBlock = {212.5, 340};
@@ -26,7 +26,7 @@ BoardConfig versusBoardConfig(const AppState& state, int player) {
   c.hideEdgeBlocks = phone;
   if (phone) {
     c.boardScale = 1.6;
-    c.boardOffset = state.deviceClass == DeviceClass::Phone ? platform::Point{-310, -265} : platform::Point{-310, -225};
+    c.boardOffset = device.deviceClass == DeviceClass::Phone ? platform::Point{-310, -265} : platform::Point{-310, -225};
   }
   c.tapRadius = phone ? 80 : 50;
   c.tileName = "p" + std::to_string(player) + "tile";
@@ -62,8 +62,8 @@ Rgb VersusGame::colour(int index) const {
 
 void VersusGame::create() {
   sheet_ = sprites::loadSheet(p_);
-  marks_ = std::make_shared<ColourMarks>(app_.state, sheet_, p_.display());
-  s_.tilesToWin = app_.state.isPhoneClass() ? 10 : 16;
+  marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
+  s_.tilesToWin = app_.device.isPhoneClass() ? 10 : 16;
   buildScreen();
   app_.pauseMulti = life_([this] { pauseMulti(); });
 }
@@ -71,7 +71,7 @@ void VersusGame::create() {
 void VersusGame::buildScreen() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& m = p_.screen();
-  const bool phone = app_.state.isPhoneClass();
+  const bool phone = app_.device.isPhoneClass();
   buildVSBackground();
   for (int p = 1; p <= 2; ++p) buildPlayer(p);
 
@@ -114,8 +114,8 @@ void VersusGame::buildScreen() {
 void VersusGame::buildPlayer(int p) {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& m = p_.screen();
-  const DeviceClass device = app_.state.deviceClass;
-  const bool phone = app_.state.isPhoneClass();
+  const DeviceClass device = app_.device.deviceClass;
+  const bool phone = app_.device.isPhoneClass();
   const std::string id = "p" + std::to_string(p);
   Player& pl = players_[p];
 
@@ -128,7 +128,7 @@ void VersusGame::buildPlayer(int p) {
   pl.group->x = at.x, pl.group->y = at.y;
   platform::Group* g = pl.group.get();
 
-  pl.board = std::make_unique<Board>(p_, app_.sound, *g, versusBoardConfig(app_.state, p));
+  pl.board = std::make_unique<Board>(p_, app_.sound, *g, versusBoardConfig(app_.device, p));
   pl.board->group()->name = id + "Board";
   pl.board->markTiles(marks_);
 
@@ -178,7 +178,7 @@ void VersusGame::buildPlayer(int p) {
 void VersusGame::buildVSBackground() {
   auto group = p_.display().newGroup(view.get());
   group->name = "vsBackground";
-  const DeviceClass device = app_.state.deviceClass;
+  const DeviceClass device = app_.device.deviceClass;
   double scale = device == DeviceClass::Phone ? 1.2 : (device == DeviceClass::TallPhone || device == DeviceClass::Android) ? 1.3 : 1;
   // Scaled about the canvas centre.
   group->xScale = group->yScale = scale;

@@ -127,12 +127,12 @@ TEST_F(MenuTest, VersusChangesHalfASecondAfterTheTouch) {
 TEST_F(MenuTest, ScoresSlidesTheMenuAsideUntilTheOverlayCloses) {
   ready();
   g.app.touch(317, 441.75);
-  EXPECT_TRUE(g.state().overlayIsActive);
+  EXPECT_TRUE(g.game->flags.overlayIsActive);
   g.app.advance(600);
   EXPECT_EQ(g.p().composer().overlayName(), "popScores");
   EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().maxVisibleX);
   g.app.touch(874, 459);  // "B A C K" closes the overlay
-  EXPECT_FALSE(g.state().overlayIsActive);
+  EXPECT_FALSE(g.game->flags.overlayIsActive);
   g.app.advance(600);
   EXPECT_DOUBLE_EQ(menu().menuGroup()->x, 0);
   g.app.touch(707, 441.75);
@@ -161,7 +161,7 @@ TEST_F(MenuTest, QuitDialogNoLeavesEverythingAndYesEndsTheApp) {
 TEST(MenuRecord, FirstLoadCreatesTheRecordAndTakesTheAliasAsName) {
   Game g("ipad", std::string("abcdefghijklmnop"));
   g.app.advanceTo(2000);
-  EXPECT_EQ(g.state().recordFileName, "game19.dat");
+  EXPECT_EQ(g.game->records.gameFileName, "game19.dat");
   auto path = std::filesystem::path(g.p().documentsDir()) / "game19.dat";
   std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -176,7 +176,7 @@ TEST(MenuRecord, FirstLoadCreatesTheRecordAndTakesTheAliasAsName) {
                                                        {"achies", "Achi 1,Achi 2,Achi 3,Achi 4,Achi 5,Achi 6,Achi 7,Achi 8"},
                                                        {"vars", "tilesTotal,0"}}));
   EXPECT_EQ(text.back(), '\n');
-  EXPECT_EQ(g.state().game["playerName"][0].text(), "ABCDEFGHIJKL");
+  EXPECT_EQ(g.game->records.game["playerName"][0].text(), "ABCDEFGHIJKL");
 }
 
 TEST(MenuRecord, AnExistingRecordIsKeptAndNotRenamedWithoutALogin) {
@@ -185,7 +185,7 @@ TEST(MenuRecord, AnExistingRecordIsKeptAndNotRenamedWithoutALogin) {
   std::ofstream(dir / "game19.dat") << "playerName\nANNA,PLAYER\nvars\ntilesTotal,420\n";
   Game g("ipad", {}, false, dir.string());
   g.app.advanceTo(2000);
-  EXPECT_EQ(g.state().game["playerName"][0].text(), "ANNA");
-  EXPECT_EQ(g.state().game["vars"][1].text(), "420");
-  EXPECT_EQ(g.state().game["highscores"].size(), 20u);  // missing tables fall back to the defaults
+  EXPECT_EQ(g.game->records.game["playerName"][0].text(), "ANNA");
+  EXPECT_EQ(g.game->records.game["vars"][1].text(), "420");
+  EXPECT_EQ(g.game->records.game["highscores"].size(), 20u);  // missing tables fall back to the defaults
 }

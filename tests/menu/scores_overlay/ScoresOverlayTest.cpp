@@ -54,7 +54,7 @@ TEST(ScoresOverlay, StoredPlacesShowNamesCutToEightAndScoresWithSeparators) {
 
 TEST(ScoresOverlay, ATableMissingFromTheRecordShowsTheDefaultPlaces) {
   Overlay o;
-  o.g.state().game.erase("highscores2");
+  o.g.game->records.game.erase("highscores2");
   o.open();
   EXPECT_EQ(o.row("arcadeTable", 1), (Cells{"1", "EMPTY", "1,000"}));
   EXPECT_EQ(o.row("classicTable", 6), (Cells{"6", "EMPTY", "500"}));
@@ -87,7 +87,7 @@ TEST(ScoresOverlay, TheNameButtonOpensTheEntryOnceAndTheNewNameShowsAtOnce) {
     EXPECT_EQ(o.g.game->files.load("game19.dat").at("highscores")[0].text(), "LOVELACEBYRON");
     // The overlay still answers.
     o.tap("scoresBackButton");
-    EXPECT_FALSE(o.g.state().overlayIsActive);
+    EXPECT_FALSE(o.g.game->flags.overlayIsActive);
   }
 }
 
@@ -131,7 +131,7 @@ TEST(ScoresOverlay, TheLeaderboardButtonOpensTheViewerOrAsksForALogin) {
     }
     // The touch went no further: the overlay stays open and its tables are still shown.
     EXPECT_EQ(o.g.p().composer().overlayName(), "popScores");
-    EXPECT_TRUE(o.g.state().overlayIsActive);
+    EXPECT_TRUE(o.g.game->flags.overlayIsActive);
     EXPECT_EQ(o.tapTones(), 1);  // the menu's own, nothing from these buttons
   }
 }
@@ -156,11 +156,11 @@ TEST(ScoresOverlay, BackFlashesTonesSlidesLeftAndTheMenuSlidesBack) {
     Overlay o(device);
     const double menuAtRest = o.menu().menuGroup()->x;
     o.open();
-    ASSERT_TRUE(o.g.state().overlayIsActive);
+    ASSERT_TRUE(o.g.game->flags.overlayIsActive);
     const int tones = o.tapTones();
     auto backText = o.piece("scoresBackText");
     o.tap("scoresBackButton");
-    EXPECT_FALSE(o.g.state().overlayIsActive);
+    EXPECT_FALSE(o.g.game->flags.overlayIsActive);
     EXPECT_EQ(o.tapTones(), tones + 1);
     EXPECT_LT(backText->alpha, 0.5) << "flashes";
     EXPECT_TRUE(o.g.p().composer().overlayName().empty());
@@ -187,7 +187,7 @@ TEST(ScoresOverlay, TwoFingersOnBackCloseItOnce) {
   o.g.app.touches({{x, y - 40}, {x, y + 40}});
   o.g.app.advance(kSlideMs + 600);
   EXPECT_EQ(o.tapTones(), tones + 1);
-  EXPECT_FALSE(o.g.state().overlayIsActive);
+  EXPECT_FALSE(o.g.game->flags.overlayIsActive);
   EXPECT_DOUBLE_EQ(o.menu().menuGroup()->x, 0);
 }
 
@@ -204,7 +204,7 @@ TEST(ScoresOverlay, OpenedAgainItShowsTheTablesOfThatMoment) {
   EXPECT_EQ(o.row("arcadeTable", 6), (Cells{"6", "EMPTY", "600"}));
   EXPECT_EQ(o.g.app.findAll("classicTable").size(), 1u);
   EXPECT_EQ(o.g.app.findAll("scoresBackButton").size(), 1u);
-  EXPECT_TRUE(o.g.state().overlayIsActive);
+  EXPECT_TRUE(o.g.game->flags.overlayIsActive);
 }
 
 TEST(ScoresOverlay, TheBackKeyClosesTheOverlayBeforeTheMenuAsksToQuit) {
@@ -212,7 +212,7 @@ TEST(ScoresOverlay, TheBackKeyClosesTheOverlayBeforeTheMenuAsksToQuit) {
   o.open();
   o.g.app.key(platform::Key::back);
   EXPECT_FALSE(o.g.p().native().alertOpen());
-  EXPECT_FALSE(o.g.state().overlayIsActive);
+  EXPECT_FALSE(o.g.game->flags.overlayIsActive);
   o.g.app.advance(kSlideMs + 600);
   EXPECT_EQ(o.g.p().composer().overlayName(), "");
   o.g.app.key(platform::Key::back);

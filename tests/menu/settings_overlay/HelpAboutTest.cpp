@@ -1,5 +1,5 @@
 #include "menu/settings_overlay/SettingsFixture.h"
-#include "app/Links.h"
+#include "state/Links.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST(HelpTest, ATouchLeftOfTheCloseLineClosesThePanelAndAnyTouchIsTaken) {
       EXPECT_DOUBLE_EQ(panel->x, 25);
     }
     EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "the options stay under the panel";
-    EXPECT_TRUE(o.g.state().overlayIsActive);
+    EXPECT_TRUE(o.g.game->flags.overlayIsActive);
   }
 }
 

@@ -27,7 +27,7 @@ TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
     o.g.app.advanceTo(Options::kMenuReady);
     const double menuRest = o.menu().menuGroup()->x;
     o.open();
-    EXPECT_TRUE(o.g.state().overlayIsActive);
+    EXPECT_TRUE(o.g.game->flags.overlayIsActive);
     for (const char* name : {"settingsBackTab", "settingsMusicSwitch", "settingsSoundSwitch", "settingsMusicLabel",
                              "settingsSoundLabel", "settingsShapesSwitch", "settingsShapesLabel", "helpLabel",
                              "aboutLabel"}) {
@@ -41,7 +41,7 @@ TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
 
     o.g.app.audio().clearCalls();
     o.touch("settingsBackButton");
-    EXPECT_FALSE(o.g.state().overlayIsActive);
+    EXPECT_FALSE(o.g.game->flags.overlayIsActive);
     EXPECT_LT(o.g.app.find("settingsBackTab")->alpha, 0.6) << "the tab flashes";
     EXPECT_EQ(o.tones(), 1);
     o.g.app.advance(Options::PopSettingsSlide + 50);
@@ -65,7 +65,7 @@ TEST(SettingsTest, SwitchesShowTheModesAndChangeThemWithTheMenuMusic) {
                         Case{"sound off", false, "on", "off"}, Case{"sound on", false, "off", "on"}}) {
     SCOPED_TRACE(c.name);
     Options o;
-    bool& on = c.music ? o.g.state().musicOn : o.g.state().soundOn;
+    bool& on = c.music ? o.g.game->settings.musicOn : o.g.game->settings.soundOn;
     on = std::string(c.before) == "on";
     const std::string sw = c.music ? "settingsMusicSwitch" : "settingsSoundSwitch";
     o.open();
@@ -96,7 +96,7 @@ TEST(SettingsTest, ShapesSwitchStartsOffFlipsWithAToneAndIsRememberedAfterAResta
     {
       Options o(device, false, docs.path().string());
       o.open();
-      EXPECT_FALSE(o.g.state().shapeMarks);
+      EXPECT_FALSE(o.g.game->settings.shapeMarks);
       EXPECT_EQ(sequenceOf(o, "settingsShapesSwitch"), "off");
       // The three switches stand in one row, each with its own zone: a touch on one flips it alone.
       const double rowY = o.at("settingsMusicSwitch").y;
@@ -107,19 +107,19 @@ TEST(SettingsTest, ShapesSwitchStartsOffFlipsWithAToneAndIsRememberedAfterAResta
         EXPECT_FALSE(o.g.app.find(zone)->hits(o.at("settingsShapesSwitch"))) << zone;
       o.g.app.audio().clearCalls();
       o.touch("settingsShapesZone");
-      EXPECT_TRUE(o.g.state().shapeMarks);
+      EXPECT_TRUE(o.g.game->settings.shapeMarks);
       EXPECT_EQ(sequenceOf(o, "settingsShapesSwitch"), "on");
       EXPECT_EQ(o.tones(), 1);
-      EXPECT_TRUE(o.g.state().musicOn);
-      EXPECT_TRUE(o.g.state().soundOn);
+      EXPECT_TRUE(o.g.game->settings.musicOn);
+      EXPECT_TRUE(o.g.game->settings.soundOn);
     }
     {
       Options o(device, false, docs.path().string());
       o.open();
-      EXPECT_TRUE(o.g.state().shapeMarks) << "the switch survives a restart";
+      EXPECT_TRUE(o.g.game->settings.shapeMarks) << "the switch survives a restart";
       EXPECT_EQ(sequenceOf(o, "settingsShapesSwitch"), "on");
       o.touch("settingsShapesZone");
-      EXPECT_FALSE(o.g.state().shapeMarks);
+      EXPECT_FALSE(o.g.game->settings.shapeMarks);
     }
     Options o(device, false, docs.path().string());
     o.open();
@@ -129,11 +129,11 @@ TEST(SettingsTest, ShapesSwitchStartsOffFlipsWithAToneAndIsRememberedAfterAResta
 
 TEST(SettingsTest, WithOtherMusicPlayingTheMusicSwitchTurnsOnButPlaysNothing) {
   Options o("ipad", true);
-  ASSERT_TRUE(o.g.state().otherAudioPlaying);
+  ASSERT_TRUE(o.g.game->settings.otherAudioPlaying);
   o.open();
   o.touch("settingsMusicZone");
   o.touch("settingsMusicZone");
-  EXPECT_TRUE(o.g.state().musicOn);
+  EXPECT_TRUE(o.g.game->settings.musicOn);
   EXPECT_EQ(sequenceOf(o, "settingsMusicSwitch"), "on");
   for (const auto& call : o.g.app.audio().callsOf("play"))
     EXPECT_NE(call.channel, SoundPlayer::kMenuMusicChannel) << "no music of the game's own";
@@ -145,8 +145,8 @@ TEST(SettingsTest, ReopenedItShowsModesChangedElsewhere) {
   o.touch("settingsBackButton");
   o.g.app.advance(1200);
   // the pause menu switches the same fields
-  o.g.state().musicOn = false;
-  o.g.state().soundOn = false;
+  o.g.game->settings.musicOn = false;
+  o.g.game->settings.soundOn = false;
   o.touch("optionsZone");
   o.g.app.advance(500);
   EXPECT_EQ(sequenceOf(o, "settingsMusicSwitch"), "off");

@@ -30,14 +30,14 @@ struct Arcade : PlayedGame {
     settled();
   }
   hexlume::ArcadeState& state() { return scene->state(); }
-  const hexlume::RecordList& table() { return game->state.game["highscores2"]; }
+  const hexlume::RecordList& table() { return game->records.game["highscores2"]; }
   const std::vector<std::string>& achievements() { return game->leaderboards.pending(); }
   std::string fileText() {
     std::ifstream in(std::string(p().documentsDir()) + "/game19.dat");
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
   int playsOf(const std::string& key) {
-    const std::string file = hexlume::soundFamilyFor(game->state.deviceClass).files.at(key);
+    const std::string file = hexlume::soundFamilyFor(game->device.deviceClass).files.at(key);
     auto calls = app.audio().callsOf("play");
     return int(std::count_if(calls.begin(), calls.end(), [&](const platform::AudioCall& c) {
       return c.channel > 0 && c.file.ends_with(file);

@@ -21,7 +21,7 @@ TEST(ArcadeGameOver, RankBestShareAndTheReportsFollowASecondLater) {
   EXPECT_TRUE(g.shown("namePanel"));
   EXPECT_FALSE(g.shown("rankText"));
   // The game's tiles went into the stored counter at once.
-  EXPECT_EQ(g.game->state.game["vars"][1].text(), "1");
+  EXPECT_EQ(g.game->records.game["vars"][1].text(), "1");
   EXPECT_EQ(g.state().tilesCollected, 0);
   g.app.advance(1000);
   EXPECT_EQ(g.text("rankText"), "L A S T");  // 350 takes place 8 of the default table
@@ -200,7 +200,7 @@ TEST(ArcadePause, TheBackKeyUnderThePauseMenuClosesItAndLeaves) {
   g.app.advance(1000);
   EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
   EXPECT_FALSE(g.game->pauseMenu.isOpen());
-  EXPECT_FALSE(g.game->state.overlayIsActive);
+  EXPECT_FALSE(g.game->flags.overlayIsActive);
   EXPECT_EQ(g.table()[8].text(), "PLAYER");  // place 5, above the 600
   EXPECT_EQ(g.table()[9].text(), "610");
 }

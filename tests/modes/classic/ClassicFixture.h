@@ -27,7 +27,7 @@ struct Classic : PlayedGame {
   // Achievements queued and not yet sent (nobody is logged in).
   const std::vector<std::string>& achievements() { return game->leaderboards.pending(); }
   // The stored Classic table.
-  const hexlume::RecordList& table() { return game->state.game["highscores"]; }
+  const hexlume::RecordList& table() { return game->records.game["highscores"]; }
   hexlume::ClassicState& state() { return scene->state(); }
 
   long score() { return std::stol(text("scoreText")); }

@@ -203,7 +203,7 @@ TEST(ClassicLevel, DifficultySetsTheFirstIntervalAndTheWrongTapPenalty) {
     // The scene takes the difficulty each time it is entered.
     g.app.key(platform::Key::back);
     g.app.advance(1000);
-    g.game->state.difficulty = c.difficulty;
+    g.game->settings.difficulty = c.difficulty;
     g.p().composer().gotoScene("game");
     g.app.advance(1000);
     EXPECT_EQ(g.state().interval, c.interval) << c.difficulty;

@@ -43,7 +43,7 @@ TEST(ClassicGameOver, RankBestAndShareFollowAndTheScoresGoOutInOrder) {
   EXPECT_EQ(scores[1].id, "com.korvani.lumHDLevel");
   EXPECT_EQ(scores[1].value, 1);
   // the game's tiles went into the stored counter at once
-  EXPECT_EQ(g.game->state.game["vars"][1].text(), "1");
+  EXPECT_EQ(g.game->records.game["vars"][1].text(), "1");
 }
 
 TEST(ClassicGameOver, ABestScoreShowsBeforeTheTableHasIt) {

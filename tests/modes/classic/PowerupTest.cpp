@@ -31,7 +31,7 @@ struct Playing : Classic {
   }
   // How often the sound of the key started on a channel.
   int playsOf(const std::string& key) {
-    const std::string file = soundFamilyFor(game->state.deviceClass).files.at(key);
+    const std::string file = soundFamilyFor(game->device.deviceClass).files.at(key);
     auto calls = app.audio().callsOf("play");
     return int(std::count_if(calls.begin(), calls.end(), [&](const platform::AudioCall& c) {
       return c.channel > 0 && c.file.size() >= file.size() && c.file.ends_with(file);

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "app/AppState.h"
 #include "modes/shared/Board.h"
 #include "services/SoundPlayer.h"
+#include "state/DeviceLayout.h"
+#include "state/Settings.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/raster/SoftwareRasteriser.h"
 
@@ -18,18 +19,19 @@ namespace {
 
 struct BoardOn {
   explicit BoardOn(const std::string& device, const std::string& theDevice)
-      : app(platform::headless::withScreenshots({device, 3, "", HEXLUME_ASSET_DIR})), sound(app.platform(), state) {
-    state.deviceClass = deviceClassNamed(theDevice);
-    SoundFamily family = soundFamilyFor(state.deviceClass);
+      : app(platform::headless::withScreenshots({device, 3, "", HEXLUME_ASSET_DIR})), sound(app.platform(), settings) {
+    layout.deviceClass = deviceClassNamed(theDevice);
+    SoundFamily family = soundFamilyFor(layout.deviceClass);
     SoundCatalogue catalogue;
     for (const auto& [key, file] : family.files)
       catalogue[key] = app.platform().audio().loadSound(app.platform().resources().pathOf(file));
     sound.setCatalogue(std::move(catalogue));
     scene = app.platform().display().newGroup(&app.platform().stage());
-    board = std::make_unique<Board>(app.platform(), sound, *scene, classicBoardConfig(state));
+    board = std::make_unique<Board>(app.platform(), sound, *scene, classicBoardConfig(layout));
   }
   platform::headless::HeadlessPlatform app;
-  AppState state;
+  DeviceLayout layout;
+  Settings settings;
   SoundPlayer sound;
   std::shared_ptr<platform::Group> scene;
   std::unique_ptr<Board> board;
@@ -88,7 +90,7 @@ TEST(Geometry, ClassicFactorsPerDeviceClass) {
   for (Case c : {Case{"iPad", "", 1, 0, 0, 75}, {"default", "", 1, 0, 0, 75}, {"iPhone", "", 1.16, -82, -55, 100},
                  {"iPhoneTall", "", 1.4, -205, -150, 100}, {"android", "", 1.3, -155, -105, 100},
                  {"android", "Nexus 4", 1.17, -88, -58, 100}, {"iPad", "Nexus 4", 1, 0, 0, 75}}) {
-    AppState s;
+    DeviceLayout s;
     s.deviceClass = deviceClassNamed(c.device);
     s.model = c.model;
     BoardConfig b = classicBoardConfig(s);

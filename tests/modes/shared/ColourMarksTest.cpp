@@ -100,7 +100,7 @@ TEST(ColourMarks, ClassicTilesAndTargetCubeCarryTheMarkOfTheirColourTickAfterTic
   for (const char* device : kDevices) {
     SCOPED_TRACE(device);
     Classic g(device);
-    g.game->state.shapeMarks = true;
+    g.game->settings.shapeMarks = true;
     g.app.frame();
     expectTargetMark(g.app, "targetCube", g.state().targetColour);
     EXPECT_EQ(dumpedFrame(g.app.dump(), "markTargetCube"), ColourMarks::frameOf(g.state().targetColour));
@@ -133,7 +133,7 @@ TEST(ColourMarks, ArcadeTilesAndTargetCubeCarryTheMarkOfTheirColourTickAfterTick
   for (const char* device : kDevices) {
     SCOPED_TRACE(device);
     Arcade g(device);
-    g.game->state.shapeMarks = true;
+    g.game->settings.shapeMarks = true;
     g.app.frame();
     expectTargetMark(g.app, "targetCube", g.state().targetColour);
     g.startPlay();
@@ -151,7 +151,7 @@ TEST(ColourMarks, VersusTilesAndTargetHexagonsCarryTheMarkOfTheirColourTickAfter
   for (const char* device : kDevices) {
     SCOPED_TRACE(device);
     Versus g(device);
-    g.game->state.shapeMarks = true;
+    g.game->settings.shapeMarks = true;
     g.app.advance(1000);
     for (const char* hex : {"p1TargetHex", "p2TargetHex"}) expectTargetMark(g.app, hex, g.state().targetColour);
     g.startLevel();
@@ -183,22 +183,22 @@ TEST(ColourMarks, VersusTilesAndTargetHexagonsCarryTheMarkOfTheirColourTickAfter
 
 TEST(ColourMarks, WithTheSwitchOffNoMarkExists) {
   Classic g("ipad");
-  ASSERT_FALSE(g.game->state.shapeMarks) << "off by default";
+  ASSERT_FALSE(g.game->settings.shapeMarks) << "off by default";
   g.startLevel();
   g.app.advance(3 * g.state().interval);
   EXPECT_EQ(g.app.dump().find("\"name\":\"mark"), std::string::npos);
   // switched on, the marks appear at the next frame; off again, they go
-  g.game->state.shapeMarks = true;
+  g.game->settings.shapeMarks = true;
   g.app.frame();
   EXPECT_GT(expectMarksMatch(g.app, g.scene->board(), 6), 0);
-  g.game->state.shapeMarks = false;
+  g.game->settings.shapeMarks = false;
   g.app.frame();
   for (auto& tile : g.scene->board().tiles()) EXPECT_FALSE(shown(markOf(g.app, tile->object->name)));
 }
 
 TEST(ColourMarks, TheLastTileOfALevelZoomsAwayWithItsMarkAndRemovedTilesLeaveNoMark) {
   Classic g("ipad");
-  g.game->state.shapeMarks = true;
+  g.game->settings.shapeMarks = true;
   g.startLevel();
   ASSERT_TRUE(g.playLevel(true));
   auto last = g.liveTiles().front();
@@ -262,7 +262,7 @@ TEST(ColourMarksScreenshots, EveryPaletteInColourAndGreyAndEveryMarkReadsOnItsTi
       PlayedGame g(device, 11);
       g.app.advance(3900);
       g.game->palette.choose(palette);
-      g.game->state.shapeMarks = true;
+      g.game->settings.shapeMarks = true;
       g.p().composer().gotoScene("game");
       g.app.frame();
       auto* scene = hexlume::ClassicGame::of(*g.game);
@@ -306,13 +306,13 @@ TEST(ColourMarksScreenshots, ArcadeAndVersusBoardsWithMarks) {
     SCOPED_TRACE(device);
     {
       Arcade g(device);
-      g.game->state.shapeMarks = true;
+      g.game->settings.shapeMarks = true;
       g.startPlay();
       g.app.advance(3 * g.state().interval + 100);
       ASSERT_TRUE(g.app.screenshot(shotPath(std::string("shapes-arcade-") + device + ".png")));
     }
     Versus g(device);
-    g.game->state.shapeMarks = true;
+    g.game->settings.shapeMarks = true;
     g.app.advance(1000);
     ASSERT_TRUE(g.app.screenshot(shotPath(std::string("shapes-versus-ready-") + device + ".png")));
     g.startLevel();

@@ -131,7 +131,7 @@ struct Versus : PlayedGame {
 
   // How often the sound of the key started on a channel.
   int playsOf(const std::string& key) {
-    const std::string file = hexlume::soundFamilyFor(game->state.deviceClass).files.at(key);
+    const std::string file = hexlume::soundFamilyFor(game->device.deviceClass).files.at(key);
     auto calls = app.audio().callsOf("play");
     return int(std::count_if(calls.begin(), calls.end(), [&](const platform::AudioCall& c) {
       return c.channel > 0 && c.file.ends_with(file);

@@ -1,4 +1,4 @@
-#include "services/DeviceClass.h"
+#include "state/DeviceClass.h"
 
 #include <array>
 #include <cmath>

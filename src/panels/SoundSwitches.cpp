@@ -1,4 +1,4 @@
-#include "ui/SoundSwitches.h"
+#include "panels/SoundSwitches.h"
 
 #include "sprites/Sprites.h"
 
@@ -18,10 +18,10 @@ std::shared_ptr<platform::Sprite> newSwitch(platform::Display& display, platform
 
 void showSwitch(platform::Sprite& toggle, bool on) { toggle.setSequence(on ? "on" : "off"); }
 
-void flipMusicSwitch(AppState& state, SoundPlayer& sound, platform::Sprite& toggle, bool inMainMenu) {
-  state.musicOn = !state.musicOn;
-  showSwitch(toggle, state.musicOn);
-  if (!state.musicOn)
+void flipMusicSwitch(Settings& settings, SoundPlayer& sound, platform::Sprite& toggle, bool inMainMenu) {
+  settings.musicOn = !settings.musicOn;
+  showSwitch(toggle, settings.musicOn);
+  if (!settings.musicOn)
     sound.stopMusic();
   else if (inMainMenu)
     sound.playMenuMusic();
@@ -31,11 +31,11 @@ void flipMusicSwitch(AppState& state, SoundPlayer& sound, platform::Sprite& togg
   sound.rememberSwitches();
 }
 
-void flipSoundSwitch(AppState& state, SoundPlayer& sound, platform::Sprite& toggle) {
-  if (state.soundOn) sound.playTapTone();
-  state.soundOn = !state.soundOn;
-  showSwitch(toggle, state.soundOn);
-  if (state.soundOn) sound.playTapTone();
+void flipSoundSwitch(Settings& settings, SoundPlayer& sound, platform::Sprite& toggle) {
+  if (settings.soundOn) sound.playTapTone();
+  settings.soundOn = !settings.soundOn;
+  showSwitch(toggle, settings.soundOn);
+  if (settings.soundOn) sound.playTapTone();
   sound.rememberSwitches();
 }
 

@@ -4,7 +4,7 @@
 // are fixed in the build and kept here, in one place, so that a changed address is one edit.
 #include <string>
 
-#include "services/DeviceClass.h"
+#include "state/DeviceClass.h"
 
 namespace hexlume::links {
 

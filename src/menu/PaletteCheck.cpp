@@ -1,4 +1,4 @@
-#include "panels/PaletteCheck.h"
+#include "menu/PaletteCheck.h"
 
 #include "modes/arcade/ArcadeGame.h"
 #include "modes/versus/VersusGame.h"
