@@ -128,7 +128,7 @@ TEST_F(HeadlessTest, AScriptLineLongerThan64KiBStopsTheScript) {
       {"wait 1\n# a note\n" + std::string(longest + 1, '#') + "\n", 2, "script line 3: longer than 65536 bytes"},
   };
   for (const auto& c : cases) {
-    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    HeadlessPlatform fresh{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
     ScriptResult run = runScript(fresh, c.script);
     EXPECT_EQ(run.status, c.status) << c.message;
     EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << run.err.substr(0, 200);
@@ -158,7 +158,7 @@ TEST_F(HeadlessTest, DumpsAndScreenshotsThatCannotBeWrittenStopTheScript) {
       {"wait 10\ndump -\nwait 10\n", true, "script line 2: could not write the dump to standard output"},
   };
   for (const auto& c : cases) {
-    HeadlessPlatform fresh{{"ipad", 1, "", HEXLUME_ASSET_DIR}};
+    HeadlessPlatform fresh{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
     std::ostringstream good, err;
     std::ostream broken(nullptr);  // every write fails, as on a full disk
     std::istringstream in(c.script);
