@@ -207,7 +207,7 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
     EXPECT_EQ(on, std::string(c.after) == "on");
     EXPECT_EQ(m.switchShows(sw), c.after);
     EXPECT_EQ(m.g.p().rememberedSoundSwitches(),
-              (platform::SoundSwitches{m.g.state().musicOn, m.g.state().soundOn}))
+              (platform::SoundSwitches{m.g.game->settings.musicOn, m.g.game->settings.soundOn}))
         << "the platform keeps both switches for the next run";
     EXPECT_TRUE(m.menu.isOpen());
     // the tap tone sounds in both directions, also the last time before sound goes off

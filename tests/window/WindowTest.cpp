@@ -101,8 +101,8 @@ TEST(Window, TheSoundSwitchesAreRememberedInTheSettingsFile) {
   testing::internal::CaptureStdout();
   hexlume::App game(app.platform());
   testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(game.state.musicOn);
-  EXPECT_TRUE(game.state.soundOn);
+  EXPECT_FALSE(game.settings.musicOn);
+  EXPECT_TRUE(game.settings.soundOn);
   app.platform().rememberSoundSwitches({true, false});
   EXPECT_EQ(*readTextFile(documents.path() / sdl::kDesktopSettingsFile),
             "# Hexlume on the desktop: how the window was left.\nfullscreen off\nmusic on\nsound off\n");
