@@ -269,9 +269,21 @@ bool Keyboard::tapTile(int code, TileKey key) {
   Point centre = tile->localToContent(centreOf(box));
   // A tile that the layout leaves out of the screen has no key.
   if (!platform_.screen().visible().contains(centre)) return true;
+  // The key is the board's alone: with a panel, overlay or dialog over the board it does
+  // nothing, rather than press whatever button lies over its tile.
+  if (!boardInFront(*scene, centre)) return true;
   hideRing();
   beginTap(code, centre);
   return true;
+}
+
+bool Keyboard::boardInFront(const Scene& scene, Point at) const {
+  if (!platform_.composer().overlayName().empty()) return false;
+  std::vector<std::shared_ptr<DisplayObject>> targets;
+  platform_.collectTouchTargets(platform_.stage_, at, targets);
+  if (targets.empty()) return true;  // nothing takes the touch: a tap that does nothing
+  const auto& front = targets.front();
+  return front == scene.view || isInside(*front, scene.view.get());
 }
 
 void Keyboard::beginTap(int code, Point at) {

@@ -16,6 +16,7 @@ namespace platform {
 class Platform;
 class DisplayObject;
 class RoundedRect;
+class Scene;
 
 namespace scancode {
 constexpr int a = 4, z = 29;          // letters run alphabetically from a
@@ -67,6 +68,8 @@ class Keyboard {
   // Where Return presses: the ring's button, else the default button, else the canvas centre.
   Point pressPoint();
   bool tapTile(int code, TileKey key);  // false when the scene has no such tile
+  // True when a touch at that point meets the scene in play first, with no overlay shown.
+  bool boardInFront(const Scene& scene, Point at) const;
   // The point where a touch reaches the object first, if there is one. The ring takes only
   // buttons reached in their middle; Escape also presses a back button reached near its
   // corners (the frame around a panel).
