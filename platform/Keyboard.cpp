@@ -14,7 +14,7 @@ namespace {
 // Key fingers never meet the mouse (0) or a touch screen's fingers (from 1).
 constexpr int kKeyFingerBase = 1000;
 constexpr int kBackFinger = 999;
-constexpr double kRingPadding = 8;
+constexpr double kRingPadding = 5;  // close enough not to reach the neighbours
 
 // The board's rows of 5, 6 and 5 on three keyboard rows of the same shape: each outer key sits
 // between two keys of the middle row, as the tiles do. Player two takes the same shape one row
@@ -330,13 +330,21 @@ void Keyboard::update() {
   if (!ring_) return;
   auto f = focused();
   if (!f || !reachablePoint(f)) return hideRing();
+  // Around the button, but inside the visible area with the whole of its shade: a button at
+  // the screen's edge gets a ring that stops at the edge rather than one cut off by it.
   Bounds b = f->contentBounds();
+  Bounds visible = platform_.screen().visible();
+  const double inset = ringShade_->strokeWidth / 2;
+  double xMin = std::max(b.xMin - kRingPadding, visible.xMin + inset);
+  double xMax = std::min(b.xMax + kRingPadding, visible.xMax - inset);
+  double yMin = std::max(b.yMin - kRingPadding, visible.yMin + inset);
+  double yMax = std::min(b.yMax + kRingPadding, visible.yMax - inset);
   for (auto& r : {ringShade_, ring_}) {
     r->isVisible = true;
-    r->x = (b.xMin + b.xMax) / 2;
-    r->y = (b.yMin + b.yMax) / 2;
-    r->width = b.width() + 2 * kRingPadding;
-    r->height = b.height() + 2 * kRingPadding;
+    r->x = (xMin + xMax) / 2;
+    r->y = (yMin + yMax) / 2;
+    r->width = std::max(0.0, xMax - xMin);
+    r->height = std::max(0.0, yMax - yMin);
     // Dialogs open in front of it later: the ring stays in front of them.
     platform_.systemLayer()->moveToFront(r.get());
   }

@@ -52,6 +52,10 @@ struct KeyboardTest : HeadlessTest {
     auto f = p.keyboard().focused();
     return f ? f->name : "";
   }
+  bool focusOn(const std::string& name) {
+    for (int i = 0; i < 10 && focused() != name; ++i) app.keys({scancode::tab});
+    return focused() == name;
+  }
 };
 
 }  // namespace
@@ -261,5 +265,35 @@ TEST_F(KeyboardTest, ScriptsPressKeysBySdlNames) {
     std::istringstream in(c.line);
     EXPECT_EQ(r.run(in), 2) << c.line;
     EXPECT_EQ(e.str(), std::string("script line 1: ") + c.error + "\n");
+  }
+}
+
+// A button at the screen's edge (a side panel's "BACK", the last help slide's arrow, the pause
+// button in a corner) gets a ring that stays on the screen, shade and all.
+TEST_F(KeyboardTest, TheRingStaysInsideTheVisibleAreaAtEveryEdge) {
+  const ScreenMetrics& s = p.screen();
+  struct Case {
+    const char* name;
+    double x, y;
+  } cases[] = {{"left", s.minVisibleX + 20, 384}, {"right", s.maxVisibleX - 20, 384}, {"top", 512, s.minVisibleY + 10},
+               {"bottom", 512, s.maxVisibleY - 10}, {"corner", s.maxVisibleX - 30, s.maxVisibleY - 15}};
+  for (const Case& c : cases) {
+    auto b = button(c.x, c.y, c.name);
+    ASSERT_TRUE(focusOn(c.name)) << c.name;
+    auto shade = std::dynamic_pointer_cast<RoundedRect>(app.find("focusRingShade"));
+    ASSERT_TRUE(shade);
+    Bounds ring = shade->contentBounds();
+    double half = shade->strokeWidth / 2;
+    EXPECT_GE(ring.xMin - half, s.minVisibleX) << c.name;
+    EXPECT_LE(ring.xMax + half, s.maxVisibleX) << c.name;
+    EXPECT_GE(ring.yMin - half, s.minVisibleY) << c.name;
+    EXPECT_LE(ring.yMax + half, s.maxVisibleY) << c.name;
+    // Still around the part of the button that shows, less the shade's width at the edge.
+    Bounds button = b->contentBounds();
+    EXPECT_LE(ring.xMin, std::max(button.xMin, s.minVisibleX + half)) << c.name;
+    EXPECT_GE(ring.xMax, std::min(button.xMax, s.maxVisibleX - half)) << c.name;
+    EXPECT_LE(ring.yMin, std::max(button.yMin, s.minVisibleY + half)) << c.name;
+    EXPECT_GE(ring.yMax, std::min(button.yMax, s.maxVisibleY - half)) << c.name;
+    b->removeSelf();
   }
 }
