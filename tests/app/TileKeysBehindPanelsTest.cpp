@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "platform/sdl/KeyNames.h"
+#include "platform/KeyNames.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const char* const kPlayerOneKeys[] = {"w", "e", "r", "t", "y", "a", "s", "d", "f
 const char* const kPlayerTwoKeys[] = {"8", "9", "0", "-", "=", "u", "i", "o", "p", "[", "]", "j", "k", "l", ";", "'"};
 
 void press(Game& g, const char* key) {
-  auto k = platform::sdl::keyFromName(key);
+  auto k = platform::keyFromName(key);
   ASSERT_TRUE(k) << key;
   g.app.keys({k->scancode});
 }
@@ -44,7 +44,7 @@ TEST(TileKeys, NoTileKeyActsThroughAPanelInFrontOfTheBoard) {
       {"Versus paused", "mpGame",
        [](Game& g) {
          g.app.advance(2500);
-         g.app.keys({platform::sdl::keyFromName("w")->scancode, platform::sdl::keyFromName("o")->scancode});
+         g.app.keys({platform::keyFromName("w")->scancode, platform::keyFromName("o")->scancode});
          g.app.advance(4000);  // both players ready, the round under way
          press(g, "escape");
          g.app.advance(700);
@@ -56,7 +56,7 @@ TEST(TileKeys, NoTileKeyActsThroughAPanelInFrontOfTheBoard) {
     g.app.advanceTo(5500);
     g.p().composer().gotoScene(panel.scene);
     panel.open(g);
-    ASSERT_TRUE(g.state().overlayIsActive && g.shown("continueButton")) << panel.name;
+    ASSERT_TRUE(g.game->flags.overlayIsActive && g.shown("continueButton")) << panel.name;
     for (const auto* keys : {kPlayerOneKeys, kPlayerTwoKeys}) {
       for (int i = 0; i < 16; ++i) {
         const char* key = keys[i];
@@ -64,9 +64,9 @@ TEST(TileKeys, NoTileKeyActsThroughAPanelInFrontOfTheBoard) {
         if (std::string(key) == "p" && std::string(panel.scene) != "mpGame") continue;
         press(g, key);
         g.app.advance(700);
-        ASSERT_TRUE(g.state().overlayIsActive && g.shown("continueButton"))
+        ASSERT_TRUE(g.game->flags.overlayIsActive && g.shown("continueButton"))
             << panel.name << ": \"" << key << "\" closed the pause menu";
-        EXPECT_EQ(g.state().pauseChoice, hexlume::PauseChoice::Continue) << panel.name << ": \"" << key << "\"";
+        EXPECT_EQ(g.game->flags.pauseChoice, hexlume::PauseChoice::Continue) << panel.name << ": \"" << key << "\"";
         EXPECT_EQ(g.p().composer().currentName(), panel.scene) << panel.name << ": \"" << key << "\"";
       }
     }
