@@ -138,6 +138,12 @@ int Highscores::recordScore(const std::string& tableKey, long long score) {
   return place;
 }
 
+int Highscores::recordFinishedGame(const std::string& tableKey, long long score) {
+  const int place = recordScore(tableKey, score);
+  unnamed_ = TableEntry{tableKey, static_cast<std::size_t>(2 * place - 2)};
+  return place;
+}
+
 void Highscores::enterName(double x, double y, const std::string& startingText) {
   if (entry_) {
     std::cout << "highscores: the name entry is open already" << std::endl;
@@ -193,6 +199,12 @@ void Highscores::closeEntry() {
   if (names.size() < 2) names.emplace_back("PLAYER");  // a list of one would not load back
   names[0] = name;
   std::cout << "playerName: " << name << std::endl;
+  // The game that has just ended stands in its table under the name it was played with: the
+  // name typed now is the one it is kept under, in the same save.
+  if (unnamed_) {
+    HighscoreTable& table = records_.game[unnamed_->tableKey];
+    if (unnamed_->nameIndex < table.size()) table[unnamed_->nameIndex] = name;
+  }
   files_.save(records_.gameFileName, records_.game);
 
   entry->field->removeSelf();

@@ -2,6 +2,7 @@
 // The two local highscore tables (Classic under "highscores", Arcade under "highscores2"), the
 // player's name entry, the name panel of the game-over screens and the six-row table view.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ class Highscores {
   // Adds the score under the player's name to the table of that key and saves the record file.
   // Returns the place it took.
   int recordScore(const std::string& tableKey, long long score);
+  // The same for a game that has just ended: its score is kept from that moment, whatever ends
+  // the program afterwards, and the name entry renames it until finishNaming.
+  int recordFinishedGame(const std::string& tableKey, long long score);
+  // The finished game's entry keeps the name it has; later names are the player's alone.
+  void finishNaming() { unnamed_.reset(); }
 
   // Opens the name entry about a point with a starting text; while one is open, another
   // request is ignored.
@@ -70,11 +76,18 @@ class Highscores {
   };
   void closeEntry();
 
+  // Where the finished game's name stands in its table, while the name entry may still rename it.
+  struct TableEntry {
+    std::string tableKey;
+    std::size_t nameIndex;
+  };
+
   const DeviceLayout& device_;
   PlayerRecords& records_;
   platform::Platform& platform_;
   RecordFile& files_;
   std::unique_ptr<Entry> entry_;
+  std::optional<TableEntry> unnamed_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

@@ -168,6 +168,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
       {"Classic under the pause menu",
        [] {
          auto g = std::make_shared<Classic>();
+         paths::zeroTables(*g);
          g->startLevel();
          EXPECT_TRUE(g->tapNamed("pauseZone"));
          g->app.advance(700);
@@ -177,6 +178,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
       {"Classic at game over under the share menu",
        [] {
          auto g = std::make_shared<Classic>();
+         paths::zeroTables(*g);
          classicRunsOut(*g);
          g->app.advance(2100);
          EXPECT_TRUE(g->tapNamed("shareZone"));
@@ -187,6 +189,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
       {"Classic at game over with the name entry open",
        [] {
          auto g = std::make_shared<Classic>();
+         paths::zeroTables(*g);
          classicRunsOut(*g);
          typeAName(*g);
          return g;
@@ -195,6 +198,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
       {"Classic at game over under the pause menu opened at suspend",
        [] {
          auto g = std::make_shared<Classic>();
+         paths::zeroTables(*g);
          classicRunsOut(*g);
          g->app.suspend();
          g->app.resume();
@@ -205,6 +209,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
       {"Arcade under the pause menu",
        [] {
          auto g = std::make_shared<Arcade>();
+         paths::zeroTables(*g);
          g->startPlay();
          EXPECT_TRUE(g->tapNamed("pauseZone"));
          g->app.advance(700);
@@ -214,6 +219,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
       {"Arcade at game over with the name entry open",
        [] {
          auto g = std::make_shared<Arcade>();
+         paths::zeroTables(*g);
          arcadeGoesWrong(*g);
          typeAName(*g);
          return g;
@@ -222,6 +228,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
       {"Versus under the pause menu",
        [] {
          auto g = std::make_shared<Versus>();
+         paths::zeroTables(*g);
          g->startLevel();
          EXPECT_TRUE(g->tapNamed("p1PauseZone"));
          g->app.advance(700);
@@ -233,7 +240,6 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::shared_ptr<PlayedGame> g = c.open();
-    paths::zeroTables(*g);
     ASSERT_TRUE(g->shown("pauseMenu") || g->shown("shareMenu") || g->shown("nameEntry")) << "nothing is open";
     const Point menuButton = g->shown("pauseMenu") ? centreOf(*g, "menuButton") : Point{512, 464};
     const Point retryButton = g->shown("pauseMenu") ? centreOf(*g, "retryButton") : Point{512, 344};
@@ -416,14 +422,15 @@ TEST(AwkwardMoments, AFinishedGameIsRecordedOnce) {
     const char* key = c.arcade ? "highscores2" : "highscores";
     if (c.arcade) {
       auto a = std::make_shared<Arcade>();
+      paths::zeroTables(*a);
       arcadeGoesWrong(*a);
       g = std::move(a);
     } else {
       auto k = std::make_shared<Classic>();
+      paths::zeroTables(*k);
       classicRunsOut(*k);
       g = std::move(k);
     }
-    paths::zeroTables(*g);
     c.after(*g);
     EXPECT_EQ(paths::playerPlaces(g->game->records.game[key]), 1);
     // What is stored says the same.
@@ -512,4 +519,78 @@ TEST(AwkwardMoments, PausingHoldsTheGameAndRetryLeavesNothingOfTheOldOne) {
          EXPECT_EQ(g.state().ticks, ticks);
        }},
   });
+}
+
+// Rule: a score the game-over screen shows is in the table and the file from the moment the game
+// is over, whatever ends the program then; the name entry only names it, and going on from there
+// enters it no second time.
+TEST(AwkwardMoments, AScoreShownAtGameOverIsKeptFromThatMoment) {
+  struct Ending {
+    const char* what;
+    std::function<void(PlayedGame&)> act;
+    const char* name;  // the name the game is kept under
+  };
+  auto typeAndSubmit = [](PlayedGame& g) {
+    typeAName(g);
+    g.p().queueKey(Key::enter);
+    g.app.frame();
+  };
+  const Ending endings[] = {
+      {"the program ends as the screen shows the rank", [](PlayedGame& g) { g.app.advance(1100); }, "PLAYER"},
+      {"the name entry names it", typeAndSubmit, "PLAYERZED"},
+      {"the name entry names it, then the player goes on",
+       [typeAndSubmit](PlayedGame& g) {
+         typeAndSubmit(g);
+         g.app.touch(512, 464);
+         g.app.advance(100);
+       },
+       "PLAYERZED"},
+      {"the name entry names it, then R E T R Y from a pause at suspend",
+       [typeAndSubmit](PlayedGame& g) {
+         typeAndSubmit(g);
+         g.app.suspend();
+         g.app.resume();
+         g.app.advance(600);
+         ASSERT_TRUE(g.tapNamed("retryButton"));
+         g.app.advance(600);
+       },
+       "PLAYERZED"},
+      {"the name entry names it, then the menu button leaves",
+       [typeAndSubmit](PlayedGame& g) {
+         typeAndSubmit(g);
+         ASSERT_TRUE(g.tapNamed("pauseZone"));
+         g.app.advance(700);
+       },
+       "PLAYERZED"},
+  };
+  for (bool arcade : {false, true}) {
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(std::string(arcade ? "Arcade: " : "Classic: ") + ending.what);
+      std::shared_ptr<PlayedGame> g;
+      if (arcade) {
+        auto a = std::make_shared<Arcade>();
+        paths::zeroTables(*a);
+        arcadeGoesWrong(*a);
+        g = std::move(a);
+      } else {
+        auto k = std::make_shared<Classic>();
+        paths::zeroTables(*k);
+        classicRunsOut(*k);
+        g = std::move(k);
+      }
+      const char* key = arcade ? "highscores2" : "highscores";
+      // Nothing more runs: what the file holds now is what a killed program leaves.
+      auto stored = [&] { return hexlume::parseRecord(*platform::readTextFile(g->game->files.pathFor("game19.dat"))); };
+      EXPECT_EQ(paths::playerPlaces(stored()[key]), 1) << "not stored when the game ended";
+      ending.act(*g);
+      const hexlume::RecordList table = stored()[key];
+      int named = 0, others = 0;
+      for (std::size_t i = 0; i + 1 < table.size(); i += 2) {
+        if (table[i].text() == "EMPTY") continue;
+        (table[i].text() == ending.name ? named : others) += 1;
+      }
+      EXPECT_EQ(named, 1) << "the game is kept under " << ending.name;
+      EXPECT_EQ(others, 0) << "entered twice, or under an old name";
+    }
+  }
 }

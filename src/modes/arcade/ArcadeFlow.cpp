@@ -22,6 +22,7 @@ constexpr double kShortestInterval = 300;
 
 void ArcadeGame::startNewGame() {
   ++gameNumber_;
+  forgetFinishedGame();
   app_.sound.playGameMusic();
   app_.sound.setMusicPitch(1);
   ui_.gameOverText->isVisible = false;

@@ -97,6 +97,7 @@ class ArcadeGame : public OneBoardGame {
   OneBoardState& play() override { return s_; }
   OneBoardScreen& parts() override { return ui_; }
   double beatInterval() const override { return s_.interval; }
+  const char* tableKey() const override { return "highscores2"; }
   void continueAfterGameOver() override;
 
   std::shared_ptr<ColourMarks> marks_;  // on the tiles and the target cube

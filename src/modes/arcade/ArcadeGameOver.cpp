@@ -17,10 +17,6 @@ namespace hexlume {
 
 using platform::Easing;
 
-namespace {
-constexpr const char* kTable = "highscores2";
-}  // namespace
-
 void ArcadeGame::gameIsOver() {
   s_.gameOverLock = true;
   gameOverLockTimer_.cancel();
@@ -29,6 +25,7 @@ void ArcadeGame::gameIsOver() {
   ui_.pauseButton->setSequence("menu");
   app_.leaderboards.addTilesAtGameOver(s_.tilesCollected);
   s_.tilesCollected = 0;
+  enterFinishedGame();
   s_.gameOver = true;
   s_.boardActive = false;
   s_.pupSlowActive = false;
@@ -60,8 +57,8 @@ void ArcadeGame::gameIsOver() {
 
 void ArcadeGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
-  HighscoreTable& table = app_.records.game[kTable];
-  showRank(*ui_.rankText, table, s_.score);
+  HighscoreTable& table = app_.records.game[tableKey()];
+  showRank(*ui_.rankText, s_.finishedPlace);
   if (app_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
@@ -75,8 +72,7 @@ void ArcadeGame::showFinalScore() {
 }
 
 void ArcadeGame::continueAfterGameOver() {
-  app_.highscores.recordScore(kTable, s_.score);
-  startNewGame();
+  startNewGame();  // the score entered the table when the game ended
 }
 
 void ArcadeGame::sharePressed() {
@@ -103,7 +99,7 @@ void ArcadeGame::pauseGame() {
 }
 
 void ArcadeGame::exitToMenu() {
-  if (!leaveForMenu(kTable)) return;  // one exit records the score once
+  if (!leaveForMenu()) return;  // one exit records the score once
   ui_.gameOverText->isVisible = false;
   s_.gameOver = true;
   p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideLeft);

@@ -17,6 +17,7 @@ using platform::Easing;
 
 void ClassicGame::startNewGame() {
   ++gameNumber_;
+  forgetFinishedGame();
   palette_ = app_.palette.chosenColors();  // a palette picked meanwhile plays from this game on
   namePanel_->hide();
   ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
@@ -153,6 +154,7 @@ void ClassicGame::gameIsOver() {
   ui_.pauseButton->setSequence("menu");
   app_.leaderboards.addTilesAtGameOver(s_.tilesCollectedInGame);
   s_.tilesCollectedInGame = 0;
+  enterFinishedGame();
   namePanel_->show();
   ui_.clockIcon->isVisible = ui_.timeText->isVisible = false;
   timers_.slowEnd.cancel();

@@ -82,6 +82,7 @@ class ClassicGame : public OneBoardGame {
   OneBoardState& play() override { return s_; }
   OneBoardScreen& parts() override { return ui_; }
   double beatInterval() const override { return s_.interval; }
+  const char* tableKey() const override { return "highscores"; }
   void continueAfterGameOver() override;
   void sharePressed() override;
   std::string editionWord() const;

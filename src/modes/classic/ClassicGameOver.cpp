@@ -18,16 +18,12 @@ namespace hexlume {
 
 using platform::Easing;
 
-namespace {
-constexpr const char* kTable = "highscores";
-}  // namespace
-
 std::string ClassicGame::editionWord() const { return app_.leaderboards.edition().word; }
 
 void ClassicGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
-  HighscoreTable& table = app_.records.game[kTable];
-  showRank(*ui_.rankText, table, s_.score);
+  HighscoreTable& table = app_.records.game[tableKey()];
+  showRank(*ui_.rankText, s_.finishedPlace);
   if (app_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
@@ -48,8 +44,7 @@ void ClassicGame::reportFinalScore(long long score, int level) {
 }
 
 void ClassicGame::continueAfterGameOver() {
-  app_.highscores.recordScore(kTable, s_.score);
-  startNewGame();
+  startNewGame();  // the score entered the table when the game ended
 }
 
 void ClassicGame::sharePressed() {
@@ -74,7 +69,7 @@ void ClassicGame::pauseGame() {
 }
 
 void ClassicGame::exitToMenu() {
-  if (!leaveForMenu(kTable)) return;  // one exit records the score once
+  if (!leaveForMenu()) return;  // one exit records the score once
   namePanel_->hide();
   p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideUp);
 }

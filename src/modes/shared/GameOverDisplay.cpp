@@ -48,8 +48,8 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
   return o;
 }
 
-void showRank(platform::Text& rankText, const HighscoreTable& table, long long score) {
-  rankText.setText(hexlume::rankText(highscorePlace(table, score)));
+void showRank(platform::Text& rankText, int place) {
+  rankText.setText(hexlume::rankText(place));
   rankText.isVisible = true;
 }
 

@@ -29,9 +29,8 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
                                      const platform::Text& scoreText, const DeviceLayout& device, const GameFlags& flags, bool scaleForPhone,
                                      std::function<void()> onShare);
 
-// The score's place in its table, shown in the rank text; the score is not in the table yet, so
-// the place is the one it will take.
-void showRank(platform::Text& rankText, const HighscoreTable& table, long long score);
+// The place the finished game took in its table, shown in the rank text.
+void showRank(platform::Text& rankText, int place);
 // The better of this score and the table's first, with its label.
 void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score);
 // "G A M E  O V E R" springs up from a tenth of its size.

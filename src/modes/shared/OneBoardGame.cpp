@@ -90,7 +90,7 @@ void OneBoardGame::showNewColour() {
                           colour(previous), colour(next));
 }
 
-bool OneBoardGame::leaveForMenu(const char* table) {
+bool OneBoardGame::leaveForMenu() {
   if (leaving_) return false;
   leaving_ = true;
   // Leaving by the back key under an open menu or name entry: they go too, and nothing
@@ -103,10 +103,20 @@ bool OneBoardGame::leaveForMenu(const char* table) {
   timerStart_.cancel();
   removeAllBlocks(10);
   board_->removeBGBlocks();
-  app_.highscores.recordScore(table, play().score);
+  if (!play().finishedPlace) app_.highscores.recordScore(tableKey(), play().score);
+  forgetFinishedGame();
   parts().targetDisplay->isVisible = false;
   parts().levelFrame->isVisible = false;
   return true;
+}
+
+void OneBoardGame::enterFinishedGame() {
+  play().finishedPlace = app_.highscores.recordFinishedGame(tableKey(), play().score);
+}
+
+void OneBoardGame::forgetFinishedGame() {
+  play().finishedPlace = 0;
+  app_.highscores.finishNaming();
 }
 
 void OneBoardGame::buildGameOverScreen(bool scaleForPhone) {

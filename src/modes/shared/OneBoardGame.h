@@ -33,6 +33,7 @@ struct OneBoardState {
   bool levelStartLock = false;
   bool paused = false;
   bool gameOverLock = false;
+  int finishedPlace = 0;  // the place the game took in its table when it ended; 0 before
 };
 
 // The screen elements both modes show, hide and move as the game goes.
@@ -79,6 +80,8 @@ class OneBoardGame : public platform::Scene {
   virtual OneBoardState& play() = 0;
   virtual OneBoardScreen& parts() = 0;
   virtual double beatInterval() const = 0;
+  // The record key of the mode's highscore table.
+  virtual const char* tableKey() const = 0;
   virtual void continueAfterGameOver() = 0;
   virtual void sharePressed() = 0;
 
@@ -97,9 +100,14 @@ class OneBoardGame : public platform::Scene {
   void fadeBoard(double alpha);
   void showScore();
   // Leaving for the main menu, once: what the game opened over itself closes, the beat stops,
-  // the board goes, and the game's score enters the table, whatever the state of the game.
-  // False when the game is leaving already.
-  bool leaveForMenu(const char* table);
+  // the board goes, and the game's score enters the table, whatever the state of the game,
+  // unless it ended and entered already. False when the game is leaving already.
+  bool leaveForMenu();
+  // The game has ended: its score enters the table and the file at once, under the player's
+  // name; the name entry of the game-over screen renames it until the next game or leaving.
+  void enterFinishedGame();
+  // A new game: the last one's entry keeps its name.
+  void forgetFinishedGame();
   // The scene goes: the pause button, the touch zones and the per-frame listener let go.
   void dropScreenListeners();
 

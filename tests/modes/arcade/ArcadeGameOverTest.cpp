@@ -32,7 +32,7 @@ TEST(ArcadeGameOver, RankBestShareAndTheReportsFollowASecondLater) {
   ASSERT_EQ(scores.size(), 1u);
   EXPECT_EQ(scores[0].id, "com.korvani.lumHDArcade");
   EXPECT_EQ(scores[0].value, 350);
-  EXPECT_EQ(g.table()[15].text(), "300") << "not in the table before the player goes on";
+  EXPECT_EQ(g.table()[15].text(), "350") << "in the table from the moment the game is over";
 }
 
 TEST(ArcadeGameOver, RankAndBestByScore) {

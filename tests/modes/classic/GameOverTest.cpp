@@ -1,5 +1,6 @@
 // How a Classic game ends, pauses and leaves, played as a player would.
 #include <fstream>
+#include <optional>
 
 #include "modes/classic/ClassicFixture.h"
 
@@ -7,11 +8,14 @@ using namespace hexlume;
 
 namespace {
 
-// Plays until the clock runs out: the level starts, one tile is taken, then time is short.
-void playToGameOver(Classic& g) {
+// Plays until the clock runs out: the level starts, one tile is taken, then time is short. A
+// score, when given, is the game's as it ends.
+void playToGameOver(Classic& g, std::optional<long long> score = {}) {
   g.startLevel();
   ASSERT_TRUE(g.waitForTargets(1));
   g.tap(*g.tilesShowing(g.target()).front());
+  g.app.advance(700);  // the tile's points have counted in
+  if (score) g.state().score = *score;
   g.state().timeCounter = 1;
   g.waitForSecondTick();
   ASSERT_TRUE(g.state().gameOver);
@@ -46,20 +50,18 @@ TEST(ClassicGameOver, RankBestAndShareFollowAndTheScoresGoOutInOrder) {
   EXPECT_EQ(g.game->records.game["vars"][1].text(), "1");
 }
 
-TEST(ClassicGameOver, ABestScoreShowsBeforeTheTableHasIt) {
+TEST(ClassicGameOver, ABestScoreShowsAndIsTheTablesFirstFromTheEnd) {
   Classic g;
-  playToGameOver(g);
-  g.state().score = 5000;
+  playToGameOver(g, 5000);
+  EXPECT_EQ(g.table()[1].text(), "5000") << "the table holds the score from the moment the game is over";
   g.app.advance(800);
   EXPECT_EQ(g.text("rankText"), "R A N K  # 1");
   EXPECT_EQ(g.text("bestText"), "5000");
-  EXPECT_EQ(g.table()[1].text(), "1000");
 }
 
-TEST(ClassicGameOver, TapToContinueWaitsTwoSecondsThenEntersTheScore) {
+TEST(ClassicGameOver, TapToContinueWaitsTwoSecondsThenStartsANewGameWithTheScoreKept) {
   Classic g;
-  playToGameOver(g);
-  g.state().score = 950;
+  playToGameOver(g, 950);
   g.app.advance(1000);
   g.app.touch(512, 464);
   EXPECT_TRUE(g.state().gameOver);
@@ -160,8 +162,7 @@ TEST(ClassicPause, SuspendPausesAndResumeLeavesThePauseMenuOpen) {
 
 TEST(ClassicPause, SuspendAtGameOverThenRetryRecordsTheFinishedScore) {
   Classic g;
-  playToGameOver(g);
-  g.state().score = 990;
+  playToGameOver(g, 990);
   g.app.suspend();
   g.app.resume();
   g.app.advance(600);  // the pause menu has slid in
@@ -193,8 +194,7 @@ TEST(ClassicLeave, BackKeyDuringALevelStartLeavesNoTimerRunning) {
 
 TEST(ClassicLeave, TheMenuButtonAfterGameOverLeavesWithTheScore) {
   Classic g;
-  playToGameOver(g);
-  g.state().score = 930;
+  playToGameOver(g, 930);
   g.app.advance(900);
   ASSERT_TRUE(g.tapNamed("pauseZone"));
   g.app.advance(700);
