@@ -172,6 +172,7 @@ int runHeadless(const Options& o) {
   }
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
   hexlume::App game(app.platform());
+  if (game.isSecondCopy()) return 1;
   platform::headless::ScriptRunner runner(app, std::cout, std::cerr);
   if (trace.is_open())
     runner.addCheck([&] { return trace ? std::string() : "could not write the trace " + platform::echoQuoted(o.trace); });
@@ -196,7 +197,8 @@ int runWindow(const Options& o) {
   platform::sdl::SdlApp app(so);
   if (!app.ok()) return 1;
   hexlume::App game(app.platform());
-  return app.run();
+  const int status = app.run();  // a second copy shows its alert until the player closes it
+  return game.isSecondCopy() ? 1 : status;
 }
 
 }  // namespace

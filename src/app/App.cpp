@@ -41,6 +41,10 @@ App::App(platform::Platform& platform)
     settings.soundOn = switches->soundOn;
   }
   buildBackground();  // first: the start-up's first frame waits for its image
+  if (files.anotherCopyOwnsFolder()) {
+    refuseSecondCopy();
+    return;
+  }
   buildSounds();
   settings.difficulty = 3;
   registerScenes();
@@ -56,6 +60,19 @@ App::App(platform::Platform& platform)
 
   platform_.addSystemListener(life_([this](platform::SystemEvent e) { onSystemEvent(e); }));
   platform_.setKeyListener(life_([this](platform::Key key) { return keyPressed(key); }));
+}
+
+// Two copies on one folder would each write their own picture of the records over the other's:
+// the second one plays nothing and ends. Ending is better than playing without saving, where a
+// score the player has seen would be lost.
+void App::refuseSecondCopy() {
+  secondCopy_ = true;
+  std::cerr << "hexlume: another copy of the game keeps its records in " << files.folder()
+            << "; this copy ends without touching them" << std::endl;
+  platform_.native().showAlert("Hexlume is already running",
+                               "Another copy of the game keeps its records in " + files.folder().string() +
+                                   ". This copy ends without touching them.",
+                               {"OK"}, life_([this](int) { platform_.requestExit(); }));
 }
 
 bool App::keyPressed(platform::Key key) {

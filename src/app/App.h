@@ -65,6 +65,9 @@ class App {
 
   // Reads whether another app's music plays; with it, the game plays no music of its own.
   void checkAudioSession();
+  // Another copy of the game owns the documents folder: this one only says so and ends (exit
+  // status 1), its records untouched.
+  bool isSecondCopy() const { return secondCopy_; }
 
  private:
   void buildSounds();
@@ -75,6 +78,9 @@ class App {
   bool pauseCurrentGame();
   void loginAnswered(bool loggedIn);
   void registerScenes();
+  void refuseSecondCopy();
+
+  bool secondCopy_ = false;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

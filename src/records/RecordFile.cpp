@@ -173,7 +173,7 @@ void RecordFile::createIfMissing(std::string_view fileName, const Record& defaul
   if (path.empty()) return;
   std::cout << fileName << "\n";
   // The game starts here: what an interrupted save left behind goes before anything is read.
-  platform::removeUnfinishedWrites(path);
+  if (lock_.owned()) platform::removeUnfinishedWrites(path);
   std::error_code error;
   bool exists = fs::exists(path, error);
   if (error) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 
 namespace hexlume {
 
@@ -64,9 +65,17 @@ std::string sanitizeName(std::string_view name);
 
 class RecordFile {
  public:
-  explicit RecordFile(std::filesystem::path documentsFolder) : documents_(std::move(documentsFolder)) {}
+  // Takes the folder's lock at once: the records have one owner for as long as this object lives.
+  explicit RecordFile(std::filesystem::path documentsFolder)
+      : documents_(std::move(documentsFolder)), lock_(documents_.folder()) {}
+
+  // Another copy of the game owns the folder: this one must not touch its records.
+  bool anotherCopyOwnsFolder() const { return lock_.state() == platform::FolderLock::State::heldElsewhere; }
+  const std::filesystem::path& folder() const { return documents_.folder(); }
 
   // Creates the file with the defaults when there is none; an existing file is left as it is.
+  // Temporary files of an interrupted save go first, but only by the folder's owner: another
+  // copy's may be a save it is making.
   void createIfMissing(std::string_view fileName, const Record& defaults);
   // Replaces an existing file with the whole record; a missing file is not created (only
   // createIfMissing creates files), nor is a file that load could not read, nor one whose lines
@@ -81,6 +90,7 @@ class RecordFile {
 
  private:
   platform::Documents documents_;
+  platform::FolderLock lock_;
   std::set<std::string, std::less<>> unreadable_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "app/App.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/raster/SoftwareRasteriser.h"
 #include "platform/sdl/SdlApp.h"
@@ -104,7 +105,8 @@ struct StoredRecords {
     EXPECT_EQ(bytes(gameFile), game) << "the record file was changed or lost";
     EXPECT_EQ(bytes(paletteFile), palette);
     for (const auto& entry : fs::directory_iterator(folder.path()))
-      EXPECT_TRUE(entry.path() == gameFile || entry.path() == paletteFile || entry.path().filename() == "filler")
+      EXPECT_TRUE(entry.path() == gameFile || entry.path() == paletteFile || entry.path().filename() == "filler" ||
+                  entry.path().filename() == platform::kFolderLockFile)
           << "left behind: " << entry.path();
   }
 };
@@ -181,7 +183,7 @@ TEST(HostileEnvironment, AFullDiskKeepsTheRecordsWholeAndTheGamePlays) {
   EXPECT_EQ(bytes(mountPoint.path() / "colorKey16"), palette);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(mountPoint.path())) ++files;
-  EXPECT_EQ(files, 3) << "no temporary file is left beside the records";
+  EXPECT_EQ(files, 4) << "no temporary file is left beside the records and the lock file";
   umount2(folder.c_str(), MNT_DETACH);
 }
 

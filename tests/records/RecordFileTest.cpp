@@ -12,6 +12,7 @@
 
 #include "records/RecordFile.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 
 namespace {
 
@@ -46,9 +47,10 @@ struct FileManTest : ::testing::Test {
 
   std::string bytes(const fs::path& path) { return platform::readTextFile(path).value_or("<no file>"); }
   void put(const std::string& contents) { std::ofstream(game, std::ios::binary) << contents; }
+  // Beside the lock file the folder's owner holds.
   int filesInFolder() {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++count;
+    for (const auto& entry : fs::directory_iterator(folder.path())) count += entry.path().filename() != platform::kFolderLockFile;
     return count;
   }
 };
