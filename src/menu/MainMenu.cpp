@@ -72,6 +72,7 @@ void MainMenu::firstLoad() {
   app_.files.createIfMissing(app_.records.gameFileName, defaults);
   app_.records.game = app_.files.load(app_.records.gameFileName);
   fillMissing(app_.records.game, defaults);
+  cutStoredNames(app_.records.game);
   if (app_.session.loggedIn.value_or(false)) {
     // The alias becomes a name the way a typed one does: 12 bytes of whole characters, in
     // capitals, without the record file's separators.

@@ -89,6 +89,26 @@ HighscoreTable& highscoreAdd(HighscoreTable& table, long long score, std::string
   return table;
 }
 
+void cutStoredNames(Record& game) {
+  auto cut = [&game](const char* key, std::size_t step) {
+    auto found = game.find(key);
+    if (found == game.end()) return;
+    int cutNames = 0;
+    for (std::size_t i = 0; i < found->second.size(); i += step) {
+      const std::string name = found->second[i].text();
+      if (name.size() <= kNameBytes) continue;
+      found->second[i] = platform::cutUtf8(name, kNameBytes);
+      ++cutNames;
+    }
+    if (cutNames > 0)
+      std::cout << "highscores: " << cutNames << " name" << (cutNames == 1 ? "" : "s") << " of \"" << key
+                << "\" cut to " << kNameBytes << " bytes" << std::endl;
+  };
+  cut("highscores", 2);
+  cut("highscores2", 2);
+  cut("playerName", 1);
+}
+
 std::string rankText(int place) { return place <= 6 ? "R A N K  # " + std::to_string(place) : "L A S T"; }
 
 std::string nameCapitals(std::string_view text) {

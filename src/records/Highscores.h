@@ -35,6 +35,10 @@ std::string rankText(int place);
 // A typed name as it is stored: without the record file's separators, letters in capitals
 // (accented Latin, Greek and Cyrillic ones too), at most 12 bytes of whole characters.
 std::string playerNameFrom(std::string_view typed);
+// A loaded record's names (in both tables and under "playerName") at the 12 bytes a name may
+// have. A longer one comes only from a file edited by hand, and it would keep its line near the
+// longest a line may be: the next score that lengthened the line could never be saved.
+void cutStoredNames(Record& game);
 // Capitals of the letters of a UTF-8 text; every other character stays as it is.
 std::string nameCapitals(std::string_view text);
 

@@ -184,6 +184,27 @@ TEST(DamagedRecords, WhatTheGameCannotReadStaysAndWhatItWritesReadsBack) {
          next.finish();
          EXPECT_EQ(texts(next.g->game->records.game["highscores"]), kept) << "the next start lost the table";
        }},
+      {"a table line a few bytes short of a line's length, lengthened by the next score",
+       [](const fs::path& d) {
+         // Place 10 holds a pair shorter than the one the game's score brings.
+         const std::string rest =
+             ",1000,EMPTY,900,EMPTY,800,EMPTY,700,EMPTY,600,EMPTY,500,EMPTY,400,EMPTY,300,EMPTY,200,A,1";
+         const std::string name(hexlume::kLongestRecordLine - 2 - rest.size(), 'N');
+         std::ofstream(d / "game19.dat") << recordText("ZOE", name + rest, "0");
+       },
+       [](Session& r) {
+         r.classicGame(false);
+         r.leaveByBack();
+       },
+       [](const fs::path& d, Session&, const std::string& console) {
+         hexlume::Record stored = hexlume::parseRecord(fileText(d / "game19.dat"));
+         const std::vector<std::string> table = texts(stored["highscores"]);
+         ASSERT_EQ(table.size(), 20u);
+         EXPECT_EQ(table[0].size(), 12u) << "the name is cut to a table's length";
+         EXPECT_EQ(table[18], "ZOE") << "the game's score was saved";
+         EXPECT_EQ(table[19], "0");
+         EXPECT_EQ(linesContaining(console, "the file is kept as it was"), 0) << "a save was refused";
+       }},
       {"a top score out of any range",
        [](const fs::path& d) {
          std::ofstream(d / "game19.dat") << recordText("ZOE", "TOP,1e30" + kDefaultTable.substr(10), "0");
