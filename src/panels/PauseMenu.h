@@ -39,6 +39,8 @@ class PauseMenu {
   bool hide();
 
   bool isOpen() const { return open_; }
+  // From show until the slide-out has ended: the panel lies over the game and takes its touches.
+  bool coversTheGame() const { return panel_ && panel_->isVisible; }
   int side() const { return side_; }
   const std::shared_ptr<platform::Group>& panel() const { return panel_; }
 

@@ -454,7 +454,7 @@ TEST(AwkwardMoments, PausingHoldsTheGameAndRetryLeavesNothingOfTheOldOne) {
          EXPECT_FALSE(g.textShown("G O")) << "the level started under the pause menu";
          EXPECT_TRUE(g.liveTiles(1).empty() && g.liveTiles(2).empty());
          ASSERT_TRUE(g.tapNamed("continueButton"));
-         g.app.advance(100);
+         g.app.advance(600);  // the match runs again once the menu has slid away
          EXPECT_TRUE(g.textShown("G O")) << "continuing starts the level the players readied";
          g.app.advance(1700);
          EXPECT_FALSE(g.liveTiles(1).empty());
@@ -492,6 +492,21 @@ TEST(AwkwardMoments, PausingHoldsTheGameAndRetryLeavesNothingOfTheOldOne) {
          std::vector<Color255> after;
          for (auto& t : g.liveTiles()) after.push_back(PlayedGame::tint(*t));
          EXPECT_EQ(after, tints) << "a colour tick ran under the pause menu";
+       }},
+      {"Classic: suspended while the pause menu slides away after C O N T I N U E",
+       [] {
+         Classic g;
+         g.startLevel();
+         ASSERT_TRUE(g.tapNamed("pauseZone"));
+         g.app.advance(600);
+         ASSERT_TRUE(g.tapNamed("continueButton"));
+         g.app.advance(200);
+         g.app.suspend();
+         g.app.advance(600);
+         EXPECT_TRUE(g.game->pauseMenu.isOpen()) << "the suspended game runs on without its menu";
+         const int clock = g.clock();
+         g.app.advance(3000);
+         EXPECT_EQ(g.clock(), clock);
        }},
       {"Classic: R E T R Y, nothing of the old level runs on",
        [] {
@@ -592,5 +607,91 @@ TEST(AwkwardMoments, AScoreShownAtGameOverIsKeptFromThatMoment) {
       EXPECT_EQ(named, 1) << "the game is kept under " << ending.name;
       EXPECT_EQ(others, 0) << "entered twice, or under an old name";
     }
+  }
+}
+
+// Rule: after C O N T I N U E the game runs again and the board takes taps from the same moment:
+// the clock never runs, nor a colour beat passes, while a tap on the board still counts for
+// nothing. Paused shortly before a beat, which would otherwise fall while the menu slides away.
+TEST(AwkwardMoments, AfterContinueTheBoardTakesTapsFromTheMomentTheGameRunsAgain) {
+  struct Mode {
+    const char* what;
+    std::function<std::shared_ptr<PlayedGame>()> start;  // playing, the board in play
+    std::function<std::vector<int>(PlayedGame&)> beat;    // what moves only while the game runs
+    std::function<std::shared_ptr<platform::DisplayObject>(PlayedGame&)> tile;  // one in play
+    std::function<int(PlayedGame&)> answers;  // taps the board has answered, right or wrong
+    const char* pauseZone;
+  };
+  const Mode modes[] = {
+      {"Classic",
+       [] {
+         auto g = std::make_shared<Classic>();
+         g->startLevel();
+         return g;
+       },
+       [](PlayedGame& g) { return std::vector<int>{static_cast<Classic&>(g).clock()}; },
+       [](PlayedGame& g) { return static_cast<Classic&>(g).liveTiles().front(); },
+       [](PlayedGame& g) { return static_cast<Classic&>(g).state().hits + static_cast<Classic&>(g).state().misses; },
+       "pauseZone"},
+      {"Arcade",
+       [] {
+         auto g = std::make_shared<Arcade>();
+         g->startPlay();
+         return g;
+       },
+       [](PlayedGame& g) { return std::vector<int>{static_cast<Arcade&>(g).state().ticks}; },
+       [](PlayedGame& g) { return static_cast<Arcade&>(g).liveTiles().front(); },
+       [](PlayedGame& g) { return static_cast<Arcade&>(g).state().hits + static_cast<Arcade&>(g).state().misses; },
+       "pauseZone"},
+      {"Versus",
+       [] {
+         auto g = std::make_shared<Versus>();
+         g->startLevel();
+         return g;
+       },
+       [](PlayedGame& g) {
+         std::vector<int> colours;
+         for (int t = 1; t <= 16; ++t) colours.push_back(static_cast<Versus&>(g).tileRecord(1, t).targetColour);
+         return colours;
+       },
+       [](PlayedGame& g) { return static_cast<Versus&>(g).liveTiles(1).front(); },
+       [](PlayedGame& g) {
+         Versus& v = static_cast<Versus&>(g);
+         int n = 0;
+         for (int t = 1; t <= 16; ++t) n += v.tileRecord(1, t).isCollected || v.tileRecord(1, t).isBlocked;
+         return n;
+       },
+       "p1PauseZone"},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.what);
+    std::shared_ptr<PlayedGame> g = mode.start();
+    // The length of a beat, from two of them; then paused a quarter second before the next.
+    auto nextBeat = [&] {
+      const std::vector<int> before = mode.beat(*g);
+      for (int f = 0; f < 200 && mode.beat(*g) == before; ++f) g->app.frame();
+      return g->app.now();
+    };
+    nextBeat();
+    const double first = nextBeat();
+    const double period = nextBeat() - first;
+    g->app.advance(period - 250);
+    const auto tile = mode.tile(*g);  // chosen while the board shows: paused, it is dimmed away
+    ASSERT_TRUE(g->tapNamed(mode.pauseZone));
+    g->app.advance(700);
+    ASSERT_TRUE(g->tapNamed("continueButton"));
+    const std::vector<int> held = mode.beat(*g);
+    const int answered = mode.answers(*g);
+    bool answeredOnce = false;
+    for (int frame = 0; frame < 60 && !answeredOnce; ++frame) {
+      g->tap(*tile);
+      g->app.frame();
+      answeredOnce = mode.answers(*g) > answered;
+      if (!answeredOnce && mode.beat(*g) != held) {
+        ADD_FAILURE() << "the game ran on while the board refused taps, frame " << frame;
+        break;
+      }
+    }
+    EXPECT_TRUE(answeredOnce) << "the board never took a tap again";
   }
 }

@@ -55,7 +55,7 @@ void ClassicGame::sharePressed() {
 }
 
 void ClassicGame::pauseClassic() {
-  if (s_.levelStartLock || s_.paused) return;
+  if (pauseRefused()) return;
   app_.sound.playTapTone();
   openPauseMenu();
 }

@@ -43,13 +43,23 @@ void OneBoardGame::unpauseTimers() { timers_.resume(); }
 void OneBoardGame::cancelTimers() { timers_.cancel(); }
 
 void OneBoardGame::watchOverlay() {
-  menuWatch_.start(p_, app_.flags, life_([this] {
+  boardShownAgain_ = false;
+  menuWatch_.start(p_, app_.flags, life_([this] { menuClosed(); }));
+}
+
+// The board shows again as soon as the menu closes. Continuing, the game runs again only on the
+// frame the pause menu has slid away: the board takes taps from the next one, and a clock that
+// ran while the board still refused taps would cost the player time.
+void OneBoardGame::menuClosed() {
+  if (!boardShownAgain_) {
+    boardShownAgain_ = true;
     if (!play().gameOver) parts().pauseButton->setSequence("pause");
     parts().shareButton->setSequence("share");
-    stopWatching();
     fadeBoard(1);
-    unpauseGame();
-  }));
+  }
+  if (app_.flags.pauseChoice == PauseChoice::Continue && app_.pauseMenu.coversTheGame()) return;
+  stopWatching();
+  unpauseGame();
 }
 
 void OneBoardGame::stopWatching() { menuWatch_.stop(p_, parts().pauseButton, view); }
@@ -129,10 +139,14 @@ void OneBoardGame::buildGameOverScreen(bool scaleForPhone) {
   namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
 }
 
+bool OneBoardGame::pauseRefused() {
+  return play().levelStartLock || (play().paused && app_.flags.overlayIsActive);
+}
+
 void OneBoardGame::openPauseMenu() {
   OneBoardState& s = play();
   OneBoardScreen& ui = parts();
-  if (s.levelStartLock || s.paused) return;
+  if (pauseRefused()) return;
   pauseTimers();
   app_.shareMenu.hide();
   app_.flags.pauseChoice = PauseChoice::Continue;

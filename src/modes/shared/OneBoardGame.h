@@ -87,8 +87,11 @@ class OneBoardGame : public platform::Scene {
 
   // Beside the score: the game-over rank, best score and share button; and the name entry.
   void buildGameOverScreen(bool scaleForPhone);
-  // The pause menu opens over the game, unless play is starting or the game is paused already.
+  // The pause menu opens over the game, unless play is starting or a menu is open already.
   void openPauseMenu();
+  // Play is starting, or the pause or share menu is open. Paused under a pause menu that is
+  // sliding away, the game may pause again.
+  bool pauseRefused();
   // Double points: for five seconds every correct tap counts twice, and the sign says so.
   void startDoublePoints();
 
@@ -97,6 +100,8 @@ class OneBoardGame : public platform::Scene {
   void restartColorTimer(double period);
   void watchOverlay();
   void stopWatching();
+  // Every frame from the one the menu closed until the game acts on it.
+  void menuClosed();
   void fadeBoard(double alpha);
   void showScore();
   // Leaving for the main menu, once: what the game opened over itself closes, the beat stops,
@@ -123,6 +128,7 @@ class OneBoardGame : public platform::Scene {
   int frameListener_ = 0;
   std::unique_ptr<NamePanel> namePanel_;
   bool leaving_ = false;  // from the decision to leave until the scene is entered again
+  bool boardShownAgain_ = false;  // since the menu closed
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

@@ -73,6 +73,7 @@ class VersusGame : public platform::Scene {
   // paused already.
   void pauseMulti(int side = 1);
   void unpauseGame();
+  void menuClosed();
   void exitToMenu();
 
   // What a player reads and touches, all in their own half and turned towards them.
@@ -141,6 +142,7 @@ class VersusGame : public platform::Scene {
   std::vector<std::shared_ptr<platform::Sprite>> flying_;
   platform::Timer colorTimer_, buildTimer_, restartLockTimer_;
   int overlayWatcher_ = 0;
+  bool boardsShownAgain_ = false;  // since the pause menu closed
   std::shared_ptr<ColourMarks> marks_;  // on both boards' tiles, the target hexagons and flying tiles
   int marksListener_ = 0;
   int round_ = 0;  // counts readies, so that a stale ready completion starts nothing

@@ -332,7 +332,8 @@ void VersusGame::pauseGame(const platform::TouchEvent& e) {
 }
 
 void VersusGame::pauseMulti(int side) {
-  if (s_.levelStartLock || s_.paused || leaving_) return;
+  // Under a pause menu that is sliding away the match is still paused and may pause again.
+  if (s_.levelStartLock || (s_.paused && app_.flags.overlayIsActive) || leaving_) return;
   s_.paused = true;
   setPauseButtons("pauseInv", false);
   pauseTimers();
@@ -341,15 +342,25 @@ void VersusGame::pauseMulti(int side) {
   hideBoards();
   app_.pauseMenu.show(side);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
-  overlayWatcher_ = p_.addEnterFrame(life_([this](double) {
-    if (!app_.flags.overlayIsActive) unpauseGame();
-  }));
+  boardsShownAgain_ = false;
+  overlayWatcher_ = p_.addEnterFrame(life_([this](double) { menuClosed(); }));
+}
+
+// The boards show again as soon as the menu closes; continuing, the match runs again only on the
+// frame the menu has slid away, when the boards take taps again.
+void VersusGame::menuClosed() {
+  if (app_.flags.overlayIsActive) return;
+  if (!boardsShownAgain_) {
+    boardsShownAgain_ = true;
+    showBoards();
+  }
+  if (app_.flags.pauseChoice == PauseChoice::Continue && app_.pauseMenu.coversTheGame()) return;
+  unpauseGame();
 }
 
 void VersusGame::unpauseGame() {
   if (!s_.paused) return;
   s_.paused = false;
-  showBoards();
   // A match that was over before the pause keeps its menu buttons.
   setPauseButtons(s_.matchOver ? "menu" : "pause", true);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);

@@ -284,7 +284,10 @@ TEST(ClassicPowerups, DoublePointsLastsFiveSecondsOfPlayAndASecondOneExtendsIt) 
     double secondAfterMs;  // a second double points; 0: none
     double pauseMs;        // the pause menu is open this long, 1 s in
     double endsAfterMs;    // of play after the first
-  } cases[] = {{"alone", 0, 0, 5000}, {"a second one 3 s in", 3000, 0, 8000}, {"paused 2 s", 0, 2000, 7000}};
+  } cases[] = {{"alone", 0, 0, 5000},
+               {"a second one 3 s in", 3000, 0, 8000},
+               // The game holds while the menu is open and while it slides away (500 ms).
+               {"paused 2 s", 0, 2000, 7500}};
   for (const auto& c : cases) {
     Playing g;
     double start = g.app.now();

@@ -137,7 +137,7 @@ TEST(VersusPause, APauseTouchOpensTheMenuTurnedToThatPlayer) {
     EXPECT_NEAR(g.tile(1, 8)->alpha, 0, 1e-9) << "the boards hide";
     // Touching the other player's board does nothing meanwhile.
     ASSERT_TRUE(g.tapNamed("continueButton"));
-    g.app.advance(300);
+    g.app.advance(600);  // the menu has slid away: the match runs again
     EXPECT_FALSE(g.state().paused);
     EXPECT_TRUE(g.shown("p1PauseButton"));
     EXPECT_EQ(g.sequence("p2PauseButton"), "pause");
