@@ -69,6 +69,8 @@ class Highscores {
   bool nameEntryOpen() const { return entry_ != nullptr; }
   // Closes an open entry without taking its text: the stored name stays as it was.
   void cancelNameEntry();
+  // Closes an open entry as the field's end notice would: the text typed so far is the name.
+  void finishNameEntry() { closeEntry(); }
 
   // Places 1 to 6 as a table (in parent, when given); the caller places it and removes it.
   std::shared_ptr<platform::Group> buildTableView(const HighscoreTable& table, platform::Group* parent = nullptr);

@@ -695,3 +695,44 @@ TEST(AwkwardMoments, AfterContinueTheBoardTakesTapsFromTheMomentTheGameRunsAgain
     EXPECT_TRUE(answeredOnce) << "the board never took a tap again";
   }
 }
+
+// Rule: suspended at game over while a name is typed, the pause menu never lies under the name
+// entry: the entry ends with what was typed, the menu answers, and the next game starts clean.
+TEST(AwkwardMoments, SuspendedWhileANameIsTypedThePauseMenuAndTheEntryNeverStack) {
+  int shot = 0;
+  for (bool arcade : {false, true}) {
+    for (const char* device : {"ipad", "iphone-tall"}) {
+      SCOPED_TRACE(std::string(arcade ? "Arcade on " : "Classic on ") + device);
+      std::shared_ptr<PlayedGame> g;
+      if (arcade) {
+        auto a = std::make_shared<Arcade>(device);
+        arcadeGoesWrong(*a);
+        g = std::move(a);
+      } else {
+        auto k = std::make_shared<Classic>(device);
+        classicRunsOut(*k);
+        g = std::move(k);
+      }
+      typeAName(*g);
+      g->app.suspend();
+      g->app.resume();
+      g->app.advance(600);
+      const std::string name = std::string(arcade ? "arcade" : "classic") + "-suspended-naming-" + device;
+      EXPECT_TRUE(g->app.screenshot(paths::shotPath(name + "-" + std::to_string(++shot))));
+      EXPECT_TRUE(g->shown("pauseMenu"));
+      EXPECT_FALSE(g->shown("nameEntry")) << "the name entry lies over the pause menu";
+      EXPECT_FALSE(g->shown("nameField"));
+      EXPECT_EQ(g->game->highscores.playerName(), "PLAYERZED") << "what was typed is the name";
+      ASSERT_TRUE(g->tapNamed("retryButton"));
+      g->app.advance(800);
+      EXPECT_FALSE(g->shown("nameEntry") || g->shown("nameField") || g->shown("nameDimmer"));
+      g->app.touch(512, 464);  // the new game's start touch builds its board
+      g->app.advance(1500);
+      EXPECT_TRUE(g->app.screenshot(paths::shotPath(name + "-next-game")));
+      int tiles = 0;
+      for (int n = 1; n <= 16; ++n)
+        for (auto& o : g->app.findAll("tile" + std::to_string(n))) tiles += HeadlessPlatform::isShown(*o) && o->hasTouchListeners();
+      EXPECT_GT(tiles, 0) << "the start touch built no board";
+    }
+  }
+}

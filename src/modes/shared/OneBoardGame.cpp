@@ -147,6 +147,9 @@ void OneBoardGame::openPauseMenu() {
   OneBoardState& s = play();
   OneBoardScreen& ui = parts();
   if (pauseRefused()) return;
+  // Suspended at game over while the player types a name: the keyboard goes, so the entry ends
+  // with what was typed, as the field's end notice would end it, and the menu lies over nothing.
+  app_.highscores.finishNameEntry();
   pauseTimers();
   app_.shareMenu.hide();
   app_.flags.pauseChoice = PauseChoice::Continue;
