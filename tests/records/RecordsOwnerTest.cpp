@@ -153,6 +153,9 @@ TEST(RecordsOwner, InTheWindowTheSecondCopyShowsAnAlertAndEndsWhenItIsClosed) {
   EXPECT_EQ(second.p().native().alertTitle(), "Hexlume is already running");
   second.app.advance(3000);
   EXPECT_EQ(second.p().composer().currentName(), "") << "the second copy plays nothing";
+  const fs::path shots = fs::path(HEXLUME_BINARY_DIR) / "screenshots";
+  fs::create_directories(shots);
+  EXPECT_TRUE(second.app.screenshot((shots / "second-copy-alert.png").string()));
   EXPECT_FALSE(second.p().exitRequested());
   EXPECT_TRUE(second.p().native().pressAlertButton(1));
   second.app.frame();
