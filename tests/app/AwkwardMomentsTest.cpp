@@ -736,3 +736,40 @@ TEST(AwkwardMoments, SuspendedWhileANameIsTypedThePauseMenuAndTheEntryNeverStack
     }
   }
 }
+
+// Rule: the score kept at game over is the whole score of the game: points of a double-points
+// tap that were still counting in when the game ended are in it, and the screen shows the same.
+TEST(AwkwardMoments, PointsStillCountingInWhenTheGameEndsAreInTheKeptScore) {
+  for (bool arcade : {false, true}) {
+    SCOPED_TRACE(arcade ? "Arcade" : "Classic");
+    std::shared_ptr<PlayedGame> g;
+    if (arcade) {
+      auto a = std::make_shared<Arcade>();
+      paths::zeroTables(*a);
+      a->startPlay();
+      ASSERT_TRUE(a->waitForTargets(1));
+      a->state().pointsMultiplier = 2;
+      a->tap(*a->plainTargets().front());
+      a->missTimes(5);  // within the 200 ms the tap's points take to count in
+      g = std::move(a);
+    } else {
+      auto k = std::make_shared<Classic>();
+      paths::zeroTables(*k);
+      k->startLevel();
+      ASSERT_TRUE(k->waitForTargets(1));
+      k->state().pointsMultiplier = 2;
+      k->tap(*k->tilesShowing(k->target()).front());
+      k->state().timeCounter = 0;  // the clock runs out now
+      k->state().gameOver = true;
+      k->scene->gameIsOver();
+      g = std::move(k);
+    }
+    const char* key = arcade ? "highscores2" : "highscores";
+    auto stored = hexlume::parseRecord(*platform::readTextFile(g->game->files.pathFor("game19.dat")));
+    g->app.advance(3000);
+    const std::string shown = g->text("scoreText");
+    ASSERT_EQ(stored[key][0].text(), "PLAYER");
+    EXPECT_EQ(stored[key][1].text(), shown) << "the kept score is not the one the screen shows";
+    EXPECT_NE(shown, "0");
+  }
+}

@@ -34,7 +34,7 @@ void ArcadeGame::startNewGame() {
   namePanel_->hide();
   for (auto& heart : ui_.heart) heart->setSequence("leer");
   // Points still counting in and a combo still open belong to the game that was left.
-  counts_.cancel();
+  cancelCounts();
   comboTimer_.cancel();
   s_.combo = 0;
   s_.score = 0;

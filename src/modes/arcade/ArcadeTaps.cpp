@@ -49,11 +49,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     s_.score += 100LL * k;
   } else {
     const int n = 2 * k;
-    counts_.start(p_.timer(), 100, n, life_([this, n] {
-      s_.score += 10LL * n;
-      showScore();
-      app_.sound.play("scoreBing", 3);
-    }));
+    countPointsIn(n, 10LL * n);
   }
   showScore();
 

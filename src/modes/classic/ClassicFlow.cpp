@@ -30,7 +30,7 @@ void ClassicGame::startNewGame() {
   s_.gameOverLock = false;
   ui_.pauseButton->setSequence("pause");
   // Points and seconds still counting in from the last game belong to that game.
-  counts_.cancel();
+  cancelCounts();
   comboTimer_.cancel();
   timerStart_.cancel();
   s_.levelStartLock = false;

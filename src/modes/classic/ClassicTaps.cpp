@@ -61,11 +61,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
     s_.score += 10 * k;
   } else {
     const int m = 2 * k;
-    counts_.start(p_.timer(), 100, m, life_([this, m] {
-      s_.score += 10 * m;
-      showScore();
-      app_.sound.play("scoreBing", 3);
-    }));
+    countPointsIn(m, 10LL * m);
   }
   showScore();
 

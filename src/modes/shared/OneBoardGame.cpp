@@ -113,14 +113,26 @@ bool OneBoardGame::leaveForMenu() {
   timerStart_.cancel();
   removeAllBlocks(10);
   board_->removeBGBlocks();
-  if (!play().finishedPlace) app_.highscores.recordScore(tableKey(), play().score);
+  if (!play().finishedPlace) {
+    settleScore();
+    app_.highscores.recordScore(tableKey(), play().score);
+  }
   forgetFinishedGame();
   parts().targetDisplay->isVisible = false;
   parts().levelFrame->isVisible = false;
   return true;
 }
 
+void OneBoardGame::settleScore() {
+  OneBoardState& s = play();
+  counts_.cancel();
+  s.score += s.pointsCountingIn;
+  s.pointsCountingIn = 0;
+  showScore();
+}
+
 void OneBoardGame::enterFinishedGame() {
+  settleScore();
   play().finishedPlace = app_.highscores.recordFinishedGame(tableKey(), play().score);
 }
 
@@ -171,6 +183,21 @@ void OneBoardGame::startDoublePoints() {
     play().pointsMultiplier = 1;
     parts().doublePointsSign->isVisible = false;
   }));
+}
+
+void OneBoardGame::countPointsIn(int steps, long long pointsPerStep) {
+  play().pointsCountingIn += steps * pointsPerStep;
+  counts_.start(p_.timer(), 100, steps, life_([this, pointsPerStep] {
+    play().score += pointsPerStep;
+    play().pointsCountingIn -= pointsPerStep;
+    showScore();
+    app_.sound.play("scoreBing", 3);
+  }));
+}
+
+void OneBoardGame::cancelCounts() {
+  counts_.cancel();
+  play().pointsCountingIn = 0;
 }
 
 void OneBoardGame::dropScreenListeners() {

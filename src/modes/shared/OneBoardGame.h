@@ -34,6 +34,7 @@ struct OneBoardState {
   bool paused = false;
   bool gameOverLock = false;
   int finishedPlace = 0;  // the place the game took in its table when it ended; 0 before
+  long long pointsCountingIn = 0;  // scored, not yet added to the score on screen
 };
 
 // The screen elements both modes show, hide and move as the game goes.
@@ -94,6 +95,14 @@ class OneBoardGame : public platform::Scene {
   bool pauseRefused();
   // Double points: for five seconds every correct tap counts twice, and the sign says so.
   void startDoublePoints();
+  // Points of a tap under double points join the score step by step, 100 ms apart, each with
+  // its sound.
+  void countPointsIn(int steps, long long pointsPerStep);
+  // Points and seconds still counting in stop; with them the points that had not arrived yet.
+  void cancelCounts();
+  // The score the table keeps is the one the game has made: points still counting in arrive
+  // at once, and seconds still counting stop.
+  void settleScore();
 
   // Play starts: the target display makes way, the board builds, and the beat follows.
   void beginPlay();
