@@ -245,9 +245,9 @@ Point Keyboard::pressPoint() {
   return {512, 384};
 }
 
-bool Keyboard::tapTile(int code, TileKey key) {
+std::shared_ptr<DisplayObject> Keyboard::sceneTile(TileKey key) const {
   Scene* scene = platform_.composer().current();
-  if (!scene || !scene->view) return false;
+  if (!scene || !scene->view) return nullptr;
   std::vector<std::string> names;
   const std::string n = std::to_string(key.tile);
   if (key.player == 1) names = {"tile" + n, "p1tile" + n};
@@ -255,25 +255,38 @@ bool Keyboard::tapTile(int code, TileKey key) {
   std::shared_ptr<DisplayObject> tile;
   for (const auto& name : names)
     if (!tile) tile = findIn(scene->view, name);
-  if (!tile) {
-    // Before the boards are built a Versus player readies, and after the match restarts, with
-    // any key of their block.
-    auto start = findIn(scene->view, "p" + std::to_string(key.player) + "StartZone");
-    auto at = start ? reachablePoint(start) : std::nullopt;
-    if (!at) return false;
+  return tile;
+}
+
+std::optional<Point> Keyboard::playablePoint(const DisplayObject& tile) const {
+  Point centre = tile.localToContent(centreOf(tile.localBox()));
+  Scene* scene = platform_.composer().current();
+  // A tile that the layout leaves out of the screen has no key; and the key is the board's
+  // alone: with a panel, overlay or dialog over the board it does nothing, rather than press
+  // whatever button lies over its tile.
+  if (!scene || !platform_.screen().visible().contains(centre) || !boardInFront(*scene, centre)) return std::nullopt;
+  return centre;
+}
+
+bool Keyboard::tapStartZone(int code, int player) {
+  Scene* scene = platform_.composer().current();
+  auto start = scene && scene->view ? findIn(scene->view, "p" + std::to_string(player) + "StartZone") : nullptr;
+  auto at = start ? reachablePoint(start) : std::nullopt;
+  if (!at) return false;
+  hideRing();
+  beginTap(code, *at);
+  return true;
+}
+
+bool Keyboard::tapTile(int code, TileKey key) {
+  auto tile = sceneTile(key);
+  // Before the boards are built a Versus player readies, and after the match restarts, with
+  // any key of their block.
+  if (!tile) return tapStartZone(code, key.player);
+  if (auto at = playablePoint(*tile)) {
     hideRing();
     beginTap(code, *at);
-    return true;
   }
-  Bounds box = tile->localBox();
-  Point centre = tile->localToContent(centreOf(box));
-  // A tile that the layout leaves out of the screen has no key.
-  if (!platform_.screen().visible().contains(centre)) return true;
-  // The key is the board's alone: with a panel, overlay or dialog over the board it does
-  // nothing, rather than press whatever button lies over its tile.
-  if (!boardInFront(*scene, centre)) return true;
-  hideRing();
-  beginTap(code, centre);
   return true;
 }
 

@@ -63,6 +63,16 @@ class Keyboard {
   // The buttons a finger can reach right now, in reading order.
   std::vector<std::shared_ptr<DisplayObject>> reachableButtons() const;
 
+  // For the gamepads, which tap tiles as the tile keys do.
+  // The tile of the scene in play that the key stands for, shown or not; none without a board.
+  std::shared_ptr<DisplayObject> sceneTile(TileKey key) const;
+  // Where a tap on the tile lands: its centre, when that is on screen with the board in front.
+  std::optional<Point> playablePoint(const DisplayObject& tile) const;
+  // A Versus player's "ready" zone, pressed as a held tap under that code; false when none shows.
+  bool tapStartZone(int code, int player);
+  // A tap held under a code (a key, or a pad's own code) until keyUp of that code.
+  void beginTap(int code, Point at);
+
  private:
   void moveFocus(int code, bool backwards);
   // Where Return presses: the ring's button, else the default button, else the canvas centre.
@@ -74,7 +84,6 @@ class Keyboard {
   // buttons reached in their middle; Escape also presses a back button reached near its
   // corners (the frame around a panel).
   std::optional<Point> reachablePoint(const std::shared_ptr<DisplayObject>& object, bool middleOnly = true) const;
-  void beginTap(int code, Point at);
   void showRing(const std::shared_ptr<DisplayObject>& object);
   void hideRing();
 

@@ -33,6 +33,7 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, Pl
       native_(*this),
       builder_(std::make_unique<FrameBuilder>()),
       keyboard_(std::make_unique<Keyboard>(*this)),
+      gamepads_(std::make_unique<Gamepads>(*this)),
       rng_(config_.seed) {
   native_.setURLOpener(std::move(services.openURL));
   rememberSoundSwitches_ = std::move(services.rememberSoundSwitches);
@@ -84,6 +85,7 @@ void Platform::runFrame(double nowMs) {
     if (enterFrame_.count(id)) fn(now_);
   native_.update(now_);
   keyboard_->update();
+  gamepads_->update();
 }
 
 void Platform::trace(const std::string& kind, const std::string& op, const std::string& fields) {
@@ -92,6 +94,14 @@ void Platform::trace(const std::string& kind, const std::string& op, const std::
   std::snprintf(time, sizeof time, "%.3f", now_);
   traceSink_(std::string("{\"time\":") + time + ",\"kind\":\"" + kind + "\",\"op\":\"" + op + "\"" +
              (fields.empty() ? "" : "," + fields) + "}");
+}
+
+void Platform::queuePadButton(int player, PadButton button, bool down) {
+  QueuedInput in{QueuedInput::padInput};
+  in.player = player;
+  in.padButton = button;
+  in.down = down;
+  queue_.push_back(in);
 }
 
 void Platform::queueText(const std::string& utf8) {
@@ -188,6 +198,9 @@ void Platform::deliver(const QueuedInput& input) {
       break;
     case QueuedInput::keyUpInput:
       keyboard_->keyUp(input.scancode);
+      break;
+    case QueuedInput::padInput:
+      gamepads_->button(input.player, input.padButton, input.down);
       break;
     case QueuedInput::keyInput:
       // An open alert holds the keyboard: Return presses its last button, back does nothing.

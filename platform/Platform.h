@@ -15,6 +15,7 @@
 #include "platform/Display.h"
 #include "platform/DisplayObject.h"
 #include "platform/GameService.h"
+#include "platform/Gamepads.h"
 #include "platform/Keyboard.h"
 #include "platform/NativeUI.h"
 #include "platform/Posting.h"
@@ -126,6 +127,9 @@ class Platform {
   void queueKeyDown(int scancode, KeyModifiers modifiers = {}, bool repeat = false);
   void queueKeyUp(int scancode);
   Keyboard& keyboard() { return *keyboard_; }
+  // A gamepad's button (player 1 or 2: the first pad or the second), delivered with the frame.
+  void queuePadButton(int player, PadButton button, bool down);
+  Gamepads& gamepads() { return *gamepads_; }
   void queueSystem(SystemEvent event);
   void queueText(const std::string& utf8);
   void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
@@ -144,7 +148,7 @@ class Platform {
 
  private:
   struct QueuedInput {
-    enum Kind { touchInput, keyInput, keyDownInput, keyUpInput, systemInput, textInput } kind;
+    enum Kind { touchInput, keyInput, keyDownInput, keyUpInput, padInput, systemInput, textInput } kind;
     TouchPhase phase = TouchPhase::began;
     int finger = 0;
     double x = 0, y = 0;
@@ -152,10 +156,14 @@ class Platform {
     int scancode = 0;
     KeyModifiers modifiers{};
     bool repeat = false;
+    int player = 1;
+    PadButton padButton = PadButton::a;
+    bool down = false;
     SystemEvent system = SystemEvent::applicationStart;
     std::string text{};
   };
   friend class Keyboard;
+  friend class Gamepads;
   void deliver(const QueuedInput& input);
   // A touch as the frame delivers it, from a finger or from a key that stands for one.
   void deliverTouchNow(TouchPhase phase, int finger, double x, double y);
@@ -181,6 +189,7 @@ class Platform {
   NativeUI native_;
   std::unique_ptr<FrameBuilder> builder_;
   std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Gamepads> gamepads_;
   std::function<void(const std::string&)> traceSink_;
   std::deque<QueuedInput> queue_;
   std::map<int, Point> fingerStarts_;

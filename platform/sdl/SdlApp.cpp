@@ -179,6 +179,10 @@ SdlApp::SdlApp(SdlOptions options) {
   setWindowIcon(window_, config.assetRoot);
 #endif
   SDL_StopTextInput();  // the keyboard types only while a text field has the focus
+  // Gamepads come and go while the game runs: each one plugged in arrives as an event, those
+  // already there too. Without the subsystem the game plays on without them.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::cout << "WARNING: no gamepads: " << SDL_GetError() << std::endl;
 }
 
 // Presented before anything else is loaded: the window has the game's colour as soon as an
@@ -201,6 +205,7 @@ SdlApp::~SdlApp() {
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  pads_.closeAll();
   SDL_Quit();
 }
 
@@ -238,6 +243,13 @@ void SdlApp::handle(const SDL_Event& e) {
     }
     case SDL_KEYUP:
       platform_->queueKeyUp(e.key.keysym.scancode);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      pads_.handle(e, *platform_);
       break;
     case SDL_TEXTINPUT:
       platform_->queueText(e.text.text);

@@ -9,6 +9,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sdl/DesktopSettings.h"
+#include "platform/sdl/SdlGamepads.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -48,6 +49,7 @@ class SdlApp {
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   SdlGraphics& graphics() { return *graphics_; }
+  const SdlGamepads& gamepads() const { return pads_; }
   // Runs frames until the window closes or the game asks to exit; returns the exit status.
   int run();
   // One frame: events, the platform's frame at the given time, drawing, presenting; a frame
@@ -87,6 +89,7 @@ class SdlApp {
   std::chrono::steady_clock::time_point firstPresentedAt_{};
   std::string settingsFile_;
   DesktopSettings settings_;
+  SdlGamepads pads_;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // what leaving fullscreen goes back to
   bool settingsChanged_ = false;
 };

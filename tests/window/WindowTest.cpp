@@ -107,3 +107,98 @@ TEST(Window, TheSoundSwitchesAreRememberedInTheSettingsFile) {
   EXPECT_EQ(*readTextFile(documents.path() / sdl::kDesktopSettingsFile),
             "# Hexlume on the desktop: how the window was left.\nfullscreen off\nmusic on\nsound off\n");
 }
+
+namespace {
+
+// A gamepad that exists only in SDL, with the standard buttons in SDL's own order, so that SDL
+// maps it as a game controller the way it maps a real one.
+struct VirtualPad {
+  SDL_Joystick* joystick = nullptr;
+  VirtualPad() {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index >= 0) joystick = SDL_JoystickOpen(index);
+  }
+  ~VirtualPad() {
+    if (!joystick) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+  void hold(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(joystick, button, down); }
+};
+
+struct PadSession {
+  sdl::SdlApp& app;
+  double now = 0;
+  void run(double ms) {
+    for (double end = now + ms; now < end;) app.step(now += 16);
+  }
+  void press(VirtualPad& pad, SDL_GameControllerButton button) {
+    pad.hold(button, true);
+    run(50);
+    pad.hold(button, false);
+    run(50);
+  }
+};
+
+}  // namespace
+
+// Two pads plugged in while the game runs: the menu, a level of Classic and a Versus round
+// played with them alone.
+TEST(Window, GamepadsPlugInAndPlayTheMenuClassicAndVersus) {
+  // SDL passes a pad's buttons only to a window with the focus, which a test's window on an
+  // invisible driver never gets.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  TemporaryFolder documents;
+  sdl::SdlOptions options;
+  options.documentsDir = documents.path().string();
+  options.windowWidth = 1024, options.windowHeight = 768;
+  sdl::SdlApp app(options);
+  if (!app.ok()) GTEST_SKIP() << "no video driver";
+  hexlume::App game(app.platform());
+  Platform& p = app.platform();
+  PadSession s{app};
+  s.run(5500);  // the main menu
+  VirtualPad first;
+  ASSERT_TRUE(first.joystick) << SDL_GetError();
+  s.run(100);
+  EXPECT_EQ(app.gamepads().connected(), 1);
+
+  s.press(first, SDL_CONTROLLER_BUTTON_A);  // "P L A Y", the default button
+  s.run(900);
+  for (int i = 0; i < 3; ++i) s.press(first, SDL_CONTROLLER_BUTTON_DPAD_UP);
+  ASSERT_TRUE(p.keyboard().focused());
+  EXPECT_EQ(p.keyboard().focused()->name, "classicButtonZone");
+  s.press(first, SDL_CONTROLLER_BUTTON_A);
+  s.run(2500);
+  ASSERT_EQ(p.composer().currentName(), "game");
+  s.press(first, SDL_CONTROLLER_BUTTON_A);  // the tap in the middle that starts the level
+  s.run(3000);
+  s.press(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(p.gamepads().cursorTile(1), 8) << "the cursor starts in the middle and moves";
+  s.press(first, SDL_CONTROLLER_BUTTON_START);
+  s.run(700);
+  EXPECT_TRUE(game.flags.overlayIsActive) << "Start pauses";
+  EXPECT_EQ(p.gamepads().cursorTile(1), 0) << "the cursor goes while the pause menu is in front";
+  s.press(first, SDL_CONTROLLER_BUTTON_START);
+  s.run(700);
+  EXPECT_FALSE(game.flags.overlayIsActive) << "and resumes";
+
+  p.composer().gotoScene("mpGame");
+  s.run(2500);
+  VirtualPad second;
+  ASSERT_TRUE(second.joystick) << SDL_GetError();
+  s.run(100);
+  EXPECT_EQ(app.gamepads().connected(), 2);
+  s.press(first, SDL_CONTROLLER_BUTTON_A);  // each player ready with his own pad
+  s.press(second, SDL_CONTROLLER_BUTTON_A);
+  s.run(4000);
+  s.press(first, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  s.press(second, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_NE(p.gamepads().cursorTile(1), 0);
+  EXPECT_NE(p.gamepads().cursorTile(2), 0);
+  EXPECT_NE(p.gamepads().cursorTile(1), 9);
+  EXPECT_NE(p.gamepads().cursorTile(2), 9);
+}

@@ -1,0 +1,144 @@
+// Gamepads on a board and in menus: the cursor walks the tiles, A taps, the combo button
+// collects tiles that land in one frame; away from a board the pad works the focus ring.
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "platform/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+// Sixteen tiles in the board's rows of 5, 6 and 5 for each named player prefix.
+struct PadBoard : Scene {
+  std::vector<std::string> prefixes;
+  std::vector<std::string>* log;
+  PadBoard(std::vector<std::string> p, std::vector<std::string>* l) : prefixes(std::move(p)), log(l) {}
+  void create() override {
+    for (std::size_t side = 0; side < prefixes.size(); ++side)
+      for (int n = 1; n <= 16; ++n) {
+        int row = n <= 5 ? 0 : n <= 11 ? 1 : 2, first = row == 0 ? 1 : row == 1 ? 6 : 12;
+        auto tile = std::make_shared<Rect>();
+        tile->width = tile->height = 40;
+        tile->x = 100 + side * 500 + (n - first) * 60 - (row == 1 ? 30 : 0), tile->y = 250 + row * 60;
+        tile->name = prefixes[side] + std::to_string(n);
+        view->insert(tile);
+        std::string name = tile->name;
+        tile->addTouchListener([this, name](const TouchEvent& e) {
+          log->push_back(name + ":" + phaseName(e.phase));
+          return true;
+        });
+      }
+  }
+};
+
+struct GamepadsTest : HeadlessTest {
+  void board(std::vector<std::string> prefixes) {
+    p.composer().registerScene("board", [this, prefixes] { return std::make_unique<PadBoard>(prefixes, &log); });
+    p.composer().gotoScene("board");
+    app.frame();
+  }
+  void press(int player, PadButton b) {
+    p.queuePadButton(player, b, true);
+    p.queuePadButton(player, b, false);
+    app.frame();
+  }
+  std::vector<std::string> began() {
+    std::vector<std::string> out;
+    for (auto& l : log)
+      if (l.find(":began") != std::string::npos) out.push_back(l.substr(0, l.find(':')));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(GamepadsTest, TheCursorWalksTheTilesAndATapsTheOneUnderIt) {
+  board({"tile"});
+  struct Step {
+    PadButton button;
+    int tile;  // where the cursor is after it
+  } steps[] = {{PadButton::a, 9},      {PadButton::left, 8},  {PadButton::left, 7},  {PadButton::left, 6},
+               {PadButton::left, 6},   {PadButton::up, 1},    {PadButton::right, 2}, {PadButton::down, 7},
+               {PadButton::down, 12},  {PadButton::right, 13}, {PadButton::up, 7},
+               {PadButton::right, 8}};
+  for (const Step& s : steps) {
+    press(1, s.button);
+    EXPECT_EQ(p.gamepads().cursorTile(1), s.tile);
+  }
+  EXPECT_EQ(began(), (std::vector<std::string>{"tile9"}));  // only A taps
+  ASSERT_TRUE(app.find("padCursor1"));
+  EXPECT_TRUE(app.find("padCursor1")->isVisible);
+  press(1, PadButton::a);
+  EXPECT_EQ(began(), (std::vector<std::string>{"tile9", "tile8"}));
+  // A panel in front of the board: the pad works the panel, the cursor goes.
+  auto panel = rect(512, 384, 1024, 768, "panel", p.topLayer().get());
+  listen(panel, true);
+  app.frame();
+  EXPECT_EQ(p.gamepads().cursorTile(1), 0);
+  log.clear();
+  press(1, PadButton::a);
+  EXPECT_TRUE(began().empty() || began().front() == "panel") << "no tile through the panel";
+}
+
+TEST_F(GamepadsTest, HoldingTheComboButtonCollectsTilesThatLandInOneFrame) {
+  board({"tile"});
+  press(1, PadButton::a);  // tile 9
+  log.clear();
+  p.queuePadButton(1, PadButton::combo, true);
+  app.frame();
+  press(1, PadButton::a);      // 9 marked
+  press(1, PadButton::right);  // 10
+  press(1, PadButton::a);
+  press(1, PadButton::right);  // 11
+  press(1, PadButton::a);
+  press(1, PadButton::a);  // marked twice: unmarked
+  press(1, PadButton::up);  // 5
+  press(1, PadButton::a);
+  EXPECT_TRUE(log.empty()) << "marking taps nothing";
+  EXPECT_EQ(p.gamepads().markedTiles(1), (std::vector<int>{9, 10, 5}));
+  p.queuePadButton(1, PadButton::combo, false);
+  app.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"tile9:began", "tile10:began", "tile5:began", "tile9:ended", "tile10:ended",
+                                           "tile5:ended"}));
+  EXPECT_TRUE(p.gamepads().markedTiles(1).empty());
+}
+
+TEST_F(GamepadsTest, TheSecondPadPlaysTheRightBoardAndTheFirstTheLeft) {
+  board({"p1tile", "p2tile"});
+  press(1, PadButton::a);
+  press(2, PadButton::right);
+  press(2, PadButton::a);
+  EXPECT_EQ(began(), (std::vector<std::string>{"p1tile9", "p2tile10"}));
+  EXPECT_EQ(p.gamepads().cursorTile(1), 9);
+  EXPECT_EQ(p.gamepads().cursorTile(2), 10);
+}
+
+TEST_F(GamepadsTest, AwayFromABoardThePadWalksTheRingAndPresses) {
+  auto first = rect(512, 200, 120, 60, "first");
+  auto second = rect(512, 500, 120, 60, "second");
+  for (auto& b : {first, second}) {
+    b->keyRole = KeyRole::button;
+    listen(b, true);
+  }
+  press(1, PadButton::down);  // shows the ring on the first in reading order
+  press(1, PadButton::down);
+  ASSERT_TRUE(p.keyboard().focused());
+  EXPECT_EQ(p.keyboard().focused()->name, "second");
+  log.clear();
+  press(1, PadButton::a);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(log.front().rfind("second:began", 0), 0u) << log.front();
+  EXPECT_EQ(p.gamepads().cursorTile(1), 0) << "no board, no cursor";
+}
+
+TEST_F(GamepadsTest, BIsBackAndStartPauses) {
+  std::vector<Key> heard;
+  p.setKeyListener([&](Key k) {
+    heard.push_back(k);
+    return true;
+  });
+  press(1, PadButton::b);
+  press(2, PadButton::start);
+  EXPECT_EQ(heard, (std::vector<Key>{Key::escape, Key::pause}));
+}
