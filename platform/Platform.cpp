@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -68,25 +69,64 @@ Platform::~Platform() {
 }
 
 void Platform::runFrame(double nowMs) {
-  now_ = std::max(now_, nowMs);
+  now_ = std::max(now_, ticksToMs(platform::clockTicks(nowMs)));
   ++frames_;
   audio_->update(now_);
+  if (observer_) observer_->frameBegins(clockTicks());
   // Input that arrives while a frame is delivered waits for the next one.
   std::deque<QueuedInput> inputs;
   inputs.swap(queue_);
-  for (const auto& input : inputs) deliver(input);
+  phase_ = FramePhase::input;
+  runHook(FramePhase::input);
+  for (const auto& input : inputs) {
+    // Told before it is delivered: an input that starts a recording belongs to the game before.
+    if (observer_) observer_->delivered(input);
+    deliver(input);
+  }
+  phase_ = FramePhase::timers;
   timers_.fireDue();
+  runHook(FramePhase::timers);
+  phase_ = FramePhase::tweens;
   transitions_.advance();
+  runHook(FramePhase::tweens);
   display_.advanceSprites(now_);
   std::erase_if(enterFrame_, [](const auto& entry) { return entry.second.expired(); });
   std::erase_if(systemListeners_, [](const auto& l) { return l.expired(); });
+  phase_ = FramePhase::enterFrame;
   auto listeners = enterFrame_;
   for (auto& [id, fn] : listeners)
     if (enterFrame_.count(id)) fn(now_);
+  runHook(FramePhase::enterFrame);
   native_.update(now_);
   keyboard_->update();
   gamepads_->update();
+  phase_ = FramePhase::idle;
+  runHook(FramePhase::idle);
 }
+
+// Timers, tweens and listeners that something starts during a step begin in the next frame;
+// so a hook for a step runs after the step's own work (before it, for input), and what it
+// starts waits for the next frame as it did in the frame it stands for.
+void Platform::runHook(FramePhase phase) {
+  if (!hook_ || hookPhase_ != phase) return;
+  auto fn = std::move(hook_);
+  hook_ = nullptr;
+  fn();
+}
+
+void Platform::atNextFrame(FramePhase phase, std::function<void()> fn) {
+  hookPhase_ = phase;
+  hook_ = std::move(fn);
+}
+
+bool Input::operator==(const Input& o) const {
+  return kind == o.kind && phase == o.phase && finger == o.finger && x == o.x && y == o.y && key == o.key &&
+         scancode == o.scancode && modifiers.shift == o.modifiers.shift && modifiers.alt == o.modifiers.alt &&
+         repeat == o.repeat && player == o.player && padButton == o.padButton && down == o.down && system == o.system &&
+         text == o.text;
+}
+
+void Platform::queue(const Input& input) { queue_.push_back(input); }
 
 void Platform::trace(const std::string& kind, const std::string& op, const std::string& fields) {
   if (!traceSink_) return;

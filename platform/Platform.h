@@ -1,6 +1,7 @@
 #pragma once
 // The platform as the game sees it: one object that owns the stage, the clock, timers, tweens,
 // scenes, input and the services. A backend creates it and drives its frames.
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/GameService.h"
 #include "platform/Gamepads.h"
+#include "platform/Input.h"
 #include "platform/Keyboard.h"
 #include "platform/NativeUI.h"
 #include "platform/Posting.h"
@@ -25,11 +27,16 @@
 
 namespace platform {
 
-// Return and Backspace serve the text field and alerts. The game hears the phone's back key,
-// the desktop's Escape when no back button took it, and P.
-enum class Key { back, enter, backspace, escape, pause };
-enum class SystemEvent { applicationStart, applicationSuspend, applicationResume, applicationExit };
-const char* systemEventName(SystemEvent event);
+// The steps of one frame, in their order; idle between frames.
+enum class FramePhase { idle, input, timers, tweens, enterFrame };
+
+// Sees every frame's clock and every input as the frame delivers it (a replay's recorder).
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void frameBegins(long long ticks) = 0;
+  virtual void delivered(const Input& input) = 0;
+};
 
 // The music and sound switches as a backend keeps them between starts (the desktop does, in
 // its settings file).
@@ -132,12 +139,22 @@ class Platform {
   Gamepads& gamepads() { return *gamepads_; }
   void queueSystem(SystemEvent event);
   void queueText(const std::string& utf8);
+  // Any input, as a replay plays it back.
+  void queue(const Input& input);
   void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
   // The key listener returns true when it handled the key.
   void setKeyListener(Callback<bool(Key)> listener) { keyListener_ = std::move(listener); }
   void addSystemListener(Callback<void(SystemEvent)> listener);
   int addEnterFrame(Callback<void(double now)> listener);
   void removeEnterFrame(int id);
+
+  // --- replays -------------------------------------------------------------------------------
+  void setInputObserver(InputObserver* observer) { observer_ = observer; }
+  FramePhase phase() const { return phase_; }
+  long long clockTicks() const { return platform::clockTicks(now_); }
+  // Runs fn once in that step of the next frame (idle: right after the frame): a replay starts
+  // its game in the step of the frame in which the recorded game started.
+  void atNextFrame(FramePhase phase, std::function<void()> fn);
 
   // --- misc -----------------------------------------------------------------------------------
   // Whole numbers from 1 to n, uniformly.
@@ -147,23 +164,10 @@ class Platform {
   bool exitRequested() const { return exitRequested_; }
 
  private:
-  struct QueuedInput {
-    enum Kind { touchInput, keyInput, keyDownInput, keyUpInput, padInput, systemInput, textInput } kind;
-    TouchPhase phase = TouchPhase::began;
-    int finger = 0;
-    double x = 0, y = 0;
-    Key key = Key::back;
-    int scancode = 0;
-    KeyModifiers modifiers{};
-    bool repeat = false;
-    int player = 1;
-    PadButton padButton = PadButton::a;
-    bool down = false;
-    SystemEvent system = SystemEvent::applicationStart;
-    std::string text{};
-  };
+  using QueuedInput = Input;
   friend class Keyboard;
   friend class Gamepads;
+  void runHook(FramePhase phase);
   void deliver(const QueuedInput& input);
   // A touch as the frame delivers it, from a finger or from a key that stands for one.
   void deliverTouchNow(TouchPhase phase, int finger, double x, double y);
@@ -200,6 +204,10 @@ class Platform {
   int nextEnterFrame_ = 1;
   std::mt19937 rng_;
   bool exitRequested_ = false;
+  InputObserver* observer_ = nullptr;
+  FramePhase phase_ = FramePhase::idle;
+  FramePhase hookPhase_ = FramePhase::idle;
+  std::function<void()> hook_;
 };
 
 }  // namespace platform

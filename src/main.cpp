@@ -1,6 +1,8 @@
 // hexlume [--fullscreen] [--window WIDTHxHEIGHT] [--device NAME] [--seed N] [--documents DIR]
 // hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS] [--other-audio]
 //         [--trace FILE] --script FILE|-
+// hexlume [--window WIDTHxHEIGHT] [--fullscreen] --replay FILE
+// hexlume --headless --replay FILE
 // hexlume --help | --version
 #include <charconv>
 #include <cstdio>
@@ -8,11 +10,15 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/App.h"
 #include "platform/ConsoleEcho.h"
 #include "platform/EndingSignals.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayback.h"
+#include "replay/ReplayWatcher.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/raster/SoftwareRasteriser.h"
@@ -23,7 +29,7 @@ namespace {
 struct Options {
   bool headless = false, help = false, version = false, fullscreen = false;
   int windowWidth = 0, windowHeight = 0;
-  std::string device, documents, script, trace;
+  std::string device, documents, script, trace, replay;
   std::optional<std::string> login;
   bool otherAudio = false;
   unsigned seed = 0;
@@ -36,6 +42,8 @@ constexpr const char* kHelp =
     "usage: hexlume [--fullscreen] [--window WIDTHxHEIGHT] [--device NAME] [--seed N] [--documents DIR]\n"
     "       hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS]\n"
     "               [--other-audio] [--trace FILE] --script FILE|-\n"
+    "       hexlume [--window WIDTHxHEIGHT] [--fullscreen] --replay FILE\n"
+    "       hexlume --headless --replay FILE\n"
     "       hexlume --help | --version\n"
     "\n"
     "  --fullscreen          fill the screen this time (F11 or Alt+Enter switch while playing)\n"
@@ -45,6 +53,9 @@ constexpr const char* kHelp =
     "  --seed N              seed the random numbers (0 to 4294967295): the same game again\n"
     "  --documents DIR       keep the records and the settings file in DIR\n"
     "  --headless            play a script on virtual time with no window (see the README)\n"
+    "  --replay FILE         watch a kept game again (the game keeps its last one and those of\n"
+    "                        the highscore tables beside the records); with --headless it plays\n"
+    "                        as fast as it can and prints the result as one JSON line\n"
     "\n"
     "Keys: W E R T Y / A S D F G H / Z X C V B tap the tiles (several at once for combos),\n"
     "Return or Space presses, the arrows and Tab move the focus ring, P pauses, Escape goes back.\n"
@@ -115,6 +126,8 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
       if (!value(o.script)) return false;
     } else if (a == "--trace") {
       if (!value(o.trace)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
     } else if (a == "--login") {
       if (!value(v)) return false;
       o.login = v;
@@ -148,7 +161,11 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
     problem = "--script, --trace, --login and --other-audio work only with --headless";
     return false;
   }
-  if (o.headless && o.script.empty() && !o.help && !o.version) {
+  if (!o.replay.empty() && (!o.script.empty() || !o.device.empty() || o.seeded || o.login || o.otherAudio)) {
+    problem = "--replay plays the game as it was recorded: no --script, --device, --seed, --login or --other-audio";
+    return false;
+  }
+  if (o.headless && o.script.empty() && o.replay.empty() && !o.help && !o.version) {
     problem = "--headless needs --script FILE (or - for standard input)";
     return false;
   }
@@ -188,6 +205,79 @@ int runHeadless(const Options& o) {
   return runner.run(std::cin);
 }
 
+// The replay, or one line saying why it is refused.
+std::optional<hexlume::Replay> loadReplay(const std::string& path) {
+  std::string problem;
+  auto replay = hexlume::readReplayFile(path, problem);
+  if (!replay) std::cerr << "hexlume: replay \"" << path << "\" refused: " << problem << "\n";
+  if (replay && replay->gameVersion != HEXLUME_VERSION)
+    std::cerr << "hexlume: replay \"" << path << "\" was recorded by hexlume " << replay->gameVersion
+              << "; this is " << HEXLUME_VERSION << ", which may play it otherwise\n";
+  return replay;
+}
+
+std::string resultLine(hexlume::GameMode mode, const hexlume::GameResult& r) {
+  return std::string("{\"mode\":\"") + hexlume::modeName(mode) + "\",\"score\":" + std::to_string(r.score) +
+         ",\"level\":" + std::to_string(r.level) + ",\"frames\":" + std::to_string(r.frames) + "}";
+}
+
+// As fast as frames go; the game's own console lines are left out, so that the result is the
+// one line on standard output.
+int runHeadlessReplay(const Options& o) {
+  auto replay = loadReplay(o.replay);
+  if (!replay) return 2;
+  platform::headless::HeadlessOptions ho;
+  ho.profile = replay->device;
+  ho.renderPixelsPerUnit = replay->renderPixelsPerUnit;  // the records it makes go to a folder of its own
+  std::ostringstream gameConsole;
+  std::streambuf* console = std::cout.rdbuf(gameConsole.rdbuf());
+  std::optional<hexlume::GameResult> played;
+  bool reproduced = false;
+  {
+    platform::headless::HeadlessPlatform app(ho);
+    hexlume::ReplayPlayback playback(app.platform(), *replay);
+    playback.runToEnd();
+    played = playback.result();
+    reproduced = playback.reproduced();
+  }
+  std::cout.rdbuf(console);
+  if (!reproduced) {
+    std::cerr << "hexlume: the replay did not come to its recorded result: recorded "
+              << resultLine(replay->mode, replay->result) << ", played "
+              << (played ? resultLine(replay->mode, *played) : std::string("no end")) << "\n";
+    return 3;
+  }
+  std::cout << resultLine(replay->mode, *played) << std::endl;
+  return 0;
+}
+
+int runWindowReplay(const Options& o) {
+  auto replay = loadReplay(o.replay);
+  if (!replay) return 2;
+  platform::sdl::SdlOptions so;
+  so.profile = replay->device;
+  so.renderPixelsPerUnit = replay->renderPixelsPerUnit;
+  // What the replayed game writes (its table entry, the tile counter) goes to a folder of its
+  // own, never to the player's records.
+  platform::TemporaryFolder documents("hexlume-replay");
+  so.documentsDir = documents.path().string();
+  so.fullscreen = o.fullscreen;
+  so.windowWidth = o.windowWidth;
+  so.windowHeight = o.windowHeight;
+  so.launchColour = hexlume::kBackgroundColour;
+  so.watchOnly = true;
+  platform::sdl::SdlApp app(so);
+  if (!app.ok()) return 1;
+  hexlume::ReplayWatcher watcher(app.platform(), *replay);
+  app.setFrameDriver([&watcher](double ms) { watcher.advanceTo(ms); });
+  // Escape ends the watching, P or Space pauses it; the game hears nothing of the window.
+  app.setKeyWatcher([&](int scancode) {
+    if (scancode == platform::scancode::escape || scancode == platform::scancode::acBack) app.requestQuit();
+    if (scancode == platform::scancode::letter('p') || scancode == platform::scancode::space) watcher.togglePause();
+  });
+  return app.run();
+}
+
 int runWindow(const Options& o) {
   platform::sdl::SdlOptions so;
   so.device = o.device;
@@ -219,7 +309,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::catchEndingSignals(o.headless ? platform::InterruptedCalls::fail : platform::InterruptedCalls::restart);
-  const int status = o.headless ? runHeadless(o) : runWindow(o);
+  const int status = !o.replay.empty() ? (o.headless ? runHeadlessReplay(o) : runWindowReplay(o))
+                     : o.headless      ? runHeadless(o)
+                                       : runWindow(o);
   // Everything is saved and cleaned up by now (the temporary documents folder too).
   if (int signal = platform::caughtEndingSignal()) platform::endBySignal(signal);
   return status;

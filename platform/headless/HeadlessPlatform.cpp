@@ -16,13 +16,13 @@
 namespace platform::headless {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
-  auto profile = findProfile(options.device);
+  auto profile = options.profile ? options.profile : findProfile(options.device);
   if (!profile) {
     std::cout << "WARNING: unknown device \"" << options.device << "\", using ipad" << std::endl;
     profile = findProfile("ipad");
   }
   // Screenshots never go below one pixel per unit, so that small phones stay readable.
-  double ppu = std::max(1.0, profile->pixelsPerUnit);
+  double ppu = options.renderPixelsPerUnit > 0 ? options.renderPixelsPerUnit : std::max(1.0, profile->pixelsPerUnit);
   width_ = static_cast<int>(std::lround(profile->visibleWidth * ppu));
   height_ = static_cast<int>(std::lround(profile->visibleHeight * ppu));
   if (options.rasteriser) rasteriser_ = options.rasteriser(width_, height_);

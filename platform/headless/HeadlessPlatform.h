@@ -26,6 +26,10 @@ struct HeadlessOptions {
   // Draws the frames. Without one nothing is drawn, screenshots are refused and texts are
   // measured roughly (MeasuringGraphics): enough to play a whole game.
   RasteriserFactory rasteriser{};
+  // A device as a replay names it, in place of the named one; texts measured at this density
+  // (0: the profile's, at least one pixel per unit).
+  std::optional<DeviceProfile> profile{};
+  double renderPixelsPerUnit = 0;
 };
 
 class HeadlessPlatform {

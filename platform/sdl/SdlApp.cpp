@@ -154,15 +154,18 @@ SdlApp::SdlApp(SdlOptions options) {
   config.assetRoot = defaultAssetRoot();
   config.documentsDir = documents;
   config.seed = options.seed;
-  config.renderPixelsPerUnit = std::max(outputPpu, profile.pixelsPerUnit);
+  config.renderPixelsPerUnit =
+      options.renderPixelsPerUnit > 0 ? options.renderPixelsPerUnit : std::max(outputPpu, profile.pixelsPerUnit);
   if (settings_.musicOn || settings_.soundOn)
     config.rememberedSoundSwitches = SoundSwitches{settings_.musicOn.value_or(true), settings_.soundOn.value_or(true)};
 
   PlatformServices services;
   services.audio = audio.get();
-  services.gameService = std::make_unique<DesktopGameService>();
+  watchOnly_ = options.watchOnly;
+  if (!watchOnly_) services.gameService = std::make_unique<DesktopGameService>();
   // Share pages open through the platform, which checks every address first.
-  services.posting = std::make_unique<DesktopPosting>([this](const std::string& url) { return platform_->openURL(url); });
+  if (!watchOnly_)
+    services.posting = std::make_unique<DesktopPosting>([this](const std::string& url) { return platform_->openURL(url); });
   services.openURL = [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     std::cout << "WARNING: could not open \"" << url << "\": " << SDL_GetError() << std::endl;
@@ -214,7 +217,8 @@ Point SdlApp::toContent(double windowX, double windowY) const {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   Point px{windowX * pw / std::max(ww, 1), windowY * ph / std::max(wh, 1)};
-  return platform_->contentToPixels(pw, ph).inverse().apply(px);
+  Point content = platform_->contentToPixels(pw, ph).inverse().apply(px);
+  return {onTouchGrid(content.x), onTouchGrid(content.y)};
 }
 
 void SdlApp::setSuspended(bool suspended) {
@@ -223,7 +227,35 @@ void SdlApp::setSuspended(bool suspended) {
   platform_->queueSystem(suspended ? SystemEvent::applicationSuspend : SystemEvent::applicationResume);
 }
 
+// Watching a replay, the window's own keys still work (fullscreen, closing it), the rest go to
+// the key watcher and nothing reaches the game.
+bool SdlApp::watchedOnly(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11) return false;
+      if (keyWatcher_ && !e.key.repeat) keyWatcher_(e.key.keysym.scancode);
+      return true;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return true;
+    case SDL_WINDOWEVENT:
+      // Suspending is the recorded game's, not the watcher's.
+      return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+             e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED;
+    default: return false;
+  }
+}
+
 void SdlApp::handle(const SDL_Event& e) {
+  if (watchOnly_ && watchedOnly(e)) {
+    if (e.type == SDL_WINDOWEVENT) redrawFrames_ = 2;
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       platform_->queueSystem(SystemEvent::applicationExit);
@@ -316,7 +348,10 @@ void SdlApp::handle(const SDL_Event& e) {
 void SdlApp::step(double nowMs) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
-  platform_->runFrame(nowMs);
+  if (frameDriver_)
+    frameDriver_(nowMs);
+  else
+    platform_->runFrame(nowMs);
   bool wantsText = platform_->native().wantsTextInput();
   if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
   int pw, ph;
@@ -405,7 +440,7 @@ void SdlApp::saveSettings() {
 
 int SdlApp::run() {
   if (!ok()) return 1;
-  platform_->queueSystem(SystemEvent::applicationStart);
+  if (!watchOnly_) platform_->queueSystem(SystemEvent::applicationStart);
   Uint64 start = SDL_GetPerformanceCounter();
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq; };

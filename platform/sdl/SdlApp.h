@@ -2,6 +2,7 @@
 // The desktop: a resizable, letter-boxed window, the accelerated renderer, mouse, touch and
 // keyboard input, F11 and Alt+Enter for fullscreen, focus and minimising as suspend and resume.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,11 @@ struct SdlOptions {
   // The window shows this colour from the moment it opens, before the game has built its first
   // frame (a launch screen in the game's background colour, not a black or empty window).
   std::optional<Color> launchColour;
+  // Texts measured at this density instead of the window's (a replay's, whose layout it shaped).
+  double renderPixelsPerUnit = 0;
+  // Watching a replay: the window's input never reaches the game (keys go to the key watcher),
+  // and the game has no game service and no posting of its own.
+  bool watchOnly = false;
 };
 
 class SdlApp {
@@ -52,6 +58,12 @@ class SdlApp {
   const SdlGamepads& gamepads() const { return pads_; }
   // Runs frames until the window closes or the game asks to exit; returns the exit status.
   int run();
+  // In place of the platform's frame at the real clock: the driver runs the frames due by then
+  // (a replay's recorded ones); the window draws what they left.
+  void setFrameDriver(std::function<void(double realMs)> driver) { frameDriver_ = std::move(driver); }
+  // Watching only: the keys pressed, by scancode.
+  void setKeyWatcher(std::function<void(int scancode)> watcher) { keyWatcher_ = std::move(watcher); }
+  void requestQuit() { quit_ = true; }
   // One frame: events, the platform's frame at the given time, drawing, presenting; a frame
   // that would look the same as the one on screen is skipped.
   void step(double nowMs);
@@ -69,6 +81,7 @@ class SdlApp {
 
  private:
   void handle(const SDL_Event& e);
+  bool watchedOnly(const SDL_Event& e);
   Point toContent(double windowX, double windowY) const;
   // Clears to black, clips to the visible area and draws the prepared frame.
   void draw(int outputWidth, int outputHeight);
@@ -92,6 +105,9 @@ class SdlApp {
   SdlGamepads pads_;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // what leaving fullscreen goes back to
   bool settingsChanged_ = false;
+  bool watchOnly_ = false;
+  std::function<void(double)> frameDriver_;
+  std::function<void(int)> keyWatcher_;
 };
 
 }  // namespace platform::sdl

@@ -14,7 +14,7 @@
 
 namespace hexlume {
 
-App::App(platform::Platform& platform)
+App::App(platform::Platform& platform, AppStart start)
     : platform_(platform),
       sound(platform, settings),
       files(platform.documentsDir()),
@@ -25,7 +25,8 @@ App::App(platform::Platform& platform)
       help(platform, device, sound),
       about(platform, device, sound),
       leaderboards(session, device, records, platform, files),
-      highscores(device, records, platform, files) {
+      highscores(device, records, platform, files),
+      replays(platform, settings, palette, highscores, files, playRandom) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
@@ -48,6 +49,12 @@ App::App(platform::Platform& platform)
   buildSounds();
   settings.difficulty = 3;
   registerScenes();
+  platform_.addSystemListener(life_([this](platform::SystemEvent e) { onSystemEvent(e); }));
+  platform_.setKeyListener(life_([this](platform::Key key) { return keyPressed(key); }));
+  if (start == AppStart::replay) {
+    logo->isVisible = false;
+    return;
+  }
 
   platform_.timer().performWithDelay(2000, life_([this] {
     platform_.transition().to(logo, {.alpha = 0.0}, {.time = 300, .delay = 1500, .easing = platform::Easing::outExpo,
@@ -57,9 +64,29 @@ App::App(platform::Platform& platform)
                                                      })});
     platform_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::fade);
   }));
+}
 
-  platform_.addSystemListener(life_([this](platform::SystemEvent e) { onSystemEvent(e); }));
-  platform_.setKeyListener(life_([this](platform::Key key) { return keyPressed(key); }));
+void App::loadGameRecord() {
+  records.gameFileName = "game19.dat";
+  Record defaults = defaultGameRecord();
+  files.createIfMissing(records.gameFileName, defaults);
+  records.game = files.load(records.gameFileName);
+  fillMissing(records.game, defaults);
+  cutStoredNames(records.game);
+}
+
+void App::playReplay(const Replay& replay) {
+  palette.playWith(replay.palette);
+  settings.shapeMarks = replay.shapeMarks;
+  settings.difficulty = replay.difficulty;
+  settings.musicOn = replay.musicOn;
+  settings.soundOn = replay.soundOn;
+  shareMenu.build();
+  loadGameRecord();
+  records.game["playerName"][0] = replay.playerName;
+  replays.playBack(replay);
+  const std::string scene = sceneOfMode(replay.mode);
+  platform_.atNextFrame(replay.startPhase, life_([this, scene] { platform_.composer().gotoScene(scene); }));
 }
 
 // Two copies on one folder would each write their own picture of the records over the other's:

@@ -21,18 +21,24 @@
 #include "state/GameFlags.h"
 #include "state/Session.h"
 #include "state/Settings.h"
+#include "platform/RandomNumbers.h"
+#include "replay/ReplayRecorder.h"
 
 namespace hexlume {
 
 // Behind everything the game draws; the window shows it from the moment it opens.
 inline const platform::Color kBackgroundColour = platform::Color::rgb255(240, 240, 230);
 
+// How the app begins: with the start-up and the main menu, or as the player of a replay, which
+// builds no start-up screen and enters the replayed game's scene itself.
+enum class AppStart { normal, replay };
+
 class App {
   // First, so that every module below can reach the platform while it is built.
   platform::Platform& platform_;
 
  public:
-  explicit App(platform::Platform& platform);
+  explicit App(platform::Platform& platform, AppStart start = AppStart::normal);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -53,6 +59,10 @@ class App {
   AboutPanel about;
   Leaderboards leaderboards;
   Highscores highscores;
+  // The game in play draws its random numbers here, never from the platform's generator that
+  // menus and sounds also draw from: a new game reseeds it, so its replay draws the same ones.
+  platform::RandomNumbers playRandom;
+  ReplayRecorder replays;
 
   // Behind every scene for the whole run; a scene may swap the image (Versus does).
   std::shared_ptr<platform::Rect> backgroundColour;
@@ -68,6 +78,11 @@ class App {
   // Another copy of the game owns the documents folder: this one only says so and ends (exit
   // status 1), its records untouched.
   bool isSecondCopy() const { return secondCopy_; }
+  // "game19.dat" into AppState.game, created with the defaults when there is none.
+  void loadGameRecord();
+  // Plays the replay in this app: its settings, then its mode's scene entered in the step of
+  // the next frame in which the recorded game started. The app must have begun as a replay's.
+  void playReplay(const Replay& replay);
 
  private:
   void buildSounds();

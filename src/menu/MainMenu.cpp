@@ -67,12 +67,7 @@ MainMenu::MainMenu(App& app) : app_(app), p_(app.platform()) { firstLoad(); }
 void MainMenu::firstLoad() {
   app_.palette.load();
   app_.shareMenu.build();
-  app_.records.gameFileName = "game19.dat";
-  Record defaults = defaultGameRecord();
-  app_.files.createIfMissing(app_.records.gameFileName, defaults);
-  app_.records.game = app_.files.load(app_.records.gameFileName);
-  fillMissing(app_.records.game, defaults);
-  cutStoredNames(app_.records.game);
+  app_.loadGameRecord();
   if (app_.session.loggedIn.value_or(false)) {
     // The alias becomes a name the way a typed one does: 12 bytes of whole characters, in
     // capitals, without the record file's separators.

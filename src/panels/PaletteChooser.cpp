@@ -1,5 +1,7 @@
 #include "panels/PaletteChooser.h"
 
+#include <algorithm>
+
 #include "ui/Labels.h"
 
 #include <cmath>
@@ -127,6 +129,15 @@ void PaletteChooser::load() {
   }
   paintSwatches();
   markChosenRow();
+}
+
+void PaletteChooser::playWith(const std::vector<Rgb>& colours) {
+  loaded_ = true;
+  chosen_ = 1;
+  std::vector<Rgb> table = defaultColors(1);
+  for (std::size_t c = 0; c < table.size() && c < colours.size(); ++c)
+    for (int k = 0; k < 3; ++k) table[c][k] = std::clamp(colours[c][k], 0, 255);
+  tables_[0] = std::move(table);
 }
 
 void PaletteChooser::setShapeMarks(bool on) {

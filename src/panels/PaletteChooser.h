@@ -37,6 +37,9 @@ class PaletteChooser {
   // and builds the palettes and the chosen number from it. A damaged file gives the defaults
   // for whatever it lacks. Reads once per run; later calls keep what was read.
   void load();
+  // A replay's colours in place of the file: palette 1 becomes them (each channel 0..255, six
+  // colours; the defaults fill what they lack) and is the one in use. Nothing is saved.
+  void playWith(const std::vector<Rgb>& colours);
 
   // The panel, above every scene: built hidden, shown in front, hidden, removed.
   void initPop();

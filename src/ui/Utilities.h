@@ -12,6 +12,7 @@
 
 #include "platform/DisplayObject.h"
 #include "platform/Platform.h"
+#include "platform/RandomNumbers.h"
 #include "platform/Types.h"
 
 namespace hexlume {
@@ -21,11 +22,11 @@ namespace hexlume {
 bool hitTestCircle(const std::optional<platform::Point>& a, const std::optional<platform::Point>& b,
                    double radius = 30, double xOffset = 0, double yOffset = 0);
 
-// Fisher-Yates from the back with the platform's seeded generator, so a seed replays a game.
+// Fisher-Yates from the back with the game's seeded generator, so a seed replays a game.
 template <class T>
-std::vector<T>& tableShuffle(std::vector<T>& list, platform::Platform& platform) {
+std::vector<T>& tableShuffle(std::vector<T>& list, platform::RandomNumbers& random) {
   for (std::size_t i = list.size(); i >= 2; --i) {
-    auto j = static_cast<std::size_t>(platform.random(static_cast<int>(i)));
+    auto j = static_cast<std::size_t>(random.draw(static_cast<int>(i)));
     std::swap(list[i - 1], list[j - 1]);
   }
   return list;

@@ -44,8 +44,7 @@ TEST(HitTestCircle, HitsStrictlyInsideTheCircle) {
 }
 
 struct ShuffleTest : ::testing::Test {
-  platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"ipad", 11, "", HEXLUME_ASSET_DIR})};
-  platform::Platform& p = app.platform();
+  platform::RandomNumbers p{11};
 };
 
 TEST_F(ShuffleTest, EveryOrderOfThreeIsEquallyLikely) {

@@ -21,6 +21,10 @@ constexpr double kShortestInterval = 300;
 }  // namespace
 
 void ArcadeGame::startNewGame() {
+  app_.replays.gameStarted(GameMode::arcade, s_.targetColour);
+  // What is left of the last game's board goes at once: its tiles, still shrinking away, would
+  // take colours (and random numbers) in the new game, which its replay could not repeat.
+  board_->removeTilesNow();
   ++gameNumber_;
   forgetFinishedGame();
   app_.sound.playGameMusic();
@@ -91,7 +95,7 @@ void ArcadeGame::startLevel() {
 // Any colour but the tile's own: the one after it comes up twice as often as each other one.
 void ArcadeGame::recolour(Tile& tile) {
   const int n = static_cast<int>(kArcadePalette.size());
-  int c = p_.random(n);
+  int c = app_.playRandom.draw(n);
   if (c == tile.targetColour) c = c % n + 1;
   tile.targetColour = c;
   board_->tint(tile, colour(c));
@@ -120,7 +124,7 @@ void ArcadeGame::changeColour() {
     if (!tile) continue;
     board_->setAnimation(*tile, "normal");
     if (tile->isChanging) {
-      if (p_.random(100) > threshold && !tile->isCollected && attemptOpen) {
+      if (app_.playRandom.draw(100) > threshold && !tile->isCollected && attemptOpen) {
         attemptOpen = false;
         powerupAttempt(*tile);  // placed or refused, the tile is not recoloured this tick
         continue;

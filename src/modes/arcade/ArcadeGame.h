@@ -99,6 +99,7 @@ class ArcadeGame : public OneBoardGame {
   double beatInterval() const override { return s_.interval; }
   const char* tableKey() const override { return "highscores2"; }
   void continueAfterGameOver() override;
+  int levelReached() const override { return 1; }  // one endless level
 
   std::shared_ptr<ColourMarks> marks_;  // on the tiles and the target cube
   ArcadeState s_;

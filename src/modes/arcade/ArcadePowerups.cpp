@@ -16,10 +16,10 @@ namespace hexlume {
 using platform::Easing;
 
 void ArcadeGame::powerupAttempt(Tile& tile) {
-  const int kind = p_.random(4);
+  const int kind = app_.playRandom.draw(4);
   // A one-up only when a heart is lost, and then half the time; a bomb needs neighbours all
   // round, so never on the tiles at the ends of the rows.
-  if (kind == 1 && (s_.misses <= 0 || p_.random(2) != 1)) return;
+  if (kind == 1 && (s_.misses <= 0 || app_.playRandom.draw(2) != 1)) return;
   if (kind == 2 && !isInnerTile(tile.tileNumber)) return;
   tile.targetColour = 100 + kind;
   board_->tint(tile, colour(s_.targetColour));

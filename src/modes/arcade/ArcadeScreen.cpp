@@ -97,7 +97,7 @@ void ArcadeGame::buildScreen() {
 
   ui_.centreZone = buildCentreZone(p_, g, sheet_);
 
-  board_ = std::make_unique<Board>(p_, app_.sound, *view, arcadeBoardConfig(app_.device, m));
+  board_ = std::make_unique<Board>(p_, app_.playRandom, app_.sound, *view, arcadeBoardConfig(app_.device, m));
   marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },

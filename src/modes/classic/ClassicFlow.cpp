@@ -16,6 +16,10 @@ namespace hexlume {
 using platform::Easing;
 
 void ClassicGame::startNewGame() {
+  app_.replays.gameStarted(GameMode::classic, s_.targetColour);
+  // What is left of the last game's board goes at once: its tiles, still shrinking away, would
+  // take colours (and random numbers) in the new game, which its replay could not repeat.
+  board_->removeTilesNow();
   ++gameNumber_;
   forgetFinishedGame();
   palette_ = app_.palette.chosenColors();  // a palette picked meanwhile plays from this game on
@@ -110,9 +114,9 @@ void ClassicGame::changeColour() {
     if (tile->isChanging) {
       board_->setAnimation(*tile, "normal");
       if (powerupTest(*tile, powerupTaken)) continue;
-      int next = p_.random(n);
+      int next = app_.playRandom.draw(n);
       if (next == tile->targetColour) next = next % n + 1;
-      if (s_.collected >= 12 && s_.collected <= 15 && p_.random(10) > 6) next = s_.targetColour;
+      if (s_.collected >= 12 && s_.collected <= 15 && app_.playRandom.draw(10) > 6) next = s_.targetColour;
       tile->targetColour = next;
       board_->tint(*tile, colour(next));
     } else {

@@ -84,6 +84,7 @@ class ClassicGame : public OneBoardGame {
   double beatInterval() const override { return s_.interval; }
   const char* tableKey() const override { return "highscores"; }
   void continueAfterGameOver() override;
+  int levelReached() const override { return s_.levelNumber; }
   void sharePressed() override;
   std::string editionWord() const;
   void buildTargetDisplay();

@@ -17,11 +17,11 @@ using platform::Easing;
 
 bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
   if (takenThisTick) return false;
-  const int r = p_.random(100);
+  const int r = app_.playRandom.draw(100);
   const int threshold = std::max(95, 100 - static_cast<int>(std::floor(s_.levelNumber * 0.5 + 0.5)));
   if (r <= threshold || s_.collected < 1 || s_.collected > 14) return false;
   takenThisTick = true;
-  const int kind = p_.random(4);
+  const int kind = app_.playRandom.draw(4);
   // A bomb needs room to hold neighbours: inner tiles only, and only early in the level.
   if (kind == 2 && (s_.collected > 6 || !isInnerTile(tile.tileNumber))) return true;
   tile.targetColour = 100 + kind;

@@ -68,7 +68,7 @@ void ClassicGame::buildScreen() {
 
   ui_.centreZone = buildCentreZone(p_, g, sheet_);
 
-  board_ = std::make_unique<Board>(p_, app_.sound, *view, classicBoardConfig(app_.device));
+  board_ = std::make_unique<Board>(p_, app_.playRandom, app_.sound, *view, classicBoardConfig(app_.device));
   marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },

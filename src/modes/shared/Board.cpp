@@ -83,8 +83,9 @@ BoardConfig classicBoardConfig(const DeviceLayout& device) {
   return c;
 }
 
-Board::Board(platform::Platform& platform, SoundPlayer& sound, platform::Group& parent, BoardConfig config)
-    : platform_(platform), sound_(sound), config_(std::move(config)), sheet_(sprites::loadSheet(platform)) {
+Board::Board(platform::Platform& platform, platform::RandomNumbers& random, SoundPlayer& sound, platform::Group& parent,
+             BoardConfig config)
+    : platform_(platform), random_(random), sound_(sound), config_(std::move(config)), sheet_(sprites::loadSheet(platform)) {
   group_ = platform_.display().newGroup(&parent);
   group_->name = "board";
 }
@@ -120,7 +121,7 @@ std::shared_ptr<Tile> Board::newTile(int tileNumber, const TapHandler& onTap) {
   tile->isChanging = true;
   tile->isCollected = false;
   tile->tileNumber = tileNumber;
-  tile->targetColour = config_.tilesStartColoured ? platform_.random(config_.paletteSize) : 0;
+  tile->targetColour = config_.tilesStartColoured ? random_.draw(config_.paletteSize) : 0;
   tile->object->setFillColor(0, 0, 0, 30);
   tile->object->alpha = 0;
   tile->object->xScale = tile->object->yScale = config_.tilesGrow ? 0.001 : config_.tileScale;
@@ -128,7 +129,7 @@ std::shared_ptr<Tile> Board::newTile(int tileNumber, const TapHandler& onTap) {
   if (config_.tilesGrow) grow.xScale = grow.yScale = config_.tileScale;
   platform_.transition().to(tile->object, grow,
                             {.time = config_.growTime,
-                             .delay = double(500 + platform_.random(500)),
+                             .delay = double(500 + random_.draw(500)),
                              .easing = platform::Easing::outBounce});
   std::weak_ptr<Tile> weak = tile;
   tile->tapFunction = [weak, onTap](const platform::TouchEvent& e) {
@@ -165,7 +166,7 @@ void Board::buildBackground() {
       block->alpha = 0.3;
       block->xScale = block->yScale = 0.1;
       platform_.transition().to(block, {.xScale = config_.blockScale, .yScale = config_.blockScale},
-                                {.time = 200, .delay = double(platform_.random(500)),
+                                {.time = 200, .delay = double(random_.draw(500)),
                                  .easing = platform::Easing::outBounce});
       bgBlocks_.push_back(block);
       if (config_.hideEdgeBlocks && edge) {
@@ -174,20 +175,20 @@ void Board::buildBackground() {
       }
       if (!behindTiles) continue;
       scatterSmallBlocks(c);
-      if (platform_.random(10) > 6) block->toFront();
+      if (random_.draw(10) > 6) block->toFront();
     }
   }
 }
 
 void Board::scatterSmallBlocks(platform::Point centre) {
-  const auto& pattern = smallBlockPattern(platform_.random(6));
+  const auto& pattern = smallBlockPattern(random_.draw(6));
   for (platform::Point offset : pattern) {
     auto small = sprites::frameImage(platform_, group_.get(), sheet_, "wuerfel", 75, 86.6);
     small->name = "bgBlockSmall";
     small->x = centre.x + offset.x;
     small->y = centre.y + offset.y;
     small->blendMode = platform::BlendMode::screen;
-    small->alpha = 0.4 + platform_.random(30) / 400.0;
+    small->alpha = 0.4 + random_.draw(30) / 400.0;
     if (config_.smallBlocksFadeIn) {
       double alpha = small->alpha;
       small->alpha = 0;
@@ -205,7 +206,7 @@ void Board::removeAllBlocks(double ms) {
     std::weak_ptr<Tile> weak = tile;
     platform_.transition().to(tile->object, {.xScale = 0.01, .yScale = 0.01, .alpha = 0.1},
                               {.time = ms,
-                               .delay = double(platform_.random(500)),
+                               .delay = double(random_.draw(500)),
                                .easing = config_.removeEasing,
                                .onComplete = life_([this, weak] {
                                  auto t = weak.lock();
@@ -273,6 +274,25 @@ void Board::removePowerupIcons() { cleanTable(icons_); }
 std::shared_ptr<Tile> Board::tile(int tileNumber) const {
   if (tileNumber < 1 || tileNumber > kTileCount) return nullptr;
   return current_[tileNumber].lock();
+}
+
+std::uint32_t Board::digest(std::uint32_t seed) const {
+  // FNV-1a over the values that decide play; positions and animations are left out.
+  std::uint32_t h = seed;
+  auto mix = [&h](long long v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<std::uint8_t>(v >> (8 * i));
+      h *= 16777619u;
+    }
+  };
+  for (const auto& t : tiles_) {
+    mix(t->tileNumber);
+    mix(t->targetColour);
+    mix((t->isChanging ? 1 : 0) | (t->isCollected ? 2 : 0) | (t->isBlocked ? 4 : 0) | (t->coloured ? 8 : 0));
+    mix(t->holdCounter);
+    mix(t->blockCounter);
+  }
+  return h;
 }
 
 }  // namespace hexlume

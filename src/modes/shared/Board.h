@@ -3,6 +3,7 @@
 // the neighbour table, the tile record, the build with its background blocks, the removal and
 // the tap test. The numbers that differ between modes come in through BoardConfig.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "services/SoundPlayer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
+#include "platform/RandomNumbers.h"
 
 namespace hexlume {
 
@@ -75,8 +77,10 @@ class Board {
  public:
   using TapHandler = std::function<void(Tile&, const platform::TouchEvent&)>;
 
-  // The board group is created once, inside parent, and reused for every level.
-  Board(platform::Platform& platform, SoundPlayer& sound, platform::Group& parent, BoardConfig config);
+  // The board group is created once, inside parent, and reused for every level. Everything
+  // random about it (colours, the order and delays of its animations) comes from random.
+  Board(platform::Platform& platform, platform::RandomNumbers& random, SoundPlayer& sound, platform::Group& parent,
+        BoardConfig config);
 
   // Background blocks and 16 new tiles growing in; the tiles call onTap for every touch phase
   // that reaches them and never claim the touch.
@@ -113,6 +117,9 @@ class Board {
   const std::vector<std::shared_ptr<platform::Image>>& powerupIcons() const { return icons_; }
   const BoardConfig& config() const { return config_; }
   const std::shared_ptr<const platform::ImageSheet>& sheet() const { return sheet_; }
+  // A digest of every tile's state, so that two plays of one game can be told apart by their
+  // final boards.
+  std::uint32_t digest(std::uint32_t seed = 2166136261u) const;
 
  private:
   void buildBackground();
@@ -120,6 +127,7 @@ class Board {
   std::shared_ptr<Tile> newTile(int tileNumber, const TapHandler& onTap);
 
   platform::Platform& platform_;
+  platform::RandomNumbers& random_;
   SoundPlayer& sound_;
   BoardConfig config_;
   std::shared_ptr<const platform::ImageSheet> sheet_;

@@ -93,7 +93,7 @@ void OneBoardGame::showNewColour() {
   ui.targetOutline->alpha = 0;
   const int n = static_cast<int>(palette_.size());
   int previous = s.targetColour;
-  int next = p_.random(n);
+  int next = app_.playRandom.draw(n);
   if (next == previous) next = next % n + 1;
   s.targetColour = next;
   targetDisplayShowColour(p_, {ui.targetDisplay, ui.targetCube, ui.targetOutline, ui.ghostCubes, ui.levelFrame},
@@ -115,7 +115,8 @@ bool OneBoardGame::leaveForMenu() {
   board_->removeBGBlocks();
   if (!play().finishedPlace) {
     settleScore();
-    app_.highscores.recordScore(tableKey(), play().score);
+    const int place = app_.highscores.recordScore(tableKey(), play().score);
+    endReplay(place);
   }
   forgetFinishedGame();
   parts().targetDisplay->isVisible = false;
@@ -134,6 +135,12 @@ void OneBoardGame::settleScore() {
 void OneBoardGame::enterFinishedGame() {
   settleScore();
   play().finishedPlace = app_.highscores.recordFinishedGame(tableKey(), play().score);
+  endReplay(play().finishedPlace);
+}
+
+void OneBoardGame::endReplay(int place) {
+  app_.replays.gameEnded({.score = play().score, .level = levelReached(), .finalBoard = board_->digest()}, tableKey(),
+                         place);
 }
 
 void OneBoardGame::forgetFinishedGame() {

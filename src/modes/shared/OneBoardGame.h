@@ -84,6 +84,7 @@ class OneBoardGame : public platform::Scene {
   // The record key of the mode's highscore table.
   virtual const char* tableKey() const = 0;
   virtual void continueAfterGameOver() = 0;
+  virtual int levelReached() const = 0;
   virtual void sharePressed() = 0;
 
   // Beside the score: the game-over rank, best score and share button; and the name entry.
@@ -122,6 +123,8 @@ class OneBoardGame : public platform::Scene {
   void enterFinishedGame();
   // A new game: the last one's entry keeps its name.
   void forgetFinishedGame();
+  // The game's replay ends with its score's entry at the place it took in the table.
+  void endReplay(int place);
   // The scene goes: the pause button, the touch zones and the per-frame listener let go.
   void dropScreenListeners();
 

@@ -48,7 +48,7 @@ void VersusGame::unpauseTimers() { colorTimer_.resume(); }
 void VersusGame::cancelTimers() { colorTimer_.cancel(); }
 
 int VersusGame::drawColour(int avoid) {
-  int c = p_.random(kPaletteSize);
+  int c = app_.playRandom.draw(kPaletteSize);
   if (c == avoid) c = c % kPaletteSize + 1;
   return c;
 }
@@ -66,7 +66,7 @@ void VersusGame::changeColour() {
   for (int n = 1; n <= kTileCount; ++n) {
     auto t1 = b1.tile(n), t2 = b2.tile(n);
     if (!t1 || !t2) continue;
-    const int r = p_.random(100);
+    const int r = app_.playRandom.draw(100);
     auto free = [](const Tile& t) { return t.targetColour < 100 && t.isChanging && !t.isBlocked; };
     const bool bothPlaying = s_.collected[1] >= 1 && s_.collected[1] <= 15 && s_.collected[2] >= 1 &&
                              s_.collected[2] <= 15;
@@ -76,7 +76,7 @@ void VersusGame::changeColour() {
       continue;
     }
     int c = drawColour(t1->targetColour);
-    const int chance = p_.random(10);
+    const int chance = app_.playRandom.draw(10);
     // Close to the end of a level the target colour comes round more often.
     if (left1 <= 6 || left2 <= 6) c = chance >= 8 ? s_.targetColour : drawColour(t1->targetColour);
     if (left1 <= 3 || left2 <= 3) c = chance >= 5 ? s_.targetColour : drawColour(t1->targetColour);
@@ -263,7 +263,7 @@ void VersusGame::firePowerup(int p, int tileNumber) {
   flying_.push_back(flyer);
   // It shows the target colour all the way, and so its mark.
   marks_->follow(flyer, [this]() -> std::optional<int> { return s_.targetColour; }, ColourMarks::markName(flyer->name));
-  const int t = tableShuffle(candidates, p_).front();
+  const int t = tableShuffle(candidates, app_.playRandom).front();
   --s_.collected[q];
   flyer->rotation = q == 1 ? -90 : 90;
   app_.sound.play("clearBoard");

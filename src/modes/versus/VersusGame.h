@@ -110,6 +110,8 @@ class VersusGame : public platform::Scene {
   void setPrompts(const std::string& text);
   void readyTouched(int p);
   void matchEnd(int winner);
+  // What the match came to: the winner (0: none yet) and the levels won so far.
+  GameResult matchResult(int winner) const;
   void restartTouched();
   void celebrate(int winner);
   void removeCelebration();

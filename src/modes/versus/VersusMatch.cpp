@@ -15,6 +15,13 @@ namespace hexlume {
 using platform::Easing;
 
 void VersusGame::startNewGame() {
+  // A match starts with no level won; a level after the first goes on with the same match.
+  if (s_.wins[1] == 0 && s_.wins[2] == 0) {
+    app_.replays.gameStarted(GameMode::versus, s_.targetColour);
+    // What is left of the last match's boards goes at once: its tiles, still shrinking away,
+    // would take colours (and random numbers) in the new match, which its replay could not repeat.
+    for (int p = 1; p <= 2; ++p) players_[p].board->removeTilesNow();
+  }
   // Whatever the last level had scheduled belongs to it: a board build, the beat, a "G O".
   buildTimer_.cancel();
   cancelTimers();
@@ -38,7 +45,7 @@ void VersusGame::newLevel() {
 void VersusGame::showNewColour() {
   ++round_;
   const int previous = s_.targetColour;
-  int next = p_.random(kPaletteSize);
+  int next = app_.playRandom.draw(kPaletteSize);
   if (next == previous) next = next % kPaletteSize + 1;
   s_.targetColour = next;
   const Rgb c = colour(next);
@@ -138,7 +145,7 @@ void VersusGame::startLevel() {
   for (std::size_t i = 0; i < vsBackground_.size(); ++i) {
     if (i == 3) continue;
     tr.to(vsBackground_[i], {.alpha = 0},
-          {.time = 500, .delay = double(9 + p_.random(91)), .easing = Easing::outExpo});
+          {.time = 500, .delay = double(9 + app_.playRandom.draw(91)), .easing = Easing::outExpo});
   }
   for (int p = 1; p <= 2; ++p) players_[p].prompt->isVisible = players_[p].startZone->isVisible = false;
   showBoards();
@@ -174,6 +181,7 @@ void VersusGame::checkMatchOver(int winner) {
 }
 
 void VersusGame::matchEnd(int winner) {
+  app_.replays.gameEnded(matchResult(winner));
   celebrate(winner);
   s_.matchOver = true;
   setPrompts("T A P  T O  R E S T A R T");
@@ -188,6 +196,12 @@ void VersusGame::matchEnd(int winner) {
       return true;
     }));
   }
+}
+
+GameResult VersusGame::matchResult(int winner) const {
+  std::uint32_t boards = players_[1].board->digest();
+  boards = players_[2].board->digest(boards);
+  return {.score = winner, .level = s_.wins[1] + s_.wins[2], .finalBoard = boards};
 }
 
 void VersusGame::showResults(int winner) {
@@ -262,7 +276,7 @@ void VersusGame::celebrate(int winner) {
   removeCelebration();
   const Rgb target = colour(s_.targetColour);
   const int h = rgb2hsb(target[0], target[1], target[2]).h;
-  const int k = 1 + p_.random(5);
+  const int k = 1 + app_.playRandom.draw(5);
   const bool android = app_.device.deviceClass == DeviceClass::Android;
   celebration_ = p_.display().newGroup(view.get());
   celebration_->name = "celebration";
@@ -282,13 +296,13 @@ void VersusGame::celebrate(int winner) {
       grow.onComplete = life_([this, cube] {
         auto group = celebration_;
         if (!group || cube->removed()) return;
-        for (platform::Point offset : smallBlockPattern(p_.random(6))) {
+        for (platform::Point offset : smallBlockPattern(app_.playRandom.draw(6))) {
           auto small = sprites::frameImage(p_, group.get(), sheet_, "wuerfel", 75, 86.6);
           small->name = "celebrationBlock";
           small->x = cube->x + offset.x, small->y = cube->y + offset.y;
           small->blendMode = platform::BlendMode::add;
           small->alpha = 0;
-          p_.transition().to(small, {.alpha = 0.2 + p_.random(20) / 800.0},
+          p_.transition().to(small, {.alpha = 0.2 + app_.playRandom.draw(20) / 800.0},
                              {.time = 400, .easing = Easing::outBounce});
         }
       });
@@ -379,6 +393,7 @@ void VersusGame::unpauseGame() {
 void VersusGame::exitToMenu() {
   if (leaving_) return;
   leaving_ = true;
+  app_.replays.gameEnded(matchResult(0));  // a match left undecided; nothing after its end
   ++round_;
   if (s_.paused) {
     // The back key while the menu is open: the menu goes with the scene.

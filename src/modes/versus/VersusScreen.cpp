@@ -128,7 +128,7 @@ void VersusGame::buildPlayer(int p) {
   pl.group->x = at.x, pl.group->y = at.y;
   platform::Group* g = pl.group.get();
 
-  pl.board = std::make_unique<Board>(p_, app_.sound, *g, versusBoardConfig(app_.device, p));
+  pl.board = std::make_unique<Board>(p_, app_.playRandom, app_.sound, *g, versusBoardConfig(app_.device, p));
   pl.board->group()->name = id + "Board";
   pl.board->markTiles(marks_);
 

@@ -27,11 +27,12 @@ struct BoardOn {
       catalogue[key] = app.platform().audio().loadSound(app.platform().resources().pathOf(file));
     sound.setCatalogue(std::move(catalogue));
     scene = app.platform().display().newGroup(&app.platform().stage());
-    board = std::make_unique<Board>(app.platform(), sound, *scene, classicBoardConfig(layout));
+    board = std::make_unique<Board>(app.platform(), random, sound, *scene, classicBoardConfig(layout));
   }
   platform::headless::HeadlessPlatform app;
   DeviceLayout layout;
   Settings settings;
+  platform::RandomNumbers random{3};
   SoundPlayer sound;
   std::shared_ptr<platform::Group> scene;
   std::unique_ptr<Board> board;

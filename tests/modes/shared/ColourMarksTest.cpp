@@ -110,8 +110,13 @@ TEST(ColourMarks, ClassicTilesAndTargetCubeCarryTheMarkOfTheirColourTickAfterTic
       g.app.advance(g.state().interval / 3);
       checked += expectMarksMatch(g.app, g.scene->board(), 6);
       // now and then a tile is collected: its mark shrinks and fades with it
-      if (step % 4 == 1 && !g.tilesShowing(g.target()).empty()) {
-        auto tile = g.tilesShowing(g.target()).front();
+      // (a power-up in the target's tint carries no mark: it is not one of these)
+      std::vector<std::shared_ptr<platform::DisplayObject>> colourTiles;
+      for (auto& o : g.tilesShowing(g.target()))
+        for (auto& t : g.scene->board().tiles())
+          if (t->object == o && t->targetColour <= 100) colourTiles.push_back(o);
+      if (step % 4 == 1 && !colourTiles.empty()) {
+        auto tile = colourTiles.front();
         g.tap(*tile);
         g.app.advance(60);
         auto mark = markOf(g.app, tile->name);

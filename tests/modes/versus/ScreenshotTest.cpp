@@ -16,9 +16,26 @@ void shoot(const std::string& device) {
   g.app.advance(300);
   ASSERT_TRUE(g.app.screenshot(path("level")));
 
-  ASSERT_TRUE(g.waitFor([&] { return !g.scene->catapults().empty(); }, 30000));
+  // A catapult of the left player that can fly: its tile's mirror still plays and the right
+  // player has a collected tile for it to bring back.
+  int catapultTile = 0;
+  auto flyable = [&] {
+    for (const auto& c : g.scene->catapults()) {
+      if (c.fromPlayer != 1) continue;
+      const auto& mirror = g.tileRecord(2, c.tileNumber);
+      bool collected = false;
+      for (int n = 1; n <= 16; ++n) collected = collected || g.tileRecord(2, n).isCollected;
+      if (mirror.isChanging && !mirror.isCollected && !mirror.isBlocked && collected) return catapultTile = c.tileNumber;
+    }
+    return 0;
+  };
+  // (the left player's taps may have taken back what the right one had collected)
+  if (g.state().collected[2] == 0) {
+    ASSERT_TRUE(g.collectOne(2, false));
+  }
+  ASSERT_TRUE(g.waitFor([&] { return flyable() != 0; }, 30000));
   ASSERT_TRUE(g.app.screenshot(path("catapult")));
-  g.tap(*g.tileRecord(1, g.scene->catapults().front().tileNumber).object);
+  g.tap(*g.tileRecord(1, catapultTile).object);
   g.app.advance(250);
   ASSERT_TRUE(g.shown("flyingTile"));
   ASSERT_TRUE(g.app.screenshot(path("catapult-flight")));
