@@ -25,6 +25,9 @@ fi
 section "headless dump against node count"
 "$bench/bench_dump" --benchmark_min_time="$(pick 0.05 0.5)"
 
+section "replay speed: a ten-minute Arcade game played again headless, as the game service checks it (goal: 600x real time)"
+"$bench/bench_replay" --benchmark_min_time="$(pick 0.1 2)"
+
 section "headless memory over virtual hours of play"
 "$bench/bench_memory" "$(pick 1 10)"
 

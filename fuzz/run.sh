@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target of the fuzz preset for a while on its seeds and dictionary:
 #   fuzz/run.sh TARGET SECONDS [JOBS]      (TARGET: record_file, record_reader, palette_file, script,
-#                                           share_address)
+#                                           share_address, replay_file)
 # Seeds: fuzz/corpus/TARGET and fuzz/regressions/TARGET. New inputs it finds go to
 # build/fuzz/corpus/TARGET (kept between runs), findings to build/fuzz/findings/, the fuzzer's
 # output to build/fuzz/TARGET.log (FUZZ_OUT moves all three elsewhere). Prints one line: the target, its executions and whether it found anything.

@@ -33,7 +33,7 @@ step() {  # runs one part, keeps its lines for the summary
 }
 started=$(date +%s)
 step bash fuzz/run.sh record_reader "$READER_SECONDS" "$FUZZ_JOBS"
-for target in record_file palette_file script share_address; do
+for target in record_file palette_file script share_address replay_file; do
   step bash fuzz/run.sh "$target" "$FUZZ_SECONDS" "$FUZZ_JOBS"
 done
 step python3 tools/reliability/kill_during_save.py build/default/hexlume --kills "$KILLS" --seed "$SEED"
