@@ -91,7 +91,8 @@ void ReplayTenMinuteGame(benchmark::State& state) {
 BENCHMARK(ReplayTenMinuteGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  std::freopen("/dev/null", "w", stdout);  // the game's console lines; the report goes to stderr
+  // The game's console lines go nowhere; the report goes to stderr.
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::ConsoleReporter reporter;
   reporter.SetOutputStream(&std::cerr);
