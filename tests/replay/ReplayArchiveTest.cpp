@@ -96,7 +96,7 @@ TEST(ArchiveOfTheGame, TheEntryAGameMadeKeepsThatGame) {
   g.app.advance(100);
   auto last = g.lastReplay();
   ASSERT_TRUE(last);
-  const auto& table = g.game->state.game["highscores"];
+  const auto& table = g.game->records.game["highscores"];
   int found = 0;
   for (int k = 1; k <= 10; ++k)
     if (table[static_cast<std::size_t>(2 * k - 1)].count() == last->result.score) found = k;
