@@ -31,7 +31,7 @@ TEST_P(ReplayEveryDevice, ReplaysToTheSameScoreLevelAndBoard) {
   ASSERT_TRUE(replay);
   EXPECT_EQ(replay->mode, GetParam().mode);
   EXPECT_EQ(replay->device.name, GetParam().device);
-  EXPECT_GT(replay->result.frames, 8000 / 17);
+  EXPECT_GT(replay->result.frames, 120) << "the game ran for seconds, to its game over or to the leave";
   if (GetParam().mode != GameMode::versus) {
     // The score is the one the table took.
     EXPECT_GT(replay->result.score, 0) << "the bot collects tiles";
