@@ -3,10 +3,13 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <streambuf>
 #include <thread>
 
 #include "AdminCommand.h"
 #include "ApiServer.h"
+#include "ReplayVerifier.h"
+#include "VerificationWorkers.h"
 #include "ServerOptions.h"
 
 using namespace hexlume::server;
@@ -14,6 +17,10 @@ using namespace hexlume::server;
 namespace {
 
 ApiServer* runningServer = nullptr;
+// Two games played at once at some 1500 times real time keep up with far more scores than a
+// board gets; a score beyond a full queue stays unverified rather than wait.
+constexpr int kVerifierThreads = 2;
+constexpr std::size_t kVerificationQueue = 256;
 
 void stopOnSignal(int) {
   // httplib's stop() only flips a flag and shuts the listening socket down.
@@ -27,7 +34,15 @@ int serve(const ServerOptions& o, Storage& storage) {
   settings.threads = o.threads;
   settings.webDir = o.webDir;
   settings.trustProxy = o.trustProxy;
-  ApiServer server(storage, nullptr, settings);
+  // Scores that come with a replay are checked by playing it, on threads beside the answers.
+  // The game talks on its console as it plays; here nobody reads it.
+  static struct : std::streambuf {
+    int overflow(int c) override { return c; }
+  } quiet;
+  std::cout.rdbuf(&quiet);
+  ReplayVerifier verifier;
+  VerificationWorkers verification(storage, verifier, kVerifierThreads, kVerificationQueue);
+  ApiServer server(storage, &verification, settings);
   int port = server.bind(o.host, o.port);
   if (port < 0) {
     std::cerr << "hexlume-server: cannot listen on " << o.host << ":" << o.port << "\n";
