@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/NativeUI.h"
+
 namespace platform {
 
 namespace {
@@ -30,7 +32,7 @@ bool fitsTape(const Input& in) {
              std::abs(in.y) <= TapeLimits::kMaxCoordinate;
     case Input::keyDownInput:
     case Input::keyUpInput: return in.scancode >= 0 && in.scancode <= TapeLimits::kMaxScancode;
-    case Input::textInput: return !in.text.empty() && in.text.size() <= TapeLimits::kMaxText;
+    case Input::textInput: return !in.text.empty() && in.text.size() <= TapeLimits::kMaxText && isValidUtf8(in.text);
     case Input::padInput: return in.player >= 1 && in.player <= TapeLimits::kMaxPlayer;
     default: return true;
   }
@@ -238,7 +240,7 @@ bool InputTapeReader::readInput(Input& input) {
     case textTag:
       input.kind = Input::textInput;
       input.text = in_.text(TapeLimits::kMaxText);
-      if (input.text.empty()) return fail("an empty text");
+      if (input.text.empty() || !isValidUtf8(input.text)) return fail("a text that is empty or not UTF-8");
       break;
     case padTag: {
       input.kind = Input::padInput;

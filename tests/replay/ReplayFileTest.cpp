@@ -103,6 +103,14 @@ TEST(ReplayFile, ADamagedCutOversizedOrForeignFileIsRefusedWithItsReason) {
   goesBack.varint(1 << 2 | 1);
   backwards.tape = goesBack.take();
   backwards.result.frames = 2;
+  Replay badText = recorded();
+  platform::ByteWriter typed;  // the first frame, with one typed byte that is no UTF-8
+  typed.varint(0 << 2 | 2);
+  typed.varint(1);
+  typed.byte(8);
+  typed.text("\xff");
+  badText.tape = typed.take();
+  badText.result.frames = 1;
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x40;
 
@@ -122,6 +130,7 @@ TEST(ReplayFile, ADamagedCutOversizedOrForeignFileIsRefusedWithItsReason) {
       {"more frames than a game lasts", bytesOf(tooManyFrames), "more frames"},
       {"a result of other frames", bytesOf(wrongCount), "frames"},
       {"a clock that goes back", bytesOf(backwards), "goes back"},
+      {"typed bytes that are no UTF-8", bytesOf(badText), "not UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
