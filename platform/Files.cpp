@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/ConsoleEcho.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -20,7 +22,7 @@ Documents::Documents(fs::path folder) : folder_(std::move(folder)) {
   std::error_code error;
   fs::create_directories(folder_, error);
   if (error)
-    std::cout << "Files: the documents folder " << folder_ << " cannot be created ("
+    std::cout << "Files: the documents folder " << echoQuoted(folder_.string()) << " cannot be created ("
               << error.message() << "), records will not be kept\n";
 }
 
@@ -73,7 +75,7 @@ std::optional<std::string> readTextFile(const fs::path& path) {
   std::ostringstream contents;
   contents << in.rdbuf();
   if (in.bad()) {
-    std::cout << "Files: " << path << " could not be read\n";
+    std::cout << "Files: " << echoQuoted(path.string()) << " could not be read\n";
     return std::nullopt;
   }
   return contents.str();
@@ -179,7 +181,7 @@ int removeUnfinishedWrites(const fs::path& path) {
 bool writeTextFileAtomically(const fs::path& path, std::string_view contents) {
   if (path.empty()) return false;
   auto fail = [&](const char* step, const std::string& temporary) {
-    std::cout << "Files: " << path << " not saved (" << step << ": " << std::strerror(errno)
+    std::cout << "Files: " << echoQuoted(path.string()) << " not saved (" << step << ": " << std::strerror(errno)
               << ")\n";
     if (!temporary.empty()) ::unlink(temporary.c_str());
     return false;

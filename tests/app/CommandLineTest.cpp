@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -120,4 +121,21 @@ TEST(CommandLine, HostileValuesAndOutputsGetOneShortLineAndStatusTwo) {
     EXPECT_LT(r.err.size(), 300u);
   }
   std::remove(script.c_str());
+}
+
+// A documents folder that cannot be made is named in every line that fails on it: cut, or a
+// path of many kilobytes would fill the console once per save.
+TEST(CommandLine, AHugeDocumentsPathIsCutInEveryLineThatNamesIt) {
+  const std::string script = testing::TempDir() + "hexlume-cli-docs-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(script) << "wait 3000\n";
+  Outcome r = run("--headless --documents /tmp/" + std::string(60'000, 'd') + " --script " + script);
+  std::remove(script.c_str());
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
+  std::istringstream lines(r.out);
+  int naming = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    naming += line.find("\"/tmp/dddd") != std::string::npos;
+  }
+  EXPECT_GE(naming, 1) << "the folder that could not be made is named";
 }
