@@ -328,7 +328,8 @@ def play(exe, device, seed, minutes, report):
     with tempfile.TemporaryDirectory(prefix="hexlume-monkey-") as documents:
         game = Game(exe, device, seed, documents, log)
         problem = None
-        nodes_first_half = nodes_second_half = 0
+        # Peak node counts per place in each half: a screen first seen late is no growth.
+        nodes_first_half, nodes_second_half = collections.Counter(), collections.Counter()
         memory_quarter = memory_end = memory_peak = 0
         steps = 0
         try:
@@ -350,9 +351,9 @@ def play(exe, device, seed, minutes, report):
                     monkey.game_time["keyboard" if label in KEYBOARD_ACTIONS else "other"] += dump["time"] - start
                 monkey.leads[before][label][state] += 1
                 if dump["time"] < limit / 2:
-                    nodes_first_half = max(nodes_first_half, count)
+                    nodes_first_half[state[0]] = max(nodes_first_half[state[0]], count)
                 else:
-                    nodes_second_half = max(nodes_second_half, count)
+                    nodes_second_half[state[0]] = max(nodes_second_half[state[0]], count)
                 if not memory_quarter and dump["time"] >= limit / 4:
                     memory_quarter = game.memory_kb()[0]
             memory_end, memory_peak = game.memory_kb()
@@ -364,14 +365,17 @@ def play(exe, device, seed, minutes, report):
             problem = f"the game exited with status {status}"
         if problem is None and errors.strip():
             problem = "the game wrote errors"
-        if problem is None and nodes_second_half > nodes_first_half * 1.25 + 100:
-            problem = f"the display tree grew from {nodes_first_half} to {nodes_second_half} nodes"
+        grown = [(place, nodes_first_half[place], n) for place, n in sorted(nodes_second_half.items())
+                 if place in nodes_first_half and n > nodes_first_half[place] * 1.25 + 100]
+        if problem is None and grown:
+            place, before_nodes, after_nodes = grown[0]
+            problem = f"the display tree grew from {before_nodes} to {after_nodes} nodes in {place}"
         if problem is None and memory_quarter and memory_end > memory_quarter * 1.5 + 64 * 1024:
             problem = f"memory grew from {memory_quarter} kB to {memory_end} kB"
         report.update(device=device, seed=seed, steps=steps, problem=problem,
                       time_in=dict(monkey.time_in) if "monkey" in locals() else {},
                       game_time=dict(monkey.game_time) if "monkey" in locals() else {},
-                      peak_nodes=max(nodes_first_half, nodes_second_half), memory_peak_kb=memory_peak,
+                      peak_nodes=max([0, *nodes_first_half.values(), *nodes_second_half.values()]), memory_peak_kb=memory_peak,
                       memory_end_kb=memory_end)
         if problem:
             report["errors"] = errors[-4000:]
