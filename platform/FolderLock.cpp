@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/ConsoleEcho.h"
+
 namespace platform {
 
 namespace {
@@ -34,7 +36,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     errno = EINVAL;
   }
   if (fd_ < 0) {
-    std::cout << "Files: no lock file " << path << " (" << std::strerror(errno)
+    const char* why = std::strerror(errno);
+    std::cout << "Files: no lock file " << echoQuoted(path.string()) << " (" << why
               << "); stray temporary files are left where they are\n";
     return;
   }
@@ -47,9 +50,11 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     return;
   }
   state_ = errno == EWOULDBLOCK ? State::heldElsewhere : State::unavailable;
-  if (state_ == State::unavailable)
-    std::cout << "Files: " << path << " cannot be locked (" << std::strerror(errno)
+  if (state_ == State::unavailable) {
+    const char* why = std::strerror(errno);
+    std::cout << "Files: " << echoQuoted(path.string()) << " cannot be locked (" << why
               << "); stray temporary files are left where they are\n";
+  }
   ::close(fd_);
   fd_ = -1;
 }
