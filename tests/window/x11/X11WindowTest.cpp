@@ -66,19 +66,20 @@ class XServer : public testing::Environment {
     if (!waitForWindowManager(display)) skipReason = "evilwm did not start: the X11 window tests are skipped";
   }
   // A desktop whose window manager is gone (crashed, or never worked): its announcement stays on
-  // the root window, nobody answers it.
+  // the root window, nobody answers it. Killed outright: evilwm notes a SIGTERM and acts on it
+  // only at its next X event, which may never come, and the wait would then hang.
   void stopWindowManager() {
     if (manager_ <= 0) return;
-    kill(manager_, SIGTERM);
+    kill(manager_, SIGKILL);
     waitpid(manager_, nullptr, 0);
     manager_ = -1;
   }
   void TearDown() override {
-    for (pid_t pid : {manager_, server_})
-      if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
+    stopWindowManager();
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
   }
 
  private:
