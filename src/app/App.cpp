@@ -110,10 +110,17 @@ bool App::keyPressed(platform::Key key) {
     case Key::back: return backPressed();
     // The desktop's Escape, when no panel's back button took it: a game pauses (the pause menu's
     // own back button takes the second Escape), anywhere else it is the back key.
-    case Key::escape: return inGame ? pauseCurrentGame() : backPressed();
+    case Key::escape: return inGame ? pauseCurrentGame() : closeModeList() || backPressed();
     case Key::pause: return inGame && (platform_.keyboard().pressBackButton() || pauseCurrentGame());
     default: return false;
   }
+}
+
+// Escape first closes the main menu's open mode list; the phone's back key asks to quit at once.
+bool App::closeModeList() {
+  platform::SceneManager& composer = platform_.composer();
+  auto* menu = composer.overlay() ? nullptr : dynamic_cast<MainMenu*>(composer.current());
+  return menu && menu->closeOpenModeList();
 }
 
 bool App::backPressed() {

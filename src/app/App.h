@@ -90,6 +90,7 @@ class App {
   void onSystemEvent(platform::SystemEvent event);
   bool keyPressed(platform::Key key);
   bool backPressed();
+  bool closeModeList();
   bool pauseCurrentGame();
   void loginAnswered(bool loggedIn);
   void registerScenes();

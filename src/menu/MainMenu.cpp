@@ -373,6 +373,12 @@ void MainMenu::willExit() {
   active_ = false;
 }
 
+bool MainMenu::closeOpenModeList() {
+  if (!listOpen_) return false;
+  playPressed();
+  return true;
+}
+
 bool MainMenu::backPressed() {
   p_.native().showAlert("Quit Hexlume", "Do you really want to quit?", {"YES", "NO"}, life_([this](int button) {
     if (button == 1) p_.requestExit();

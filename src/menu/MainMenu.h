@@ -25,6 +25,9 @@ class MainMenu : public platform::Scene {
   // For tests and bots: the menu's own state.
   bool menuReady() const { return menuReady_; }
   bool modeListOpen() const { return listOpen_; }
+  // The desktop's Escape on an open mode list closes it, as a second press of "P L A Y" does;
+  // false when no list is open.
+  bool closeOpenModeList();
   bool flowerReady() const { return flowerReady_; }
   bool menuLocked() const { return locked_; }
   const std::shared_ptr<platform::Group>& menuGroup() const { return menu_; }

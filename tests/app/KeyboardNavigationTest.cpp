@@ -174,3 +174,34 @@ TEST(KeyboardMenus, TheQuitDialogTakesTheRing) {
   k.press({"return"});
   EXPECT_TRUE(k.p().exitRequested());  // "YES"
 }
+
+// The round's start locks the pause buttons for a moment; Escape pressed in it is not lost,
+// the pause menu opens as the lock lifts.
+TEST(KeyboardMenus, EscapeAtTheStartOfAVersusRoundPausesAsTheRoundBegins) {
+  Keys k;
+  k.enter("mpGame");
+  k.press({"w", "o"});  // both players ready: "G O", and the lock
+  for (int i = 0; i < 100 && !k.shown("goText"); ++i) k.app.advance(50);
+  ASSERT_TRUE(k.shown("goText"));
+  k.press({"escape"});
+  k.app.advance(300);
+  EXPECT_FALSE(k.game->flags.overlayIsActive) << "not in the middle of the start";
+  k.app.advance(4000);
+  EXPECT_TRUE(k.game->flags.overlayIsActive && k.shown("continueButton")) << "the Escape was kept";
+  k.press({"escape"});
+  k.app.advance(700);
+  EXPECT_FALSE(k.game->flags.overlayIsActive);
+}
+
+TEST(KeyboardMenus, EscapeClosesTheOpenModeListBeforeAskingToQuit) {
+  Keys k;
+  k.press({"return"});  // "P L A Y" opens the mode list
+  k.app.advance(2000);
+  ASSERT_TRUE(k.shown("classicButtonZone"));
+  k.press({"escape"});
+  k.app.advance(1000);
+  EXPECT_FALSE(k.p().native().alertOpen()) << "no question while the list is open";
+  EXPECT_FALSE(k.shown("classicButtonZone")) << "the list closed";
+  k.press({"escape"});
+  EXPECT_EQ(k.p().native().alertTitle(), "Quit Hexlume");
+}

@@ -2,7 +2,10 @@
 // block overlays, catapults and the tiles they send back.
 #include <algorithm>
 
+#include <utility>
+
 #include "ui/Utilities.h"
+
 #include "modes/versus/VersusGame.h"
 #include "sprites/Sprites.h"
 
@@ -54,9 +57,11 @@ int VersusGame::drawColour(int avoid) {
 }
 
 void VersusGame::changeColour() {
+  int pauseAskedBy = 0;
   if (!s_.matchOver) {
     s_.boardActive = true;
     s_.levelStartLock = false;
+    pauseAskedBy = std::exchange(pauseAskedBy_, 0);
   }
   const int left1 = s_.tilesToWin - s_.collected[1];
   const int left2 = s_.tilesToWin - s_.collected[2];
@@ -97,6 +102,7 @@ void VersusGame::changeColour() {
     advanceBlockOverlays(n);
     advanceBlockOverlays(n);
   }
+  if (pauseAskedBy) pauseMulti(pauseAskedBy);  // once the boards show this beat's colours
 }
 
 void VersusGame::placeCatapult(int p, Tile& tile) {

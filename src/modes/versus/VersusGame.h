@@ -149,6 +149,8 @@ class VersusGame : public platform::Scene {
   int marksListener_ = 0;
   int round_ = 0;  // counts readies, so that a stale ready completion starts nothing
   bool leaving_ = false;
+  // A pause asked for by a key while the round's start is locked: opened once the lock lifts.
+  int pauseAskedBy_ = 0;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

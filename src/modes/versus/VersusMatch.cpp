@@ -26,6 +26,7 @@ void VersusGame::startNewGame() {
   buildTimer_.cancel();
   cancelTimers();
   s_.levelStartLock = false;
+  pauseAskedBy_ = 0;
   app_.sound.playGameMusic();
   app_.sound.setMusicPitch(1);
   s_.matchOver = false;
@@ -346,8 +347,12 @@ void VersusGame::pauseGame(const platform::TouchEvent& e) {
 }
 
 void VersusGame::pauseMulti(int side) {
+  // The pause buttons stay locked while a round starts; a key pressed then is not lost: the
+  // menu opens as the lock lifts.
+  if (s_.levelStartLock && !s_.matchOver && !leaving_) pauseAskedBy_ = side;
   // Under a pause menu that is sliding away the match is still paused and may pause again.
   if (s_.levelStartLock || (s_.paused && app_.flags.overlayIsActive) || leaving_) return;
+  pauseAskedBy_ = 0;
   s_.paused = true;
   setPauseButtons("pauseInv", false);
   pauseTimers();
