@@ -31,6 +31,13 @@ section "replay speed: a ten-minute Arcade game played again headless, as the ga
 section "headless memory over virtual hours of play"
 "$bench/bench_memory" "$(pick 1 10)"
 
+section "the game service: submissions and a leaderboard page with rank at 10^6 stored scores, HTTP against the engine alone"
+if [ -x "$bench/bench_server" ]; then
+  "$bench/bench_server" "$build/server/hexlume-server" "$(pick 100000 1000000)" "$(pick 3 10)"
+else
+  echo "no bench_server (built with the server, HEXLUME_SERVER=ON): skipped"
+fi
+
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
   if ! command -v Xvfb >/dev/null; then
@@ -93,3 +100,4 @@ if [ -f build/web/index.html ] && command -v chromium >/dev/null && command -v c
 else
   echo "no build/web or no chromium/chromedriver: skipped (make web)"
 fi
+

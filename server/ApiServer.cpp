@@ -88,6 +88,9 @@ ApiServer::ApiServer(Storage& storage, VerificationWorkers* verification, ApiSet
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http_.set_payload_max_length(kScoreBodyLimit);
   http_.set_read_timeout(10, 0);
+  // A game keeps its connection for its reports; Nagle's delay would hold each small answer back.
+  http_.set_keep_alive_max_count(1000);
+  http_.set_tcp_nodelay(true);
   http_.set_write_timeout(10, 0);
   routes();
 }

@@ -15,7 +15,7 @@ ConnectionPool::Lease ConnectionPool::borrow() {
   ++opened_;
   lock.unlock();
   try {
-    return Lease(*this, address_.connect());
+    return Lease(*this, address_.connect(sqliteWriters_));
   } catch (...) {
     std::lock_guard relock(mutex_);
     --opened_;

@@ -41,6 +41,7 @@ class ConnectionPool {
   std::vector<std::unique_ptr<Database>> idle_;
   std::mutex mutex_;
   std::condition_variable returned_;
+  std::shared_ptr<std::mutex> sqliteWriters_ = std::make_shared<std::mutex>();
 };
 
 }  // namespace hexlume::server

@@ -56,12 +56,12 @@ DatabaseAddress DatabaseAddress::defaultSqlite() {
   return {Engine::sqlite, (base / "hexlume-server" / "scores.sqlite3").string()};
 }
 
-std::unique_ptr<Database> DatabaseAddress::connect() const {
+std::unique_ptr<Database> DatabaseAddress::connect(std::shared_ptr<std::mutex> sqliteWriters) const {
   if (engine == Engine::postgresql) return std::make_unique<PostgresDatabase>(target);
   std::filesystem::path folder = std::filesystem::path(target).parent_path();
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  return std::make_unique<SqliteDatabase>(target);
+  return std::make_unique<SqliteDatabase>(target, std::move(sqliteWriters));
 }
 
 }  // namespace hexlume::server

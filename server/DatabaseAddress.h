@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,9 @@ struct DatabaseAddress {
   // The embedded default: $XDG_DATA_HOME/hexlume-server/scores.sqlite3 (~/.local/share without it).
   static DatabaseAddress defaultSqlite();
 
-  // Opens a new connection (and for SQLite the folders of its file).
-  std::unique_ptr<Database> connect() const;
+  // Opens a new connection (and for SQLite the folders of its file). The connections of one
+  // pool share sqliteWriters, the turn of SQLite's writers.
+  std::unique_ptr<Database> connect(std::shared_ptr<std::mutex> sqliteWriters) const;
 };
 
 }  // namespace hexlume::server

@@ -18,7 +18,8 @@ std::string sqliteParameters(const std::string& sql) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
+SqliteDatabase::SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> writers)
+    : writers_(std::move(writers)) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -109,11 +110,23 @@ void SqliteDatabase::runScript(const std::string& sql) {
   }
 }
 
-void SqliteDatabase::begin() { run("BEGIN IMMEDIATE", {}); }
+void SqliteDatabase::begin() {
+  writing_ = std::unique_lock(*writers_);
+  try {
+    run("BEGIN IMMEDIATE", {});
+  } catch (...) {
+    writing_.unlock();
+    throw;
+  }
+}
 void SqliteDatabase::beginRead() { run("BEGIN", {}); }
-void SqliteDatabase::commit() { run("COMMIT", {}); }
+void SqliteDatabase::commit() {
+  run("COMMIT", {});
+  if (writing_.owns_lock()) writing_.unlock();
+}
 void SqliteDatabase::rollback() {
   if (!sqlite3_get_autocommit(db_)) runScript("ROLLBACK");
+  if (writing_.owns_lock()) writing_.unlock();
 }
 
 }  // namespace hexlume::server

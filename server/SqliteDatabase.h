@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "Database.h"
@@ -14,7 +16,9 @@ namespace hexlume::server {
 
 class SqliteDatabase : public Database {
  public:
-  explicit SqliteDatabase(const std::string& path);
+  // writers is shared by the connections of one process to the file: write transactions wait
+  // on it in turn instead of in SQLite's busy handler, which sleeps and lets a writer starve.
+  SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> writers);
   ~SqliteDatabase() override;
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -34,6 +38,8 @@ class SqliteDatabase : public Database {
 
   sqlite3* db_ = nullptr;
   std::map<std::string, sqlite3_stmt*> statements_;
+  std::shared_ptr<std::mutex> writers_;
+  std::unique_lock<std::mutex> writing_;
 };
 
 }  // namespace hexlume::server

@@ -70,7 +70,9 @@ int Storage::schemaVersion() {
 void Storage::createPlayer(const std::string& id, const std::string& tokenHash, const std::string& alias,
                            std::int64_t now) {
   auto db = pool_.borrow();
+  Transaction t(*db);
   db->run("INSERT INTO players (id, token_hash, alias, created_at) VALUES ($1, $2, $3, $4)", {id, tokenHash, alias, now});
+  t.commit();
 }
 
 std::optional<PlayerLogin> Storage::findPlayer(const std::string& id) {
@@ -82,7 +84,9 @@ std::optional<PlayerLogin> Storage::findPlayer(const std::string& id) {
 
 void Storage::setAlias(const std::string& playerId, const std::string& alias) {
   auto db = pool_.borrow();
+  Transaction t(*db);
   db->run("UPDATE players SET alias = $2 WHERE id = $1", {playerId, alias});
+  t.commit();
 }
 
 bool Storage::removePlayer(const std::string& playerId) {
@@ -173,7 +177,9 @@ std::optional<std::string> Storage::replay(std::int64_t scoreId) {
 
 void Storage::markVerified(std::int64_t scoreId) {
   auto db = pool_.borrow();
+  Transaction t(*db);
   db->run("UPDATE scores SET verified = 1 WHERE id = $1", {scoreId});
+  t.commit();
 }
 
 bool Storage::removeScore(std::int64_t scoreId) {
