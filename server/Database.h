@@ -39,6 +39,7 @@ class DatabaseError : public std::runtime_error {
 struct SqlDialect {
   const char* autoIdPrimaryKey;  // a 64-bit id column that numbers itself
   const char* blobType;
+  const char* lockRow;  // appended to a SELECT to lock its row until the transaction ends
 };
 
 class Database {

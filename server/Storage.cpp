@@ -1,13 +1,17 @@
 #include "Storage.h"
 
+#include <map>
+#include <tuple>
+
+#include "RankBuckets.h"
 
 namespace hexlume::server {
 
 namespace {
 
-// Each step takes the schema from the version before it to its own number.
-std::vector<std::string> migrations(const SqlDialect& d) {
-  return {
+// Version 1: players, scores, the best rows and the achievements.
+std::string firstSchema(const SqlDialect& d) {
+  return
       std::string("CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL, alias TEXT NOT NULL,"
                   " created_at BIGINT NOT NULL);") +
       "CREATE TABLE scores (id " + d.autoIdPrimaryKey +
@@ -27,9 +31,30 @@ std::vector<std::string> migrations(const SqlDialect& d) {
       "CREATE INDEX best_scores_by_rank ON best_scores (category, scope, period, minus_value, submitted_at, score_id);"
       "CREATE INDEX best_scores_by_score ON best_scores (score_id);"
       "CREATE TABLE achievements (player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,"
-      " achievement TEXT NOT NULL, percent DOUBLE PRECISION NOT NULL, PRIMARY KEY (player_id, achievement));",
-  };
+      " achievement TEXT NOT NULL, percent DOUBLE PRECISION NOT NULL, PRIMARY KEY (player_id, achievement));";
 }
+
+// Version 2: the count of best rows per value bucket, from which a rank is summed.
+const char* const kRankBuckets =
+    "CREATE TABLE rank_buckets (category TEXT NOT NULL, scope SMALLINT NOT NULL, period BIGINT NOT NULL,"
+    " bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (category, scope, period, bucket))";
+
+// One board's bucket and the change of its count. Changes are applied in key order, so that two
+// transactions never wait for each other's bucket rows the other way round.
+using BucketKey = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
+using BucketChanges = std::map<BucketKey, std::int64_t>;
+
+void applyBucketChanges(Database& db, const BucketChanges& changes) {
+  for (const auto& [key, change] : changes) {
+    if (change == 0) continue;
+    const auto& [category, scope, period, bucket] = key;
+    db.run("INSERT INTO rank_buckets (category, scope, period, bucket, players) VALUES ($1, $2, $3, $4, $5)"
+           " ON CONFLICT (category, scope, period, bucket) DO UPDATE SET players = rank_buckets.players + excluded.players",
+           {category, scope, period, bucket, change});
+  }
+}
+
+
 
 const char* const kEntryColumns =
     "SELECT -b.minus_value, p.alias, s.verified, b.score_id FROM best_scores b"
@@ -56,10 +81,28 @@ void Storage::migrate() {
   if (version > kSchemaVersion)
     throw DatabaseError("the database has schema " + std::to_string(version) + ", newer than this server's " +
                         std::to_string(kSchemaVersion));
-  auto steps = migrations(db->dialect());
-  for (int next = version + 1; next <= kSchemaVersion; ++next) db->runScript(steps[next - 1]);
+  if (version < 1) db->runScript(firstSchema(db->dialect()));
+  if (version < 2) {
+    db->runScript(kRankBuckets);
+    recountRanks(*db);
+  }
   db->run("UPDATE schema_version SET version = $1", {std::int64_t{kSchemaVersion}});
   t.commit();
+}
+
+void Storage::recountRanks() {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  recountRanks(*db);
+  t.commit();
+}
+
+void Storage::recountRanks(Database& db) {
+  db.run("DELETE FROM rank_buckets");
+  BucketChanges counts;
+  for (const SqlRow& row : db.run("SELECT category, scope, period, minus_value FROM best_scores"))
+    counts[{row.text(0), row.integer(1), row.integer(2), rankBucket(-row.integer(3))}] += 1;
+  applyBucketChanges(db, counts);
 }
 
 int Storage::schemaVersion() {
@@ -92,6 +135,12 @@ void Storage::setAlias(const std::string& playerId, const std::string& alias) {
 bool Storage::removePlayer(const std::string& playerId) {
   auto db = pool_.borrow();
   Transaction t(*db);
+  db->run("SELECT id FROM players WHERE id = $1" + std::string(db->dialect().lockRow), {playerId});
+  BucketChanges changes;
+  for (const SqlRow& row :
+       db->run("SELECT category, scope, period, minus_value FROM best_scores WHERE player_id = $1", {playerId}))
+    changes[{row.text(0), row.integer(1), row.integer(2), rankBucket(-row.integer(3))}] -= 1;
+  applyBucketChanges(*db, changes);
   // The cascade takes his scores, best scores and achievements with him.
   bool found = !db->run("DELETE FROM players WHERE id = $1 RETURNING id", {playerId}).empty();
   t.commit();
@@ -101,6 +150,8 @@ bool Storage::removePlayer(const std::string& playerId) {
 SubmittedScore Storage::submitScore(const ScoreSubmission& score) {
   auto db = pool_.borrow();
   Transaction t(*db);
+  // The player's submissions take turns, so that each sees the best rows the one before left.
+  db->run("SELECT id FROM players WHERE id = $1" + std::string(db->dialect().lockRow), {score.playerId});
   SqlValue replay = score.replay ? SqlValue(Bytes{*score.replay}) : SqlValue(nullptr);
   auto inserted = db->run(
       "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verified, replay)"
@@ -113,14 +164,26 @@ SubmittedScore Storage::submitScore(const ScoreSubmission& score) {
     return {first.at(0).integer(0), true, first.at(0).integer(1) != 0};
   }
   std::int64_t scoreId = inserted[0].integer(0);
+  std::map<std::int64_t, std::int64_t> heldBest;  // scope -> minus_value of the best row now
+  for (const SqlRow& row : db->run(
+           "SELECT scope, minus_value FROM best_scores WHERE category = $1 AND player_id = $2 AND"
+           " ((scope = 0 AND period = $3) OR (scope = 1 AND period = $4) OR (scope = 2 AND period = 0))",
+           {score.category, score.playerId, periodOf(Scope::today, score.submittedAt),
+            periodOf(Scope::week, score.submittedAt)}))
+    heldBest[row.integer(0)] = row.integer(1);
+  BucketChanges changes;
   for (Scope scope : kScopes) {
+    std::int64_t scopeNumber = static_cast<int>(scope), period = periodOf(scope, score.submittedAt);
+    auto held = heldBest.find(scopeNumber);
+    if (held != heldBest.end() && held->second <= -score.value) continue;  // not better: a tie keeps the earlier
     db->run("INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)"
             " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (category, scope, period, player_id) DO UPDATE SET"
-            " minus_value = excluded.minus_value, submitted_at = excluded.submitted_at, score_id = excluded.score_id"
-            " WHERE excluded.minus_value < best_scores.minus_value",
-            {score.category, std::int64_t{static_cast<int>(scope)}, periodOf(scope, score.submittedAt), score.playerId,
-             -score.value, score.submittedAt, scoreId});
+            " minus_value = excluded.minus_value, submitted_at = excluded.submitted_at, score_id = excluded.score_id",
+            {score.category, scopeNumber, period, score.playerId, -score.value, score.submittedAt, scoreId});
+    if (held != heldBest.end()) changes[{score.category, scopeNumber, period, rankBucket(-held->second)}] -= 1;
+    changes[{score.category, scopeNumber, period, rankBucket(score.value)}] += 1;
   }
+  applyBucketChanges(*db, changes);
   t.commit();
   return {scoreId, false, false};
 }
@@ -142,11 +205,20 @@ Leaderboard Storage::leaderboard(const std::string& category, Scope scope, std::
   if (mine.empty()) return out;
   std::vector<SqlValue> position{board[0], board[1], board[2], mine[0].integer(0), mine[0].integer(1),
                                  mine[0].integer(2)};
-  std::int64_t rank = 1 + db->run("SELECT count(*) FROM best_scores WHERE category = $1 AND scope = $2 AND period = $3"
-                                  " AND (minus_value, submitted_at, score_id) < ($4, $5, $6)",
-                                  position)
-                              .at(0)
-                              .integer(0);
+  std::int64_t bucket = rankBucket(-mine[0].integer(0));
+  std::int64_t aboveBucket =
+      db->run("SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE category = $1 AND scope = $2 AND period = $3"
+              " AND bucket > $4",
+              {board[0], board[1], board[2], bucket})
+          .at(0)
+          .integer(0);
+  std::int64_t inBucket =
+      db->run("SELECT count(*) FROM best_scores WHERE category = $1 AND scope = $2 AND period = $3"
+              " AND minus_value >= $7 AND (minus_value, submitted_at, score_id) < ($4, $5, $6)",
+              {position[0], position[1], position[2], position[3], position[4], position[5], -bucketHighest(bucket)})
+          .at(0)
+          .integer(0);
+  std::int64_t rank = 1 + aboveBucket + inBucket;
   std::vector<SqlValue> near = position;
   near.emplace_back(std::int64_t{around});
   auto above = db->run(std::string(kEntryColumns) +
@@ -185,19 +257,27 @@ void Storage::markVerified(std::int64_t scoreId) {
 bool Storage::removeScore(std::int64_t scoreId) {
   auto db = pool_.borrow();
   Transaction t(*db);
+  auto owner = db->run("SELECT player_id, category FROM scores WHERE id = $1", {scoreId});
+  if (owner.empty()) return false;
+  const std::string player = owner[0].text(0), category = owner[0].text(1);
+  db->run("SELECT id FROM players WHERE id = $1" + std::string(db->dialect().lockRow), {player});
   // The periods where this score is the player's best; the cascade takes those rows with it.
-  auto heldBest = db->run("SELECT scope, period FROM best_scores WHERE score_id = $1", {scoreId});
-  auto removed = db->run("DELETE FROM scores WHERE id = $1 RETURNING player_id, category", {scoreId});
-  if (removed.empty()) return false;
+  auto heldBest = db->run("SELECT scope, period, minus_value FROM best_scores WHERE score_id = $1", {scoreId});
+  db->run("DELETE FROM scores WHERE id = $1", {scoreId});
+  BucketChanges changes;
   for (const SqlRow& held : heldBest) {
-    Scope scope = static_cast<Scope>(held.integer(0));
-    TimeSpan span = periodSpan(scope, held.integer(1));
-    db->run("INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)"
-            " SELECT category, $3, $4, player_id, -value, submitted_at, id FROM scores"
-            " WHERE player_id = $1 AND category = $2 AND submitted_at >= $5 AND submitted_at < $6"
-            " ORDER BY value DESC, submitted_at, id LIMIT 1",
-            {removed[0].text(0), removed[0].text(1), held.integer(0), held.integer(1), span.begin, span.end});
+    std::int64_t scope = held.integer(0), period = held.integer(1);
+    changes[{category, scope, period, rankBucket(-held.integer(2))}] -= 1;
+    TimeSpan span = periodSpan(static_cast<Scope>(scope), period);
+    auto next = db->run(
+        "INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)"
+        " SELECT category, $3, $4, player_id, -value, submitted_at, id FROM scores"
+        " WHERE player_id = $1 AND category = $2 AND submitted_at >= $5 AND submitted_at < $6"
+        " ORDER BY value DESC, submitted_at, id LIMIT 1 RETURNING minus_value",
+        {player, category, scope, period, span.begin, span.end});
+    if (!next.empty()) changes[{category, scope, period, rankBucket(-next[0].integer(0))}] += 1;
   }
+  applyBucketChanges(*db, changes);
   t.commit();
   return true;
 }

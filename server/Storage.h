@@ -13,7 +13,7 @@
 
 namespace hexlume::server {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 struct PlayerLogin {
   std::string alias;
@@ -88,11 +88,16 @@ class Storage {
   double reportAchievement(const std::string& playerId, const std::string& id, double percent);
   std::vector<Achievement> achievements(const std::string& playerId);
 
+  // Counts the rank buckets again from the best rows: for the migration that brought them and
+  // for tools that write best rows in bulk.
+  void recountRanks();
+
   std::vector<PlayerSummary> players();
   std::vector<StoredScore> scores(const std::optional<std::string>& category);
 
  private:
   void migrate();
+  static void recountRanks(Database& db);
 
   ConnectionPool& pool_;
 };

@@ -113,6 +113,7 @@ EngineResult benchEngine(const char* name, const DatabaseAddress& address, const
   Storage storage(pool);
   auto filling = Clock::now();
   fill(*pool.borrow(), scores, now);
+  storage.recountRanks();
   // As autovacuum would have done by now: PostgreSQL counts from the index alone only over
   // pages it knows to be visible to all.
   if (address.engine == DatabaseAddress::Engine::postgresql) pool.borrow()->runScript("VACUUM");

@@ -2,6 +2,9 @@
 // removals and the schema's version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "EngineTest.h"
 #include "Storage.h"
 
@@ -183,6 +186,67 @@ TEST_P(StorageTest, AReplayIsKeptByteForByte) {
   EXPECT_FALSE(storage_->replay(submit(ann, 20, kFri00).scoreId)) << "a score without a replay has none";
   storage_->markVerified(stored.scoreId);
   EXPECT_TRUE(storage_->scores(std::nullopt)[0].verified);
+}
+
+// Every player's rank against the board sorted by hand, with values on both sides of bucket
+// edges, ties, improvements, a removed score and a removed player.
+TEST_P(StorageTest, EveryRankMatchesTheSortedBoardAcrossBucketEdges) {
+  const std::int64_t values[] = {0, 1, 127, 128, 129, 255, 256, 257, 1000, 1023, 1024, 1024, 1031, 1032, 65535,
+                                 65536, 65536, 70000, 99999999, 100000000};
+  std::vector<std::string> ids;
+  std::map<std::string, std::pair<std::int64_t, std::int64_t>> best;  // id -> value, submission order
+  std::int64_t order = 0;
+  for (std::int64_t v : values) {
+    ids.push_back(player("P" + std::to_string(ids.size())));
+    submit(ids.back(), v, kFri00 + order);
+    best[ids.back()] = {v, order++};
+  }
+  auto raise = [&](std::size_t i, std::int64_t v) {
+    submit(ids[i], v, kFri00 + order);
+    if (v > best[ids[i]].first) best[ids[i]] = {v, order};
+    ++order;
+  };
+  raise(0, 1032);   // from the lowest into a tie with P13, later
+  raise(5, 129);    // lower: nothing changes
+  raise(1, 65536);  // into a tie of three
+  SubmittedScore top = submit(ids[19], 100000000, kFri00 + order++);  // a tie with himself: the earlier stays
+  EXPECT_FALSE(top.duplicate);
+  auto removed = storage_->scores(std::nullopt);
+  for (const StoredScore& s : removed)
+    if (s.playerId == ids[17] && s.value == 70000) storage_->removeScore(s.id);
+  best.erase(ids[17]);
+  storage_->removePlayer(ids[9]);
+  best.erase(ids[9]);
+
+  auto checkRanks = [&](const char* when) {
+    std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::string>> sorted;
+    for (const auto& [id, b] : best) sorted.push_back({{-b.first, b.second}, id});
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t r = 0; r < sorted.size(); ++r) {
+      auto board = storage_->leaderboard(kBoard, Scope::allTime, kFri00 + order, 1, 0, sorted[r].second);
+      ASSERT_TRUE(board.me) << when << " " << sorted[r].second;
+      EXPECT_EQ(board.me->rank, static_cast<std::int64_t>(r) + 1) << when << " " << sorted[r].second;
+      EXPECT_EQ(board.me->value, -sorted[r].first.first) << when;
+    }
+  };
+  checkRanks("as submitted");
+  // The counts rebuilt from the best rows (as an older schema's migration does) agree.
+  storage_->recountRanks();
+  checkRanks("after a recount");
+}
+
+TEST_P(StorageTest, ADatabaseOfTheFirstSchemaIsMigratedWithItsRanks) {
+  std::string ann = player("ANN"), bob = player("BOB");
+  submit(ann, 300, kFri00);
+  submit(bob, 900, kFri00);
+  {
+    auto db = pool_->borrow();
+    db->runScript("DROP TABLE rank_buckets");
+    db->run("UPDATE schema_version SET version = $1", {std::int64_t{1}});
+  }
+  storage_ = std::make_unique<Storage>(*pool_);
+  EXPECT_EQ(storage_->schemaVersion(), kSchemaVersion);
+  EXPECT_EQ(storage_->leaderboard(kBoard, Scope::allTime, kFri00, 1, 0, ann).me->rank, 2);
 }
 
 HEXLUME_ON_BOTH_ENGINES(StorageTest);
