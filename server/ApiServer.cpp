@@ -35,6 +35,15 @@ void fail(httplib::Response& res, int status, const std::string& error, const st
 
 std::int64_t unixNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
+// A path as the log shows it: decoded paths may hold line breaks or terminal escapes, which
+// would let a request write log lines of its own.
+std::string printable(const std::string& text, std::size_t limit) {
+  std::string out = text.substr(0, limit);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  return out;
+}
+
 // The body as a JSON object with only the fields named; writes the 4xx and answers nullopt
 // otherwise.
 std::optional<json> readBody(const httplib::Request& req, httplib::Response& res, std::size_t limit,
@@ -104,8 +113,12 @@ bool ApiServer::run() { return http_.listen_after_bind(); }
 void ApiServer::stop() { http_.stop(); }
 
 std::string ApiServer::clientAddress(const httplib::Request& req) const {
-  if (settings_.trustProxy && req.has_header("X-Real-IP")) return req.get_header_value("X-Real-IP").substr(0, 64);
-  return req.remote_addr;
+  if (!settings_.trustProxy || !req.has_header("X-Real-IP")) return req.remote_addr;
+  // The proxy writes an IPv4 or IPv6 address; anything else is not one and is not trusted.
+  std::string address = req.get_header_value("X-Real-IP");
+  bool plausible = !address.empty() && address.size() <= 45 &&
+                   address.find_first_not_of("0123456789abcdefABCDEF.:") == std::string::npos;
+  return plausible ? address : req.remote_addr;
 }
 
 void ApiServer::routes() {
@@ -142,14 +155,15 @@ void ApiServer::routes() {
       what = e.what();
     } catch (...) {
     }
-    std::fprintf(stderr, "hexlume-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
+    std::fprintf(stderr, "hexlume-server: %s %s failed: %s\n", printable(req.method, 10).c_str(),
+                 printable(req.path, 200).c_str(), what.c_str());
     fail(res, 500, "internal", "the server could not answer");
   });
   if (settings_.accessLog) {
     // Address, method, path and status only: never a header (the token) nor a body.
     http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
       std::fprintf(stderr, "%lld %s %s %s %d\n", static_cast<long long>(unixNow()), clientAddress(req).c_str(),
-                   req.method.c_str(), req.path.substr(0, 200).c_str(), res.status);
+                   printable(req.method, 10).c_str(), printable(req.path, 200).c_str(), res.status);
     });
   }
   auto bound = [this](void (ApiServer::*handler)(const httplib::Request&, httplib::Response&)) {
@@ -179,8 +193,9 @@ std::optional<std::string> ApiServer::authenticate(const httplib::Request& req, 
     token = header.substr(prefix.size() + 17);
   }
   if (isLowerHex(id, 16) && isLowerHex(token, 64)) {
+    std::string hash = sha256Hex(token);  // before the lookup: an unknown id costs the same work
     auto player = storage_.findPlayer(id);
-    if (player && sameSecret(sha256Hex(token), player->tokenHash)) {
+    if (player && sameSecret(hash, player->tokenHash)) {
       if (overPlayerLimit(id, res)) return std::nullopt;
       return id;
     }

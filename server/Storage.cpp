@@ -57,7 +57,7 @@ void applyBucketChanges(Database& db, const BucketChanges& changes) {
 
 
 const char* const kEntryColumns =
-    "SELECT -b.minus_value, p.alias, s.verified, b.score_id FROM best_scores b"
+    "SELECT -b.minus_value, p.alias, s.verified, b.score_id, b.submitted_at FROM best_scores b"
     " JOIN players p ON p.id = b.player_id JOIN scores s ON s.id = b.score_id"
     " WHERE b.category = $1 AND b.scope = $2 AND b.period = $3 ";
 
@@ -198,34 +198,29 @@ Leaderboard Storage::leaderboard(const std::string& category, Scope scope, std::
                      {board[0], board[1], board[2], std::int64_t{limit}});
   for (std::size_t i = 0; i < top.size(); ++i) out.top.push_back(entryOf(top[i], static_cast<std::int64_t>(i) + 1));
   if (!playerId) return out;
-  auto mine = db->run(
-      "SELECT minus_value, submitted_at, score_id FROM best_scores WHERE category = $1 AND scope = $2 AND period = $3"
-      " AND player_id = $4",
-      {board[0], board[1], board[2], *playerId});
+  auto mine = db->run(std::string(kEntryColumns) + "AND b.player_id = $4", {board[0], board[1], board[2], *playerId});
   if (mine.empty()) return out;
-  std::vector<SqlValue> position{board[0], board[1], board[2], mine[0].integer(0), mine[0].integer(1),
-                                 mine[0].integer(2)};
-  std::int64_t bucket = rankBucket(-mine[0].integer(0));
-  std::int64_t aboveBucket =
-      db->run("SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE category = $1 AND scope = $2 AND period = $3"
-              " AND bucket > $4",
-              {board[0], board[1], board[2], bucket})
-          .at(0)
-          .integer(0);
-  std::int64_t inBucket =
-      db->run("SELECT count(*) FROM best_scores WHERE category = $1 AND scope = $2 AND period = $3"
-              " AND minus_value >= $7 AND (minus_value, submitted_at, score_id) < ($4, $5, $6)",
-              {position[0], position[1], position[2], position[3], position[4], position[5], -bucketHighest(bucket)})
-          .at(0)
-          .integer(0);
-  std::int64_t rank = 1 + aboveBucket + inBucket;
+  std::int64_t value = mine[0].integer(0);
+  std::vector<SqlValue> position{board[0], board[1], board[2], -value, mine[0].integer(4), mine[0].integer(3)};
+  // The players of the buckets above his, and those ahead of him inside his own bucket.
+  std::int64_t bucket = rankBucket(value);
+  std::vector<SqlValue> rankParameters = position;
+  rankParameters.emplace_back(bucket);
+  rankParameters.emplace_back(-bucketHighest(bucket));
+  std::int64_t rank =
+      1 + db->run("SELECT (SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE category = $1 AND scope = $2"
+                  " AND period = $3 AND bucket > $7) + (SELECT count(*) FROM best_scores WHERE category = $1"
+                  " AND scope = $2 AND period = $3 AND minus_value >= $8"
+                  " AND (minus_value, submitted_at, score_id) < ($4, $5, $6))",
+                  rankParameters)
+              .at(0)
+              .integer(0);
   std::vector<SqlValue> near = position;
   near.emplace_back(std::int64_t{around});
   auto above = db->run(std::string(kEntryColumns) +
                            "AND (b.minus_value, b.submitted_at, b.score_id) < ($4, $5, $6)"
                            " ORDER BY b.minus_value DESC, b.submitted_at DESC, b.score_id DESC LIMIT $7",
                        near);
-  auto self = db->run(std::string(kEntryColumns) + "AND b.score_id = $4", {board[0], board[1], board[2], position[5]});
   auto below = db->run(std::string(kEntryColumns) +
                            "AND (b.minus_value, b.submitted_at, b.score_id) > ($4, $5, $6)"
                            " ORDER BY b.minus_value, b.submitted_at, b.score_id LIMIT $7",
@@ -233,7 +228,7 @@ Leaderboard Storage::leaderboard(const std::string& category, Scope scope, std::
   t.commit();
   for (std::size_t i = above.size(); i-- > 0;)
     out.around.push_back(entryOf(above[i], rank - static_cast<std::int64_t>(i) - 1));
-  out.me = entryOf(self.at(0), rank);
+  out.me = entryOf(mine[0], rank);
   out.around.push_back(*out.me);
   for (std::size_t i = 0; i < below.size(); ++i)
     out.around.push_back(entryOf(below[i], rank + static_cast<std::int64_t>(i) + 1));

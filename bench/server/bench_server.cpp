@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -199,6 +200,11 @@ int main(int argc, char** argv) {
   } else {
     std::printf("PostgreSQL skipped: %s\n", whyNot.c_str());
   }
+  // Other work on the machine shows in every latency here: the load is printed beside them.
+  std::ifstream load("/proc/loadavg");
+  std::string oneMinute;
+  load >> oneMinute;
+  std::printf("load average over the last minute: %s on %u cores\n", oneMinute.c_str(), std::thread::hardware_concurrency());
   for (const auto& [name, r] : results) {
     std::printf("%s: server/engine submissions a second (goal >= 0.5): %.3f; leaderboard page + rank p99 over HTTP "
                 "(goal < 5 ms): %.3f ms\n",

@@ -34,15 +34,15 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& errorFile) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) std::abort();
   auto args = argv(arguments);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
+    int error = errorFile.empty() ? open("/dev/null", O_WRONLY) : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(error, STDERR_FILENO);
     execv(args[0], args.data());
     _exit(127);
   }

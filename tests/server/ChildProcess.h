@@ -10,7 +10,8 @@ namespace hexlume::server::testing {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::vector<std::string>& arguments);
+  // Standard error goes to errorFile, or nowhere when it is empty.
+  explicit ChildProcess(const std::vector<std::string>& arguments, const std::string& errorFile = "");
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

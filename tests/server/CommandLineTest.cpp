@@ -84,6 +84,28 @@ TEST(ServerCommandLine, ServesTheWebFolderAndNothingOutsideIt) {
   EXPECT_EQ(call(client, "GET", "/v1/health").status, 200) << "the API beside the files";
 }
 
+TEST(ServerCommandLine, TheAccessLogHoldsOneLinePerRequestAndNoSecret) {
+  TempFolder folder;
+  ServerProcess server({"--db", "sqlite:" + folder.file("scores.sqlite3")}, folder.file("access.log"));
+  ASSERT_TRUE(server.started());
+  httplib::Client client = server.client();
+  TestPlayer me = registerPlayer(client);
+  const char* paths[] = {"/v1/players/me", "/v1/x%0A1 127.0.0.1 GET /forged 200", "/v1/%1b%5b2J", "/v1/x%00y"};
+  for (const char* path : paths) call(client, "GET", path, "", me.bearer());
+  call(client, "POST", "/v1/scores", scoreBody("com.korvani.lum", 10, "logged-key"), me.bearer());
+  server.kill(SIGTERM);
+  std::ifstream log(folder.file("access.log"));
+  std::string line;
+  int count = 0;
+  while (std::getline(log, line)) {
+    ++count;
+    EXPECT_EQ(line.find(me.token), std::string::npos) << line;
+    EXPECT_NE(line.rfind("1 127.0.0.1 GET /forged", 0), 0u) << "a request wrote a line of its own";
+    for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "unprintable byte in " << line;
+  }
+  EXPECT_EQ(count, 1 + 4 + 1) << "registration, the four paths, the score";
+}
+
 class AdminCommandTest : public EngineTest {};
 
 TEST_P(AdminCommandTest, ListsAndRemovesPlayersAndScores) {

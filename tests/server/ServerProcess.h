@@ -15,10 +15,10 @@ namespace hexlume::server::testing {
 
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::vector<std::string>& extraArguments) {
+  explicit ServerProcess(const std::vector<std::string>& extraArguments, const std::string& logFile = "") {
     std::vector<std::string> arguments{HEXLUME_SERVER_BINARY, "--listen", "127.0.0.1:0"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    child_ = std::make_unique<ChildProcess>(arguments);
+    child_ = std::make_unique<ChildProcess>(arguments, logFile);
     auto line = child_->readLine(std::chrono::seconds(30));
     const std::string prefix = "hexlume-server listening on 127.0.0.1:";
     if (line && line->rfind(prefix, 0) == 0) port_ = std::stoi(line->substr(prefix.size()));
@@ -31,8 +31,8 @@ class ServerProcess {
     c.set_read_timeout(10);
     return c;
   }
-  void kill() {
-    child_->kill(SIGKILL);
+  void kill(int signal = SIGKILL) {
+    child_->kill(signal);
     child_->wait();
   }
 
