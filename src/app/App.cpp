@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "modes/arcade/ArcadeGame.h"
+#include "modes/shared/PausableGame.h"
 #include "state/SceneNames.h"
 #include "state/DeviceClass.h"
 #include "modes/classic/ClassicGame.h"
@@ -134,9 +135,7 @@ bool App::backPressed() {
 }
 
 bool App::pauseCurrentGame() {
-  const std::string& name = platform_.composer().currentName();
-  const auto& pause = name == scenes::kClassic ? pauseClassic : name == scenes::kArcade ? pauseArcade : pauseMulti;
-  if (pause) pause();  // it refuses by itself when the game cannot pause
+  if (auto* game = dynamic_cast<PausableGame*>(platform_.composer().current())) game->pauseForSuspend();
   return true;
 }
 
@@ -177,12 +176,27 @@ void App::buildBackground() {
 void App::registerScenes() {
   using platform::SceneEffect;
   auto& composer = platform_.composer();
-  composer.registerScene(scenes::kMainMenu, life_([this] { return std::make_unique<MainMenu>(*this); }));
-  composer.registerScene(scenes::kClassic, life_([this] { return std::make_unique<ClassicGame>(*this); }));
-  composer.registerScene(scenes::kArcade, life_([this] { return std::make_unique<ArcadeGame>(*this); }));
-  composer.registerScene(scenes::kVersus, life_([this] { return std::make_unique<VersusGame>(*this); }));
-  composer.registerScene(scenes::kScoresOverlay, life_([this] { return std::make_unique<ScoresOverlay>(*this); }));
-  composer.registerScene(scenes::kSettingsOverlay, life_([this] { return std::make_unique<SettingsOverlay>(*this); }));
+  composer.registerScene(scenes::kMainMenu, life_([this] {
+    return std::make_unique<MainMenu>(MainMenuServices{platform_, sound, files, records, waitingOverlay, palette, shareMenu,
+                                                       pauseMenu, help, about, device, session, flags,
+                                                       [this] { loadGameRecord(); }});
+  }));
+  auto oneBoard = [this] {
+    return OneBoardServices{platform_, sound,    leaderboards, highscores, pauseMenu,  shareMenu, palette,
+                            device,    settings, flags,        records,    playRandom, replays};
+  };
+  composer.registerScene(scenes::kClassic, life_([oneBoard] { return std::make_unique<ClassicGame>(oneBoard()); }));
+  composer.registerScene(scenes::kArcade, life_([oneBoard] { return std::make_unique<ArcadeGame>(oneBoard()); }));
+  composer.registerScene(scenes::kVersus, life_([this] {
+    return std::make_unique<VersusGame>(VersusServices{platform_, sound, pauseMenu, waitingOverlay, device, settings, flags,
+                                                       backgroundColour, menuBackground, playRandom, replays});
+  }));
+  composer.registerScene(scenes::kScoresOverlay, life_([this] {
+    return std::make_unique<ScoresOverlay>(ScoresServices{platform_, sound, highscores, leaderboards, device, records, flags});
+  }));
+  composer.registerScene(scenes::kSettingsOverlay, life_([this] {
+    return std::make_unique<SettingsOverlay>(SettingsServices{platform_, sound, palette, help, about, settings, device, flags});
+  }));
 }
 
 void App::checkAudioSession() {
@@ -221,15 +235,12 @@ void App::onSystemEvent(platform::SystemEvent event) {
       platform_.audio().pause();
       session.appIsSuspended = true;
       const std::string& scene = platform_.composer().currentName();
-      if (scene == scenes::kClassic && pauseClassic) {
-        std::cout << "PAUSE CLASSIC GAME!" << std::endl;
-        pauseClassic();
-      } else if (scene == scenes::kArcade && pauseArcade) {
-        std::cout << "PAUSE ARCADE GAME!" << std::endl;
-        pauseArcade();
-      } else if (scene == scenes::kVersus && pauseMulti) {
-        std::cout << "PAUSE VERSUS GAME!" << std::endl;
-        pauseMulti();
+      if (auto* game = dynamic_cast<PausableGame*>(platform_.composer().current())) {
+        std::cout << (scene == scenes::kClassic  ? "PAUSE CLASSIC GAME!"
+                      : scene == scenes::kArcade ? "PAUSE ARCADE GAME!"
+                                                 : "PAUSE VERSUS GAME!")
+                  << std::endl;
+        game->pauseForSuspend();
       }
       break;
     }

@@ -69,10 +69,6 @@ class App {
   std::shared_ptr<platform::Image> menuBackground;
   std::shared_ptr<platform::Image> logo;
 
-  // Installed by each game scene when it is first loaded; each refuses by itself when it cannot
-  // pause. Called at suspend for the current scene.
-  std::function<void()> pauseClassic, pauseArcade, pauseMulti;
-
   // Reads whether another app's music plays; with it, the game plays no music of its own.
   void checkAudioSession();
   // Another copy of the game owns the documents folder: this one only says so and ends (exit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "records/Highscores.h"
 #include "ui/Colour.h"
 #include "state/SceneNames.h"
 #include "ui/Labels.h"
@@ -62,22 +63,22 @@ Record defaultGameRecord() {
   return r;
 }
 
-MainMenu::MainMenu(App& app) : app_(app), p_(app.platform()) { firstLoad(); }
+MainMenu::MainMenu(const MainMenuServices& services) : services_(services), p_(services.platform) { firstLoad(); }
 
 void MainMenu::firstLoad() {
-  app_.palette.load();
-  app_.shareMenu.build();
-  app_.loadGameRecord();
-  if (app_.session.loggedIn.value_or(false)) {
+  services_.palette.load();
+  services_.shareMenu.build();
+  services_.loadGameRecord();
+  if (services_.session.loggedIn.value_or(false)) {
     // The alias becomes a name the way a typed one does: 12 bytes of whole characters, in
     // capitals, without the record file's separators.
-    app_.records.game["playerName"][0] = playerNameFrom(app_.session.playerAlias);
-    app_.files.save(app_.records.gameFileName, app_.records.game);
+    services_.records.game["playerName"][0] = playerNameFrom(services_.session.playerAlias);
+    services_.files.save(services_.records.gameFileName, services_.records.game);
   }
 }
 
-double MainMenu::restX() const { return app_.device.isPhoneClass() ? -205 : 0; }
-double MainMenu::restY() const { return app_.device.isPhoneClass() ? -153 : 0; }
+double MainMenu::restX() const { return services_.device.isPhoneClass() ? -205 : 0; }
+double MainMenu::restY() const { return services_.device.isPhoneClass() ? -153 : 0; }
 
 std::shared_ptr<platform::Image> MainMenu::cube(double x, double y, double hue, BlendMode blend) {
   auto img = sprites::frameImage(p_, menu_.get(), sheet_, "wuerfel");
@@ -105,14 +106,14 @@ void MainMenu::create() {
   sheet_ = sprites::loadSheet(p_);
   menu_ = p_.display().newGroup(view.get());
   menu_->name = "menuGroup";
-  if (app_.device.isPhoneClass()) {
+  if (services_.device.isPhoneClass()) {
     menu_->xScale = menu_->yScale = 1.4;
     menu_->x = restX();
     menu_->y = restY();
   }
-  app_.pauseMenu.preload();
-  app_.help.preload();
-  app_.about.preload();
+  services_.pauseMenu.preload();
+  services_.help.preload();
+  services_.about.preload();
   buildTitle();
   // The flower lies behind the mode texts: multiplied over white text it would hide it.
   for (const auto& at : kFlower) {
@@ -126,7 +127,7 @@ void MainMenu::create() {
     flower_.push_back(img);
   }
   buildButtons();
-  app_.waitingOverlay.initialize();
+  services_.waitingOverlay.initialize();
   p_.timer().performWithDelay(3500, life_([this] { revealMenu(); }));
 }
 
@@ -154,7 +155,7 @@ void MainMenu::buildTitle() {
   lettering_->name = "titleLettering";
   lettering_->x = 512;
   lettering_->y = 384;
-  if (app_.device.isPhoneClass()) lettering_->xScale = lettering_->yScale = 1.4;
+  if (services_.device.isPhoneClass()) lettering_->xScale = lettering_->yScale = 1.4;
   lettering_->alpha = 0;
   p_.transition().to(lettering_, {.alpha = 1.0}, {.time = 1500, .delay = 1000});
 }
@@ -290,11 +291,11 @@ void MainMenu::moveMenu(platform::TweenProps to, double ms, bool unlockAtEnd) {
 void MainMenu::playPressed() {
   if (locked_ || !menuReady_) return;
   locked_ = true;
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
   if (!listOpen_) {
     listOpen_ = true;
     showFlower();
-    app_.sound.play("menuChange");
+    services_.sound.play("menuChange");
     p_.transition().to(menu_, {.y = 404.0}, {.time = 200, .easing = Easing::outExpo, .onComplete = life_([this] {
                          const double times[3] = {1000, 800, 500};
                          for (int i = 0; i < 3; ++i) {
@@ -328,7 +329,7 @@ void MainMenu::closeModeList() {
 
 void MainMenu::modePressed(const std::string& scene) {
   if (locked_ || !menuReady_ || !listOpen_ || !flowerReady_) return;
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
   closeModeList();
   auto& composer = p_.composer();
   if (scene == scenes::kClassic) {
@@ -336,21 +337,21 @@ void MainMenu::modePressed(const std::string& scene) {
   } else if (scene == scenes::kArcade) {
     composer.gotoScene(scenes::kArcade, platform::SceneEffect::slideRight);
   } else {
-    if (app_.device.deviceClass == DeviceClass::HdTablet) app_.waitingOverlay.show();
+    if (services_.device.deviceClass == DeviceClass::HdTablet) services_.waitingOverlay.show();
     composer.gotoSceneAfter(500, scenes::kVersus, platform::SceneEffect::slideLeft);
   }
 }
 
 void MainMenu::sidePressed(bool scores) {
   if (!menuReady_) return;
-  app_.sound.playTapTone();
-  app_.flags.overlayIsActive = true;
+  services_.sound.playTapTone();
+  services_.flags.overlayIsActive = true;
   const auto& s = p_.screen();
   locked_ = true;
   moveMenu({.x = scores ? s.maxVisibleX : s.minVisibleX - 1.2 * s.maxVisibleX}, 500, true);
   if (watcher_) p_.removeEnterFrame(watcher_);
   watcher_ = p_.addEnterFrame(life_([this](double) {
-    if (app_.flags.overlayIsActive) return;
+    if (services_.flags.overlayIsActive) return;
     p_.removeEnterFrame(watcher_);
     watcher_ = 0;
     locked_ = true;
@@ -361,10 +362,10 @@ void MainMenu::sidePressed(bool scores) {
 }
 
 void MainMenu::didEnter() {
-  app_.sound.stopMusic();
-  app_.sound.playMenuMusic();
+  services_.sound.stopMusic();
+  services_.sound.playMenuMusic();
   active_ = true;
-  app_.waitingOverlay.hide();
+  services_.waitingOverlay.hide();
 }
 
 void MainMenu::willExit() {

@@ -2,21 +2,53 @@
 // The hub: the title sequence of coloured cubes, "P L A Y" with the mode list under its flower
 // of cubes, the scores and options overlays, and the quit dialog.
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "app/App.h"
+#include "panels/AboutPanel.h"
+#include "panels/HelpPanel.h"
+#include "panels/PaletteChooser.h"
+#include "panels/PauseMenu.h"
+#include "panels/ShareMenu.h"
+#include "panels/WaitingOverlay.h"
 #include "platform/Lifetime.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "records/PlayerRecords.h"
+#include "records/RecordFile.h"
+#include "services/SoundPlayer.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
+#include "state/Session.h"
 
 namespace hexlume {
 
 // What "game19.dat" holds on a first start, and what a loaded file lacks is filled in from.
 Record defaultGameRecord();
 
+// What the main menu uses of the rest of the game: it loads the records and readies the panels
+// on its first load, while the logo still shows.
+struct MainMenuServices {
+  platform::Platform& platform;
+  SoundPlayer& sound;
+  RecordFile& files;
+  PlayerRecords& records;
+  WaitingOverlay& waitingOverlay;
+  PaletteChooser& palette;
+  ShareMenu& shareMenu;
+  PauseMenu& pauseMenu;
+  HelpPanel& help;
+  AboutPanel& about;
+  const DeviceLayout& device;
+  const Session& session;
+  GameFlags& flags;
+  std::function<void()> loadGameRecord;  // "game19.dat" into the records
+};
+
 class MainMenu : public platform::Scene {
  public:
-  explicit MainMenu(App& app);
+  explicit MainMenu(const MainMenuServices& services);
   void create() override;
   void didEnter() override;
   void willExit() override;
@@ -56,7 +88,7 @@ class MainMenu : public platform::Scene {
   double restX() const;
   double restY() const;
 
-  App& app_;
+  MainMenuServices services_;
   platform::Platform& p_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> menu_;

@@ -85,7 +85,7 @@ Layout layoutFor(DeviceClass device, const platform::ScreenMetrics& screen) {
 
 }  // namespace
 
-ScoresOverlay::ScoresOverlay(App& app) : app_(app), p_(app.platform()) {}
+ScoresOverlay::ScoresOverlay(const ScoresServices& services) : services_(services), p_(services.platform) {}
 
 void ScoresOverlay::willEnter() {
   // Shown again before it had quite left: the old pieces go first.
@@ -115,7 +115,7 @@ void ScoresOverlay::stopRefresh() {
 void ScoresOverlay::build() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const Layout at = layoutFor(app_.device.deviceClass, screen);
+  const Layout at = layoutFor(services_.device.deviceClass, screen);
 
   content_ = d.newGroup(view.get());
   content_->name = "scoresContent";
@@ -155,9 +155,9 @@ void ScoresOverlay::build() {
 
   auto table = [&](const char* key, Point origin, const std::string& name) {
     // A record without the table (a damaged file) shows the places a fresh one would.
-    auto found = app_.records.game.find(key);
-    const HighscoreTable shown = found != app_.records.game.end() ? found->second : defaultHighscoreTable();
-    auto grid = app_.highscores.buildTableView(shown, content_.get());
+    auto found = services_.records.game.find(key);
+    const HighscoreTable shown = found != services_.records.game.end() ? found->second : defaultHighscoreTable();
+    auto grid = services_.highscores.buildTableView(shown, content_.get());
     grid->name = name;
     grid->x = origin.x;
     grid->y = origin.y;
@@ -183,7 +183,7 @@ void ScoresOverlay::build() {
 
 void ScoresOverlay::buildButtons() {
   platform::Display& d = p_.display();
-  const Layout at = layoutFor(app_.device.deviceClass, p_.screen());
+  const Layout at = layoutFor(services_.device.deviceClass, p_.screen());
   const double top = kContentBottom - 100;
 
   auto button = [&](double left, const std::string& words, const std::string& name) {
@@ -197,19 +197,19 @@ void ScoresOverlay::buildButtons() {
     return std::pair{box, label};
   };
 
-  auto [nameButton, nameText] = button(kCentreX - 420, nameCapitals(app_.highscores.playerName()), "scoresNameButton");
+  auto [nameButton, nameText] = button(kCentreX - 420, nameCapitals(services_.highscores.playerName()), "scoresNameButton");
   nameText_ = nameText;
   nameButton->keyRole = platform::KeyRole::button;
-  nameButton->addTouchListener(life_([this](const TouchEvent& e) { return app_.highscores.nameButtonTouched(e); }));
+  nameButton->addTouchListener(life_([this](const TouchEvent& e) { return services_.highscores.nameButtonTouched(e); }));
 
   auto [boards, boardsText] = button(kCentreX - 45, "G A M E  C E N T E R", "leaderboardButton");
   boards->keyRole = platform::KeyRole::button;
   boards->addTouchListener(life_([this](const TouchEvent& e) {
-    if (e.phase == TouchPhase::began && !closing_) app_.leaderboards.showLeaderboards();
+    if (e.phase == TouchPhase::began && !closing_) services_.leaderboards.showLeaderboards();
     return true;
   }));
   // Android has no Game Center: the button is neither shown nor touched.
-  if (app_.device.deviceClass == DeviceClass::Android) boards->isVisible = boardsText->isVisible = false;
+  if (services_.device.deviceClass == DeviceClass::Android) boards->isVisible = boardsText->isVisible = false;
 }
 
 void ScoresOverlay::backTouched(const TouchEvent& event) {
@@ -219,8 +219,8 @@ void ScoresOverlay::backTouched(const TouchEvent& event) {
 }
 
 bool ScoresOverlay::backPressed() {
-  if (app_.highscores.nameEntryOpen())
-    app_.highscores.cancelNameEntry();
+  if (services_.highscores.nameEntryOpen())
+    services_.highscores.cancelNameEntry();
   else
     close();
   return true;
@@ -230,13 +230,13 @@ void ScoresOverlay::close() {
   if (closing_) return;
   closing_ = true;
   flashLabel(p_.transition(), backText_);
-  app_.sound.playTapTone();
-  app_.flags.overlayIsActive = false;
+  services_.sound.playTapTone();
+  services_.flags.overlayIsActive = false;
   p_.composer().hideOverlay(platform::SceneEffect::slideLeft, kSlideMs);
 }
 
 void ScoresOverlay::refreshName() {
-  if (nameText_) nameText_->setText(nameCapitals(app_.highscores.playerName()));
+  if (nameText_) nameText_->setText(nameCapitals(services_.highscores.playerName()));
 }
 
 }  // namespace hexlume

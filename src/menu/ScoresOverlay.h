@@ -5,15 +5,32 @@
 // by clearing GameFlags.overlayIsActive.
 #include <memory>
 
-#include "app/App.h"
 #include "platform/Lifetime.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "records/Highscores.h"
+#include "records/PlayerRecords.h"
+#include "services/Leaderboards.h"
+#include "services/SoundPlayer.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
 
 namespace hexlume {
 
+// What the scores overlay uses of the rest of the game.
+struct ScoresServices {
+  platform::Platform& platform;
+  SoundPlayer& sound;
+  Highscores& highscores;
+  Leaderboards& leaderboards;
+  const DeviceLayout& device;
+  const PlayerRecords& records;
+  GameFlags& flags;
+};
+
 class ScoresOverlay : public platform::Scene {
  public:
-  explicit ScoresOverlay(App& app);
+  explicit ScoresOverlay(const ScoresServices& services);
   // Built afresh on every showing, so the tables are those of the moment it opens.
   void willEnter() override;
   void didEnter() override;
@@ -31,7 +48,7 @@ class ScoresOverlay : public platform::Scene {
   void refreshName();
   void stopRefresh();
 
-  App& app_;
+  ScoresServices services_;
   platform::Platform& p_;
   // Everything the overlay shows; gone once it has left the screen.
   std::shared_ptr<platform::Group> content_;

@@ -6,7 +6,6 @@
 #include "state/SceneNames.h"
 #include "ui/Labels.h"
 
-#include "app/App.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
@@ -26,7 +25,7 @@ constexpr double kAndroidDrop = 120;
 
 }  // namespace
 
-SettingsOverlay::SettingsOverlay(App& app) : app_(app), p_(app.platform()) {}
+SettingsOverlay::SettingsOverlay(const SettingsServices& services) : services_(services), p_(services.platform) {}
 
 std::shared_ptr<platform::Text> SettingsOverlay::text(platform::Group* parent, const std::string& s, double x, double y,
                                                   double size, const std::string& name) {
@@ -66,9 +65,9 @@ void SettingsOverlay::create() {
   sheet_ = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
-  const DeviceClass device = app_.device.deviceClass;
+  const DeviceClass device = services_.device.deviceClass;
   const bool android = device == DeviceClass::Android;
-  const bool phone = app_.device.isPhoneClass();
+  const bool phone = services_.device.isPhoneClass();
 
   auto bg = d.newImageRect(view.get(), "img/menu-bg.png", 1024, 1400);
   bg->name = "settingsBackground";
@@ -111,7 +110,7 @@ void SettingsOverlay::create() {
     separator(kCy + 5);
   }
 
-  app_.palette.initPop();
+  services_.palette.initPop();
 }
 
 void SettingsOverlay::buildSwitchRow(double captionLift) {
@@ -151,9 +150,9 @@ void SettingsOverlay::buildSwitchRow(double captionLift) {
 
 void SettingsOverlay::willEnter() {
   // The pause menu switches the same modes: show them as they are now.
-  showSwitch(*musicSwitch_, app_.settings.musicOn);
-  showSwitch(*soundSwitch_, app_.settings.soundOn);
-  showSwitch(*shapesSwitch_, app_.settings.shapeMarks);
+  showSwitch(*musicSwitch_, services_.settings.musicOn);
+  showSwitch(*soundSwitch_, services_.settings.soundOn);
+  showSwitch(*shapesSwitch_, services_.settings.shapeMarks);
 }
 
 void SettingsOverlay::didEnter() { active_ = true; }
@@ -166,7 +165,7 @@ void SettingsOverlay::flash(platform::Text& label, double from) {
 
 bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
   // Only the overlay on screen closes: a touch during its slide-out finds nothing to close.
-  if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !app_.flags.overlayIsActive)
+  if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !services_.flags.overlayIsActive)
     return true;
   close();
   return true;
@@ -174,20 +173,20 @@ bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
 
 void SettingsOverlay::close() {
   flash(*back_, 0.5);
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
   p_.composer().hideOverlay(platform::SceneEffect::slideRight, kSlideMs);
-  app_.flags.overlayIsActive = false;
+  services_.flags.overlayIsActive = false;
 }
 
 bool SettingsOverlay::backPressed() {
-  if (app_.palette.isShown()) {
-    app_.sound.playTapTone();
-    app_.palette.hidePop();
-  } else if (app_.help.isOpen()) {
-    app_.help.close();
-  } else if (app_.about.isOpen()) {
-    app_.about.close();
-  } else if (p_.composer().overlayName() == sceneName && app_.flags.overlayIsActive) {
+  if (services_.palette.isShown()) {
+    services_.sound.playTapTone();
+    services_.palette.hidePop();
+  } else if (services_.help.isOpen()) {
+    services_.help.close();
+  } else if (services_.about.isOpen()) {
+    services_.about.close();
+  } else if (p_.composer().overlayName() == sceneName && services_.flags.overlayIsActive) {
     close();
   }
   return true;
@@ -195,42 +194,42 @@ bool SettingsOverlay::backPressed() {
 
 bool SettingsOverlay::musicPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  flipMusicSwitch(app_.settings, app_.sound, *musicSwitch_, p_.composer().currentName() == scenes::kMainMenu);
+  flipMusicSwitch(services_.settings, services_.sound, *musicSwitch_, p_.composer().currentName() == scenes::kMainMenu);
   return true;
 }
 
 bool SettingsOverlay::soundPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  flipSoundSwitch(app_.settings, app_.sound, *soundSwitch_);
+  flipSoundSwitch(services_.settings, services_.sound, *soundSwitch_);
   return true;
 }
 
 bool SettingsOverlay::shapesPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  app_.palette.setShapeMarks(!app_.settings.shapeMarks);
-  showSwitch(*shapesSwitch_, app_.settings.shapeMarks);
-  app_.sound.playTapTone();
+  services_.palette.setShapeMarks(!services_.settings.shapeMarks);
+  showSwitch(*shapesSwitch_, services_.settings.shapeMarks);
+  services_.sound.playTapTone();
   return true;
 }
 
 bool SettingsOverlay::helpPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
   flash(*help_, 0.2);
-  app_.sound.playTapTone();
-  app_.help.show();
+  services_.sound.playTapTone();
+  services_.help.show();
   return true;
 }
 
 bool SettingsOverlay::aboutPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
   flash(*about_, 0.2);
-  app_.sound.playTapTone();
-  app_.about.show();
+  services_.sound.playTapTone();
+  services_.about.show();
   return true;
 }
 
 bool SettingsOverlay::palettePressed(const TouchEvent&) {
-  if (!app_.palette.isShown()) app_.palette.showPop();
+  if (!services_.palette.isShown()) services_.palette.showPop();
   return true;
 }
 

@@ -8,16 +8,33 @@
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "panels/AboutPanel.h"
+#include "panels/HelpPanel.h"
+#include "panels/PaletteChooser.h"
+#include "services/SoundPlayer.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
+#include "state/Settings.h"
 
 namespace hexlume {
 
-class App;
+// What the options overlay uses of the rest of the game.
+struct SettingsServices {
+  platform::Platform& platform;
+  SoundPlayer& sound;
+  PaletteChooser& palette;
+  HelpPanel& help;
+  AboutPanel& about;
+  Settings& settings;
+  const DeviceLayout& device;
+  GameFlags& flags;
+};
 
 class SettingsOverlay : public platform::Scene {
  public:
   static constexpr double kSlideMs = 400;
 
-  explicit SettingsOverlay(App& app);
+  explicit SettingsOverlay(const SettingsServices& services);
   void create() override;
   void willEnter() override;
   void didEnter() override;
@@ -46,7 +63,7 @@ class SettingsOverlay : public platform::Scene {
   bool aboutPressed(const platform::TouchEvent& event);
   bool palettePressed(const platform::TouchEvent& event);
 
-  App& app_;
+  SettingsServices services_;
   platform::Platform& p_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> content_;

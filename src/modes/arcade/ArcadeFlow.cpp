@@ -21,14 +21,14 @@ constexpr double kShortestInterval = 300;
 }  // namespace
 
 void ArcadeGame::startNewGame() {
-  app_.replays.gameStarted(GameMode::arcade, s_.targetColour);
+  services_.replays.gameStarted(GameMode::arcade, s_.targetColour);
   // What is left of the last game's board goes at once: its tiles, still shrinking away, would
   // take colours (and random numbers) in the new game, which its replay could not repeat.
   board_->removeTilesNow();
   ++gameNumber_;
   forgetFinishedGame();
-  app_.sound.playGameMusic();
-  app_.sound.setMusicPitch(1);
+  services_.sound.playGameMusic();
+  services_.sound.setMusicPitch(1);
   ui_.gameOverText->isVisible = false;
   ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
   ui_.bestText->isVisible = ui_.bestLabel->isVisible = ui_.rankText->isVisible = false;
@@ -82,7 +82,7 @@ void ArcadeGame::centreTouched(const platform::TouchEvent& e) {
 }
 
 void ArcadeGame::startLevel() {
-  app_.sound.play("newColor");
+  services_.sound.play("newColor");
   s_.pointsMultiplier = 1;
   ui_.centreZone->isVisible = false;
   s_.boardActive = false;
@@ -95,7 +95,7 @@ void ArcadeGame::startLevel() {
 // Any colour but the tile's own: the one after it comes up twice as often as each other one.
 void ArcadeGame::recolour(Tile& tile) {
   const int n = static_cast<int>(kArcadePalette.size());
-  int c = app_.playRandom.draw(n);
+  int c = services_.playRandom.draw(n);
   if (c == tile.targetColour) c = c % n + 1;
   tile.targetColour = c;
   board_->tint(tile, colour(c));
@@ -124,7 +124,7 @@ void ArcadeGame::changeColour() {
     if (!tile) continue;
     board_->setAnimation(*tile, "normal");
     if (tile->isChanging) {
-      if (app_.playRandom.draw(100) > threshold && !tile->isCollected && attemptOpen) {
+      if (services_.playRandom.draw(100) > threshold && !tile->isCollected && attemptOpen) {
         attemptOpen = false;
         powerupAttempt(*tile);  // placed or refused, the tile is not recoloured this tick
         continue;
@@ -151,8 +151,8 @@ void ArcadeGame::tickSecond() {
   ++s_.seconds;
   const int taps = s_.hits + s_.misses;
   const bool perfect = taps > 0 && s_.misses == 0;
-  if (s_.seconds == 60 && perfect) app_.leaderboards.unlockAchievement("solaris");
-  if (s_.seconds == 120 && perfect) app_.leaderboards.unlockAchievement("orion");
+  if (s_.seconds == 60 && perfect) services_.leaderboards.unlockAchievement("solaris");
+  if (s_.seconds == 120 && perfect) services_.leaderboards.unlockAchievement("orion");
 }
 
 }  // namespace hexlume

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "modes/shared/Board.h"
 #include "modes/shared/Captions.h"
 #include "modes/shared/GameOverDisplay.h"
@@ -46,8 +45,7 @@ class ArcadeGame : public OneBoardGame {
  public:
   static constexpr int kHearts = 5;
 
-  explicit ArcadeGame(App& app);
-  static ArcadeGame* of(App& app);  // the scene once it exists
+  explicit ArcadeGame(const OneBoardServices& services);
 
   void create() override;
   void willEnter() override;
@@ -69,6 +67,7 @@ class ArcadeGame : public OneBoardGame {
   void showFinalScore();
   // Opens the pause menu, unless play is starting or the game is paused already.
   void pauseArcade();
+  void pauseForSuspend() override { pauseArcade(); }
   void pauseGame();
   void exitToMenu() override;
   void onFrame();

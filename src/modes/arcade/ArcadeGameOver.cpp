@@ -23,14 +23,14 @@ void ArcadeGame::gameIsOver() {
   gameOverLockTimer_ = p_.timer().performWithDelay(2500, life_([this] { s_.gameOverLock = false; }));
   removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
-  app_.leaderboards.addTilesAtGameOver(s_.tilesCollected);
+  services_.leaderboards.addTilesAtGameOver(s_.tilesCollected);
   s_.tilesCollected = 0;
   enterFinishedGame();
   s_.gameOver = true;
   s_.boardActive = false;
   s_.pupSlowActive = false;
-  app_.sound.play("aGameOver");
-  app_.sound.pitchSlideDown(1, 40);
+  services_.sound.play("aGameOver");
+  services_.sound.pitchSlideDown(1, 40);
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
   ui_.levelFrame->isVisible = false;
   ui_.doublePointsSign->isVisible = false;
@@ -47,8 +47,8 @@ void ArcadeGame::gameIsOver() {
       showFinalScore();
       return;
     }
-    app_.leaderboards.submitScore(score, app_.leaderboards.edition().word + "Arcade");
-    app_.leaderboards.reportPendingAchievements();
+    services_.leaderboards.submitScore(score, services_.leaderboards.edition().word + "Arcade");
+    services_.leaderboards.reportPendingAchievements();
   }));
   popUpGameOver(p_, ui_.gameOverText);
   ui_.hintText->setText("T A P  T O  C O N T I N U E");
@@ -57,9 +57,9 @@ void ArcadeGame::gameIsOver() {
 
 void ArcadeGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
-  HighscoreTable& table = app_.records.game[tableKey()];
+  HighscoreTable& table = services_.records.game[tableKey()];
   showRank(*ui_.rankText, s_.finishedPlace);
-  if (app_.device.deviceClass != DeviceClass::Android) {
+  if (services_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
     ui_.shareButton->y = ui_.shareZone->y = rank.yMin + 14;
@@ -67,8 +67,8 @@ void ArcadeGame::showFinalScore() {
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
   showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
-  app_.leaderboards.submitScore(s_.score, app_.leaderboards.edition().word + "Arcade");
-  app_.leaderboards.reportPendingAchievements();
+  services_.leaderboards.submitScore(s_.score, services_.leaderboards.edition().word + "Arcade");
+  services_.leaderboards.reportPendingAchievements();
 }
 
 void ArcadeGame::continueAfterGameOver() {
@@ -77,11 +77,11 @@ void ArcadeGame::continueAfterGameOver() {
 
 void ArcadeGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  app_.shareMenu.show(s_.score, "arcade");
-  app_.flags.overlayIsActive = true;
+  services_.shareMenu.show(s_.score, "arcade");
+  services_.flags.overlayIsActive = true;
   // The menu button must not leave under the share menu; and closing it is no pause menu's
   // answer, so an old "retry" cannot start a game over the unrecorded score.
-  app_.flags.pauseChoice = PauseChoice::Continue;
+  services_.flags.pauseChoice = PauseChoice::Continue;
   s_.paused = true;
   watchOverlay();
 }
@@ -91,7 +91,7 @@ void ArcadeGame::pauseArcade() { openPauseMenu(); }
 void ArcadeGame::pauseGame() {
   if (s_.paused) return;
   if (!s_.gameOver) {
-    app_.sound.playTapTone();
+    services_.sound.playTapTone();
     pauseArcade();
   } else {
     exitToMenu();

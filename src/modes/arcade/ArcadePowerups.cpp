@@ -16,10 +16,10 @@ namespace hexlume {
 using platform::Easing;
 
 void ArcadeGame::powerupAttempt(Tile& tile) {
-  const int kind = app_.playRandom.draw(4);
+  const int kind = services_.playRandom.draw(4);
   // A one-up only when a heart is lost, and then half the time; a bomb needs neighbours all
   // round, so never on the tiles at the ends of the rows.
-  if (kind == 1 && (s_.misses <= 0 || app_.playRandom.draw(2) != 1)) return;
+  if (kind == 1 && (s_.misses <= 0 || services_.playRandom.draw(2) != 1)) return;
   if (kind == 2 && !isInnerTile(tile.tileNumber)) return;
   tile.targetColour = 100 + kind;
   board_->tint(tile, colour(s_.targetColour));
@@ -31,14 +31,14 @@ void ArcadeGame::powerupAttempt(Tile& tile) {
 void ArcadeGame::startPowerup(int kind, int tileNumber) {
   switch (kind) {
     case 1:
-      app_.sound.play("pupOneup");
-      app_.sound.play("pupFXOneup");
+      services_.sound.play("pupOneup");
+      services_.sound.play("pupFXOneup");
       s_.misses = std::max(0, s_.misses - 1);
       updateHearts();
       break;
     case 2: {
-      app_.sound.play("pupBomb");
-      app_.sound.play("pupFXBomb");
+      services_.sound.play("pupBomb");
+      services_.sound.play("pupFXBomb");
       caption("C O L O R  B O M B");
       Rgb c = colour(s_.targetColour);
       for (int n : NEIGHBOURS[tileNumber]) {
@@ -52,10 +52,10 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 3: {
-      app_.sound.play("pupSlow");
-      app_.sound.play("pupFXSlow");
+      services_.sound.play("pupSlow");
+      services_.sound.play("pupFXSlow");
       caption("S L O W  D O W N");
-      app_.sound.setMusicPitch(0.6);
+      services_.sound.setMusicPitch(0.6);
       s_.pupSlowActive = true;
       restartColorTimer(std::floor(2 * s_.interval + 0.5));
       timers_.slowEnd.cancel();
@@ -64,7 +64,7 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 4:
-      app_.sound.play("pupDouble");
+      services_.sound.play("pupDouble");
       startDoublePoints();
       break;
     default:
@@ -74,9 +74,9 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
 
 void ArcadeGame::endSlowDown() {
   if (s_.gameOver) return;
-  app_.sound.play("pupFXSlowR");
+  services_.sound.play("pupFXSlowR");
   slowOverlaysOut(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
-  app_.sound.setMusicPitch(1);
+  services_.sound.setMusicPitch(1);
   restartColorTimer(s_.interval);
   s_.pupSlowActive = false;
 }

@@ -49,22 +49,18 @@ double targetDeviceFactor(DeviceClass device) {
 }
 }  // namespace
 
-ArcadeGame::ArcadeGame(App& app) : OneBoardGame(app, Palette(kArcadePalette.begin(), kArcadePalette.end())) {}
+ArcadeGame::ArcadeGame(const OneBoardServices& services) : OneBoardGame(services, Palette(kArcadePalette.begin(), kArcadePalette.end())) {}
 
-ArcadeGame* ArcadeGame::of(App& app) {
-  return dynamic_cast<ArcadeGame*>(app.platform().composer().find(scenes::kArcade));
-}
 
 void ArcadeGame::create() {
   sheet_ = sprites::loadSheet(p_);
   buildScreen();
-  app_.pauseArcade = life_([this] { pauseArcade(); });
 }
 
 void ArcadeGame::buildScreen() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& m = p_.screen();
-  const bool phone = app_.device.isPhoneClass();
+  const bool phone = services_.device.isPhoneClass();
   platform::Group* g = view.get();
 
   const SlowOverlays slow = buildSlowOverlays(p_, g, true);
@@ -97,8 +93,8 @@ void ArcadeGame::buildScreen() {
 
   ui_.centreZone = buildCentreZone(p_, g, sheet_);
 
-  board_ = std::make_unique<Board>(p_, app_.playRandom, app_.sound, *view, arcadeBoardConfig(app_.device, m));
-  marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
+  board_ = std::make_unique<Board>(p_, services_.playRandom, services_.sound, *view, arcadeBoardConfig(services_.device, m));
+  marks_ = std::make_shared<ColourMarks>(services_.settings, sheet_, p_.display());
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },
                  ColourMarks::markName(ui_.targetCube->name));
@@ -107,7 +103,7 @@ void ArcadeGame::buildScreen() {
 
 void ArcadeGame::buildTargetDisplay() {
   // Scaled with the board, a little less on the smaller screens.
-  double s = arcadeBoardConfig(app_.device, p_.screen()).boardScale * targetDeviceFactor(app_.device.deviceClass);
+  double s = arcadeBoardConfig(services_.device, p_.screen()).boardScale * targetDeviceFactor(services_.device.deviceClass);
   const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
   ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
   ui_.ghostCubes = t.ghosts;
@@ -121,8 +117,8 @@ void ArcadeGame::willEnter() {
   namePanel_->hide();
   ui_.gameOverText->isVisible = false;
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
-  s_.difficulty = app_.settings.difficulty;
-  app_.sound.playGameMusic();
+  s_.difficulty = services_.settings.difficulty;
+  services_.sound.playGameMusic();
 }
 
 void ArcadeGame::didEnter() {

@@ -19,7 +19,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (!board_->tapTest(tile, e)) return;
 
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
-    app_.sound.play("mal1");
+    services_.sound.play("mal1");
     ++s_.misses;
     updateHearts();
     board_->setAnimation(tile, "fehlTAP");
@@ -55,7 +55,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
 
   Board::detachTap(tile);
   p_.transition().to(tile.object, {.xScale = 0.1, .yScale = 0.1, .alpha = 0}, {.time = 200, .easing = Easing::outExpo});
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
   tile.isChanging = false;
   tile.isCollected = true;
   tile.holdCounter = 2;
@@ -67,8 +67,8 @@ void ArcadeGame::closeCombo() {
   if (k > 1) {
     comboText(k);
     ++s_.combos;
-    if (s_.combos == 5) app_.leaderboards.unlockAchievement("aura");
-    if (s_.combos == 10) app_.leaderboards.unlockAchievement("psyche");
+    if (s_.combos == 5) services_.leaderboards.unlockAchievement("aura");
+    if (s_.combos == 10) services_.leaderboards.unlockAchievement("psyche");
   }
   s_.combo = 0;
 }

@@ -16,18 +16,18 @@ namespace hexlume {
 using platform::Easing;
 
 void ClassicGame::startNewGame() {
-  app_.replays.gameStarted(GameMode::classic, s_.targetColour);
+  services_.replays.gameStarted(GameMode::classic, s_.targetColour);
   // What is left of the last game's board goes at once: its tiles, still shrinking away, would
   // take colours (and random numbers) in the new game, which its replay could not repeat.
   board_->removeTilesNow();
   ++gameNumber_;
   forgetFinishedGame();
-  palette_ = app_.palette.chosenColors();  // a palette picked meanwhile plays from this game on
+  palette_ = services_.palette.chosenColors();  // a palette picked meanwhile plays from this game on
   namePanel_->hide();
   ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
   ui_.shareButton->isVisible = ui_.shareZone->isVisible = false;
-  app_.sound.playGameMusic();
-  app_.sound.setMusicPitch(1);
+  services_.sound.playGameMusic();
+  services_.sound.setMusicPitch(1);
   s_.musicPitch = 1;
   ui_.gameOverText->isVisible = ui_.gameOverLevelText->isVisible = false;
   ui_.clockIcon->isVisible = ui_.timeText->isVisible = true;
@@ -90,7 +90,7 @@ void ClassicGame::centreTouched(const platform::TouchEvent& e) {
 }
 
 void ClassicGame::startLevel() {
-  app_.sound.play("newColor");
+  services_.sound.play("newColor");
   ui_.centreZone->isVisible = false;
   s_.boardActive = false;
   s_.levelStartLock = true;
@@ -114,9 +114,9 @@ void ClassicGame::changeColour() {
     if (tile->isChanging) {
       board_->setAnimation(*tile, "normal");
       if (powerupTest(*tile, powerupTaken)) continue;
-      int next = app_.playRandom.draw(n);
+      int next = services_.playRandom.draw(n);
       if (next == tile->targetColour) next = next % n + 1;
-      if (s_.collected >= 12 && s_.collected <= 15 && app_.playRandom.draw(10) > 6) next = s_.targetColour;
+      if (s_.collected >= 12 && s_.collected <= 15 && services_.playRandom.draw(10) > 6) next = s_.targetColour;
       tile->targetColour = next;
       board_->tint(*tile, colour(next));
     } else {
@@ -136,7 +136,7 @@ void ClassicGame::tickSecond() {
       s_.musicPitch = 1 + 1.0 / s_.timeCounter;
     else if (s_.timeCounter >= 10)
       s_.musicPitch = 1;
-    app_.sound.setMusicPitch(s_.musicPitch);
+    services_.sound.setMusicPitch(s_.musicPitch);
   }
   if (s_.timeCounter <= 0) {
     s_.timeCounter = 0;
@@ -156,7 +156,7 @@ void ClassicGame::gameIsOver() {
   gameOverLockTimer_ = p_.timer().performWithDelay(2000, life_([this] { s_.gameOverLock = false; }));
   removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
-  app_.leaderboards.addTilesAtGameOver(s_.tilesCollectedInGame);
+  services_.leaderboards.addTilesAtGameOver(s_.tilesCollectedInGame);
   s_.tilesCollectedInGame = 0;
   enterFinishedGame();
   namePanel_->show();
@@ -165,8 +165,8 @@ void ClassicGame::gameIsOver() {
   s_.slowDown = false;
   ui_.slowOverlay1->alpha = ui_.slowOverlay2->alpha = 0;
   s_.boardActive = false;
-  app_.sound.play("gameOver");
-  app_.sound.pitchSlideDown(1, 40);
+  services_.sound.play("gameOver");
+  services_.sound.pitchSlideDown(1, 40);
   ui_.levelFrame->isVisible = false;
   ui_.centreZone->isVisible = true;
   ui_.doublePointsSign->isVisible = false;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "modes/shared/OneBoardGame.h"
 #include "modes/shared/Board.h"
 #include "modes/shared/Captions.h"
@@ -39,8 +38,7 @@ struct ClassicState : OneBoardState {
 
 class ClassicGame : public OneBoardGame {
  public:
-  explicit ClassicGame(App& app);
-  static ClassicGame* of(App& app);  // the scene once it exists
+  explicit ClassicGame(const OneBoardServices& services);
 
   void create() override;
   void willEnter() override;
@@ -65,6 +63,7 @@ class ClassicGame : public OneBoardGame {
   void reportFinalScore(long long score, int level);
   // Opens the pause menu, unless a level is starting or the game is paused already.
   void pauseClassic();
+  void pauseForSuspend() override { pauseClassic(); }
   void pauseGame();
   void exitToMenu() override;
   // A pending start of the level's timers (cancelled when leaving).

@@ -18,13 +18,13 @@ namespace hexlume {
 
 using platform::Easing;
 
-std::string ClassicGame::editionWord() const { return app_.leaderboards.edition().word; }
+std::string ClassicGame::editionWord() const { return services_.leaderboards.edition().word; }
 
 void ClassicGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
-  HighscoreTable& table = app_.records.game[tableKey()];
+  HighscoreTable& table = services_.records.game[tableKey()];
   showRank(*ui_.rankText, s_.finishedPlace);
-  if (app_.device.deviceClass != DeviceClass::Android) {
+  if (services_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
     ui_.shareZone->x = rank.xMax + 25 + ui_.shareButton->width / 2;
@@ -38,9 +38,9 @@ void ClassicGame::showFinalScore() {
 }
 
 void ClassicGame::reportFinalScore(long long score, int level) {
-  app_.leaderboards.submitScore(score, editionWord());
-  app_.leaderboards.submitScore(level, editionWord() + "Level");
-  app_.leaderboards.reportPendingAchievements();
+  services_.leaderboards.submitScore(score, editionWord());
+  services_.leaderboards.submitScore(level, editionWord() + "Level");
+  services_.leaderboards.reportPendingAchievements();
 }
 
 void ClassicGame::continueAfterGameOver() {
@@ -49,14 +49,14 @@ void ClassicGame::continueAfterGameOver() {
 
 void ClassicGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  app_.shareMenu.show(s_.score, "classic");
-  app_.flags.overlayIsActive = true;
+  services_.shareMenu.show(s_.score, "classic");
+  services_.flags.overlayIsActive = true;
   watchOverlay();
 }
 
 void ClassicGame::pauseClassic() {
   if (pauseRefused()) return;
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
   openPauseMenu();
 }
 

@@ -17,11 +17,11 @@ using platform::Easing;
 
 bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
   if (takenThisTick) return false;
-  const int r = app_.playRandom.draw(100);
+  const int r = services_.playRandom.draw(100);
   const int threshold = std::max(95, 100 - static_cast<int>(std::floor(s_.levelNumber * 0.5 + 0.5)));
   if (r <= threshold || s_.collected < 1 || s_.collected > 14) return false;
   takenThisTick = true;
-  const int kind = app_.playRandom.draw(4);
+  const int kind = services_.playRandom.draw(4);
   // A bomb needs room to hold neighbours: inner tiles only, and only early in the level.
   if (kind == 2 && (s_.collected > 6 || !isInnerTile(tile.tileNumber))) return true;
   tile.targetColour = 100 + kind;
@@ -34,18 +34,18 @@ bool ClassicGame::powerupTest(Tile& tile, bool& takenThisTick) {
 void ClassicGame::startPowerup(int kind, int tileNumber) {
   switch (kind) {
     case 1:
-      app_.sound.play("pupTime");
-      app_.sound.play("pupFXTime");
+      services_.sound.play("pupTime");
+      services_.sound.play("pupFXTime");
       counts_.start(p_.timer(), 50, 10, life_([this] {
         ++s_.timeCounter;
         showTime();
-        app_.sound.play("defaultSound");
+        services_.sound.play("defaultSound");
       }));
       announce("T I M E  +10");
       break;
     case 2: {
-      app_.sound.play("pupBomb");
-      app_.sound.play("pupFXBomb");
+      services_.sound.play("pupBomb");
+      services_.sound.play("pupFXBomb");
       announce("C O L O R  B O M B");
       Rgb c = colour(s_.targetColour);
       for (int n : NEIGHBOURS[tileNumber]) {
@@ -59,11 +59,11 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 3: {
-      app_.sound.play("pupSlow");
-      app_.sound.play("pupFXSlow");
+      services_.sound.play("pupSlow");
+      services_.sound.play("pupFXSlow");
       announce("S L O W  D O W N");
       s_.musicPitch = 0.6;
-      app_.sound.setMusicPitch(0.6);
+      services_.sound.setMusicPitch(0.6);
       s_.slowDown = true;
       restartColorTimer(2 * s_.interval);
       timers_.slowEnd.cancel();
@@ -77,7 +77,7 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
       break;
     }
     case 4:
-      app_.sound.play("pupDouble");
+      services_.sound.play("pupDouble");
       announce("P O I N T S  x  2");
       startDoublePoints();
       break;
@@ -87,10 +87,10 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
 }
 
 void ClassicGame::endSlowDown() {
-  app_.sound.play("pupFXSlowR");
+  services_.sound.play("pupFXSlowR");
   slowOverlaysOut(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
   s_.musicPitch = 1;
-  app_.sound.setMusicPitch(1);
+  services_.sound.setMusicPitch(1);
   s_.slowDown = false;
   restartColorTimer(s_.interval);
 }

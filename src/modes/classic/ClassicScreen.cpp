@@ -21,21 +21,17 @@ double targetDeviceFactor(DeviceClass device) {
 }
 }  // namespace
 
-ClassicGame::ClassicGame(App& app) : OneBoardGame(app, app.palette.chosenColors()) {}
+ClassicGame::ClassicGame(const OneBoardServices& services) : OneBoardGame(services, services.palette.chosenColors()) {}
 
-ClassicGame* ClassicGame::of(App& app) {
-  return dynamic_cast<ClassicGame*>(app.platform().composer().find(scenes::kClassic));
-}
 
 void ClassicGame::create() {
   sheet_ = sprites::loadSheet(p_);
   buildScreen();
-  app_.pauseClassic = life_([this] { pauseClassic(); });
 }
 
 void ClassicGame::buildScreen() {
   const platform::ScreenMetrics& m = p_.screen();
-  const bool phone = app_.device.isPhoneClass();
+  const bool phone = services_.device.isPhoneClass();
   platform::Group* g = view.get();
 
   const SlowOverlays slow = buildSlowOverlays(p_, g, false);
@@ -68,8 +64,8 @@ void ClassicGame::buildScreen() {
 
   ui_.centreZone = buildCentreZone(p_, g, sheet_);
 
-  board_ = std::make_unique<Board>(p_, app_.playRandom, app_.sound, *view, classicBoardConfig(app_.device));
-  marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
+  board_ = std::make_unique<Board>(p_, services_.playRandom, services_.sound, *view, classicBoardConfig(services_.device));
+  marks_ = std::make_shared<ColourMarks>(services_.settings, sheet_, p_.display());
   board_->markTiles(marks_);
   marks_->follow(ui_.targetCube, [this]() -> std::optional<int> { return s_.targetColour; },
                  ColourMarks::markName(ui_.targetCube->name));
@@ -78,7 +74,7 @@ void ClassicGame::buildScreen() {
 
 void ClassicGame::buildTargetDisplay() {
   // Scaled with the board, a little less on the smaller screens.
-  double s = classicBoardConfig(app_.device).boardScale * targetDeviceFactor(app_.device.deviceClass);
+  double s = classicBoardConfig(services_.device).boardScale * targetDeviceFactor(services_.device.deviceClass);
   const TargetDisplay t = hexlume::buildTargetDisplay(p_, view.get(), sheet_, s);
   ui_.targetDisplay = t.group, ui_.targetCube = t.cube, ui_.targetOutline = t.outline;
   ui_.ghostCubes = t.ghosts;
@@ -93,8 +89,8 @@ void ClassicGame::willEnter() {
   // A visit that ended on the game-over screen left these up; the scene slides in without them.
   ui_.rankText->isVisible = ui_.bestText->isVisible = ui_.bestLabel->isVisible = false;
   ui_.slowOverlay1->isVisible = ui_.slowOverlay2->isVisible = false;
-  s_.difficulty = app_.settings.difficulty;
-  app_.sound.playGameMusic();
+  s_.difficulty = services_.settings.difficulty;
+  services_.sound.playGameMusic();
 }
 
 void ClassicGame::didEnter() {
@@ -112,7 +108,7 @@ void ClassicGame::didEnter() {
 }
 
 void ClassicGame::willExit() {
-  app_.leaderboards.reportPendingAchievements();
+  services_.leaderboards.reportPendingAchievements();
   dropScreenListeners();
 }
 

@@ -19,7 +19,7 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 }  // namespace
 
 void ClassicGame::unlock(const std::string& shortId) {
-  app_.leaderboards.unlockAchievement(shortId);
+  services_.leaderboards.unlockAchievement(shortId);
 }
 
 void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
@@ -29,11 +29,11 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
 
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     ++s_.misses;
-    app_.sound.play("mal1");
+    services_.sound.play("mal1");
     counts_.start(p_.timer(), 50, s_.difficulty, life_([this] {
       s_.timeCounter = std::max(0, s_.timeCounter - 1);
       showTime();
-      app_.sound.play("defaultSound");
+      services_.sound.play("defaultSound");
     }));
     board_->setAnimation(tile, "fehlTAP");
     if (s_.timeCounter <= 0 && !s_.gameOver) {
@@ -70,7 +70,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   Board::detachTap(tile);
   ++s_.collected;
   if (s_.collected == kTileCount) {
-    app_.sound.play("clearBoard");
+    services_.sound.play("clearBoard");
     clearLevel(tile);
     return;
   }
@@ -78,7 +78,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   tile.object->blendMode = platform::BlendMode::normal;
   p_.transition().to(tile.object, {.xScale = 0.25, .yScale = 0.25, .alpha = 0},
                      {.time = 250, .easing = Easing::outExpo});
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
 }
 
 
@@ -105,7 +105,7 @@ void ClassicGame::clearLevel(Tile& last) {
   std::shared_ptr<Tile> zooming = board_->release(last);
   if (zooming) {
     auto object = zooming->object;
-    const bool phone = app_.device.isPhoneClass();
+    const bool phone = services_.device.isPhoneClass();
     object->toFront();
     object->blendMode = platform::BlendMode::normal;
     object->alpha = 0.8;
@@ -140,7 +140,7 @@ void ClassicGame::clearLevel(Tile& last) {
     }
   }
   s_.musicPitch = 1;
-  app_.sound.setMusicPitch(1);
+  services_.sound.setMusicPitch(1);
   afterClearedLevel_ = true;
   prepareLevel();
 }

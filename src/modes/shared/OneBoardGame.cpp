@@ -9,8 +9,8 @@
 
 namespace hexlume {
 
-OneBoardGame::OneBoardGame(App& app, Palette palette)
-    : app_(app), p_(app.platform()), palette_(std::move(palette)) {}
+OneBoardGame::OneBoardGame(const OneBoardServices& services, Palette palette)
+    : services_(services), p_(services.platform), palette_(std::move(palette)) {}
 
 double OneBoardGame::comboWindow() const { return p_.device().platformName == "Mac OS X" ? 260 : 26; }
 
@@ -44,7 +44,7 @@ void OneBoardGame::cancelTimers() { timers_.cancel(); }
 
 void OneBoardGame::watchOverlay() {
   boardShownAgain_ = false;
-  menuWatch_.start(p_, app_.flags, life_([this] { menuClosed(); }));
+  menuWatch_.start(p_, services_.flags, life_([this] { menuClosed(); }));
 }
 
 // The board shows again as soon as the menu closes. Continuing, the game runs again only on the
@@ -57,7 +57,7 @@ void OneBoardGame::menuClosed() {
     parts().shareButton->setSequence("share");
     fadeBoard(1);
   }
-  if (app_.flags.pauseChoice == PauseChoice::Continue && app_.pauseMenu.coversTheGame()) return;
+  if (services_.flags.pauseChoice == PauseChoice::Continue && services_.pauseMenu.coversTheGame()) return;
   stopWatching();
   unpauseGame();
 }
@@ -68,7 +68,7 @@ void OneBoardGame::unpauseGame() {
   OneBoardState& s = play();
   if (!s.paused) return;
   s.paused = false;
-  actOnPauseChoice(app_.flags.pauseChoice, s.gameOver,
+  actOnPauseChoice(services_.flags.pauseChoice, s.gameOver,
                    {.continueFinishedGame = life_([this] { continueAfterGameOver(); }),
                     .startNewGame = life_([this] { startNewGame(); }),
                     .exitToMenu = life_([this] { exitToMenu(); }),
@@ -87,13 +87,13 @@ bool OneBoardGame::backPressed() {
 void OneBoardGame::showNewColour() {
   OneBoardScreen& ui = parts();
   OneBoardState& s = play();
-  app_.sound.play("voiceTap");
+  services_.sound.play("voiceTap");
   ui.centreZone->isVisible = true;
   ui.targetOutline->xScale = ui.targetOutline->yScale = 1.3;
   ui.targetOutline->alpha = 0;
   const int n = static_cast<int>(palette_.size());
   int previous = s.targetColour;
-  int next = app_.playRandom.draw(n);
+  int next = services_.playRandom.draw(n);
   if (next == previous) next = next % n + 1;
   s.targetColour = next;
   targetDisplayShowColour(p_, {ui.targetDisplay, ui.targetCube, ui.targetOutline, ui.ghostCubes, ui.levelFrame},
@@ -106,16 +106,16 @@ bool OneBoardGame::leaveForMenu() {
   // Leaving by the back key under an open menu or name entry: they go too, and nothing
   // answers them later.
   stopWatching();
-  closeGamePanels(app_.pauseMenu, app_.shareMenu, app_.highscores);
+  closeGamePanels(services_.pauseMenu, services_.shareMenu, services_.highscores);
   play().paused = false;
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
   cancelTimers();
   timerStart_.cancel();
   removeAllBlocks(10);
   board_->removeBGBlocks();
   if (!play().finishedPlace) {
     settleScore();
-    const int place = app_.highscores.recordScore(tableKey(), play().score);
+    const int place = services_.highscores.recordScore(tableKey(), play().score);
     endReplay(place);
   }
   forgetFinishedGame();
@@ -134,32 +134,32 @@ void OneBoardGame::settleScore() {
 
 void OneBoardGame::enterFinishedGame() {
   settleScore();
-  play().finishedPlace = app_.highscores.recordFinishedGame(tableKey(), play().score);
+  play().finishedPlace = services_.highscores.recordFinishedGame(tableKey(), play().score);
   endReplay(play().finishedPlace);
 }
 
 void OneBoardGame::endReplay(int place) {
-  app_.replays.gameEnded({.score = play().score, .level = levelReached(), .finalBoard = board_->digest()}, tableKey(),
+  services_.replays.gameEnded({.score = play().score, .level = levelReached(), .finalBoard = board_->digest()}, tableKey(),
                          place);
 }
 
 void OneBoardGame::forgetFinishedGame() {
   play().finishedPlace = 0;
-  app_.highscores.finishNaming();
+  services_.highscores.finishNaming();
 }
 
 void OneBoardGame::buildGameOverScreen(bool scaleForPhone) {
   OneBoardScreen& ui = parts();
   platform::Group* g = view.get();
   const GameOverDisplay o =
-      buildGameOverDisplay(p_, g, sheet_, *ui.scoreText, app_.device, app_.flags, scaleForPhone, life_([this] { sharePressed(); }));
+      buildGameOverDisplay(p_, g, sheet_, *ui.scoreText, services_.device, services_.flags, scaleForPhone, life_([this] { sharePressed(); }));
   ui.rankText = o.rankText, ui.bestText = o.bestText, ui.bestLabel = o.bestLabel;
   ui.shareButton = o.shareButton, ui.shareZone = o.shareZone;
-  namePanel_ = std::make_unique<NamePanel>(p_, app_.highscores, g);
+  namePanel_ = std::make_unique<NamePanel>(p_, services_.highscores, g);
 }
 
 bool OneBoardGame::pauseRefused() {
-  return play().levelStartLock || (play().paused && app_.flags.overlayIsActive);
+  return play().levelStartLock || (play().paused && services_.flags.overlayIsActive);
 }
 
 void OneBoardGame::openPauseMenu() {
@@ -168,12 +168,12 @@ void OneBoardGame::openPauseMenu() {
   if (pauseRefused()) return;
   // Suspended at game over while the player types a name: the keyboard goes, so the entry ends
   // with what was typed, as the field's end notice would end it, and the menu lies over nothing.
-  app_.highscores.finishNameEntry();
+  services_.highscores.finishNameEntry();
   pauseTimers();
-  app_.shareMenu.hide();
-  app_.flags.pauseChoice = PauseChoice::Continue;
-  app_.flags.overlayIsActive = true;
-  app_.pauseMenu.show();
+  services_.shareMenu.hide();
+  services_.flags.pauseChoice = PauseChoice::Continue;
+  services_.flags.overlayIsActive = true;
+  services_.pauseMenu.show();
   fadeBoard(0);
   s.paused = true;
   // The button shows above the pause menu; its corner of the menu closes the menu.
@@ -198,7 +198,7 @@ void OneBoardGame::countPointsIn(int steps, long long pointsPerStep) {
     play().score += pointsPerStep;
     play().pointsCountingIn -= pointsPerStep;
     showScore();
-    app_.sound.play("scoreBing", 3);
+    services_.sound.play("scoreBing", 3);
   }));
 }
 

@@ -6,18 +6,46 @@
 #include <memory>
 #include <vector>
 
-#include "app/App.h"
 #include "modes/shared/Board.h"
 #include "modes/shared/MenuWatch.h"
+#include "modes/shared/PausableGame.h"
 #include "modes/shared/PausableTimers.h"
+#include "panels/PaletteChooser.h"
+#include "panels/PauseMenu.h"
+#include "panels/ShareMenu.h"
 #include "platform/Lifetime.h"
 #include "platform/Scene.h"
 #include "records/Highscores.h"
+#include "platform/RandomNumbers.h"
+#include "records/PlayerRecords.h"
+#include "replay/ReplayRecorder.h"
+#include "services/Leaderboards.h"
+#include "services/SoundPlayer.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
+#include "state/Settings.h"
 #include "ui/Colour.h"
 
 namespace hexlume {
 
 using Palette = std::vector<Rgb>;
+
+// What Classic and Arcade use of the rest of the game.
+struct OneBoardServices {
+  platform::Platform& platform;
+  SoundPlayer& sound;
+  Leaderboards& leaderboards;
+  Highscores& highscores;
+  PauseMenu& pauseMenu;
+  ShareMenu& shareMenu;
+  PaletteChooser& palette;
+  const DeviceLayout& device;
+  const Settings& settings;
+  GameFlags& flags;
+  PlayerRecords& records;
+  platform::RandomNumbers& playRandom;
+  ReplayRecorder& replays;
+};
 
 // What both modes keep of a game in play.
 struct OneBoardState {
@@ -49,7 +77,7 @@ struct OneBoardScreen {
   std::shared_ptr<platform::Image> slowOverlay1, slowOverlay2;
 };
 
-class OneBoardGame : public platform::Scene {
+class OneBoardGame : public platform::Scene, public PausableGame {
  public:
   Board& board() { return *board_; }
   const Palette& palette() const { return palette_; }
@@ -76,7 +104,7 @@ class OneBoardGame : public platform::Scene {
   virtual void removeAllBlocks(double ms) = 0;
 
  protected:
-  OneBoardGame(App& app, Palette palette);
+  OneBoardGame(const OneBoardServices& services, Palette palette);
 
   virtual OneBoardState& play() = 0;
   virtual OneBoardScreen& parts() = 0;
@@ -128,7 +156,7 @@ class OneBoardGame : public platform::Scene {
   // The scene goes: the pause button, the touch zones and the per-frame listener let go.
   void dropScreenListeners();
 
-  App& app_;
+  OneBoardServices services_;
   platform::Platform& p_;
   Palette palette_;
   std::shared_ptr<const platform::ImageSheet> sheet_;

@@ -30,7 +30,7 @@ void VersusGame::buildBoard(int p) {
   s_.boardActive = false;
   Board& board = *players_[p].board;
   board.buildBoard(life_([this, p](Tile& tile, const platform::TouchEvent& e) { tileTapped(p, tile, e); }));
-  const bool phone = app_.device.isPhoneClass();
+  const bool phone = services_.device.isPhoneClass();
   for (int n = 1; n <= kTileCount; ++n) {
     auto tile = board.tile(n);
     if (!tile) continue;
@@ -51,7 +51,7 @@ void VersusGame::unpauseTimers() { colorTimer_.resume(); }
 void VersusGame::cancelTimers() { colorTimer_.cancel(); }
 
 int VersusGame::drawColour(int avoid) {
-  int c = app_.playRandom.draw(kPaletteSize);
+  int c = services_.playRandom.draw(kPaletteSize);
   if (c == avoid) c = c % kPaletteSize + 1;
   return c;
 }
@@ -71,7 +71,7 @@ void VersusGame::changeColour() {
   for (int n = 1; n <= kTileCount; ++n) {
     auto t1 = b1.tile(n), t2 = b2.tile(n);
     if (!t1 || !t2) continue;
-    const int r = app_.playRandom.draw(100);
+    const int r = services_.playRandom.draw(100);
     auto free = [](const Tile& t) { return t.targetColour < 100 && t.isChanging && !t.isBlocked; };
     const bool bothPlaying = s_.collected[1] >= 1 && s_.collected[1] <= 15 && s_.collected[2] >= 1 &&
                              s_.collected[2] <= 15;
@@ -81,7 +81,7 @@ void VersusGame::changeColour() {
       continue;
     }
     int c = drawColour(t1->targetColour);
-    const int chance = app_.playRandom.draw(10);
+    const int chance = services_.playRandom.draw(10);
     // Close to the end of a level the target colour comes round more often.
     if (left1 <= 6 || left2 <= 6) c = chance >= 8 ? s_.targetColour : drawColour(t1->targetColour);
     if (left1 <= 3 || left2 <= 3) c = chance >= 5 ? s_.targetColour : drawColour(t1->targetColour);
@@ -205,7 +205,7 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
     }
     // The icon never outlives its collected tile.
     if (catapult) removeCatapult(p, tile.tileNumber);
-    app_.sound.playTapTone();
+    services_.sound.playTapTone();
     tile.isCollected = true;
     tile.isChanging = false;
     Board::detachTap(tile);
@@ -224,7 +224,7 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
   p_.transition().to(tile.object, {.xScale = 0.33, .yScale = 0.33}, {.time = 500, .easing = Easing::outExpo});
   tile.object->setFillColor(100, 100, 100);
   tile.object->toFront();
-  app_.sound.play(p == 1 ? "mal1" : "mal2");
+  services_.sound.play(p == 1 ? "mal1" : "mal2");
 }
 
 void VersusGame::attackFlash(platform::Point from, platform::Point to) {
@@ -269,10 +269,10 @@ void VersusGame::firePowerup(int p, int tileNumber) {
   flying_.push_back(flyer);
   // It shows the target colour all the way, and so its mark.
   marks_->follow(flyer, [this]() -> std::optional<int> { return s_.targetColour; }, ColourMarks::markName(flyer->name));
-  const int t = tableShuffle(candidates, app_.playRandom).front();
+  const int t = tableShuffle(candidates, services_.playRandom).front();
   --s_.collected[q];
   flyer->rotation = q == 1 ? -90 : 90;
-  app_.sound.play("clearBoard");
+  services_.sound.play("clearBoard");
   auto tile = target.tile(t);
   tile->isCollected = false;
   platform::Point end = onScene(*tile->object);

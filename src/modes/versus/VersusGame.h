@@ -8,8 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "modes/shared/Board.h"
+#include "modes/shared/PausableGame.h"
+#include "panels/PauseMenu.h"
+#include "platform/RandomNumbers.h"
+#include "replay/ReplayRecorder.h"
+#include "panels/WaitingOverlay.h"
+#include "services/SoundPlayer.h"
+#include "state/DeviceLayout.h"
+#include "state/GameFlags.h"
+#include "state/Settings.h"
 #include "ui/Colour.h"
 #include "platform/Lifetime.h"
 #include "platform/Scene.h"
@@ -30,14 +38,29 @@ struct VersusState {
   bool restartLock = false;
 };
 
-class VersusGame : public platform::Scene {
+// What Versus uses of the rest of the game. The background is the app's: the match shows its
+// own image behind the boards.
+struct VersusServices {
+  platform::Platform& platform;
+  SoundPlayer& sound;
+  PauseMenu& pauseMenu;
+  WaitingOverlay& waitingOverlay;
+  const DeviceLayout& device;
+  const Settings& settings;
+  GameFlags& flags;
+  std::shared_ptr<platform::Rect>& backgroundColour;
+  std::shared_ptr<platform::Image>& menuBackground;
+  platform::RandomNumbers& playRandom;
+  ReplayRecorder& replays;
+};
+
+class VersusGame : public platform::Scene, public PausableGame {
  public:
   static constexpr int kPaletteSize = 5;
   // The Versus colours; the palette chooser does not reach this mode.
   static const std::array<Rgb, kPaletteSize> kPalette;
 
-  explicit VersusGame(App& app);
-  static VersusGame* of(App& app);  // the scene once it exists
+  explicit VersusGame(const VersusServices& services);
 
   void create() override;
   void willEnter() override;
@@ -72,6 +95,7 @@ class VersusGame : public platform::Scene {
   // Opens the pause menu turned to the side's player; refused while a level starts or when
   // paused already.
   void pauseMulti(int side = 1);
+  void pauseForSuspend() override { pauseMulti(); }
   void unpauseGame();
   void menuClosed();
   void exitToMenu();
@@ -131,7 +155,7 @@ class VersusGame : public platform::Scene {
   void tintTile(Tile& tile, const Rgb& c);
   Rgb colour(int index) const;
 
-  App& app_;
+  VersusServices services_;
   platform::Platform& p_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   VersusState s_;

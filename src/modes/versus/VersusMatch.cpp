@@ -17,7 +17,7 @@ using platform::Easing;
 void VersusGame::startNewGame() {
   // A match starts with no level won; a level after the first goes on with the same match.
   if (s_.wins[1] == 0 && s_.wins[2] == 0) {
-    app_.replays.gameStarted(GameMode::versus, s_.targetColour);
+    services_.replays.gameStarted(GameMode::versus, s_.targetColour);
     // What is left of the last match's boards goes at once: its tiles, still shrinking away,
     // would take colours (and random numbers) in the new match, which its replay could not repeat.
     for (int p = 1; p <= 2; ++p) players_[p].board->removeTilesNow();
@@ -27,8 +27,8 @@ void VersusGame::startNewGame() {
   cancelTimers();
   s_.levelStartLock = false;
   pauseAskedBy_ = 0;
-  app_.sound.playGameMusic();
-  app_.sound.setMusicPitch(1);
+  services_.sound.playGameMusic();
+  services_.sound.setMusicPitch(1);
   s_.matchOver = false;
   removeAllBlocks();
   s_.collected = {};
@@ -46,7 +46,7 @@ void VersusGame::newLevel() {
 void VersusGame::showNewColour() {
   ++round_;
   const int previous = s_.targetColour;
-  int next = app_.playRandom.draw(kPaletteSize);
+  int next = services_.playRandom.draw(kPaletteSize);
   if (next == previous) next = next % kPaletteSize + 1;
   s_.targetColour = next;
   const Rgb c = colour(next);
@@ -70,7 +70,7 @@ void VersusGame::showNewColour() {
   divider_->setFillColor(c[0], c[1], c[2]);
   divider_->blendMode = platform::BlendMode::multiply;
 
-  const double grown = app_.device.deviceClass == DeviceClass::Android ? 2 : 1.5;
+  const double grown = services_.device.deviceClass == DeviceClass::Android ? 2 : 1.5;
   for (int p = 1; p <= 2; ++p) {
     Player& pl = players_[p];
     pl.startZone->clearTouchListeners();
@@ -99,8 +99,8 @@ void VersusGame::readyTouched(int p) {
   pl.startZone->clearTouchListeners();
   pl.readyLabel->setText("S E T");
   pl.prompt->isVisible = pl.startZone->isVisible = false;
-  app_.sound.play(p == 1 ? "tone1" : "tone2");
-  const double set = app_.device.deviceClass == DeviceClass::Android ? 1.5 : 0.75;
+  services_.sound.play(p == 1 ? "tone1" : "tone2");
+  const double set = services_.device.deviceClass == DeviceClass::Android ? 1.5 : 0.75;
   p_.transition().cancel(pl.targetHex);
   p_.transition().to(pl.targetHex, {.xScale = set, .yScale = set, .alpha = 1},
                      {.time = 500, .easing = Easing::outBounce, .onComplete = life_([this, p, round = round_] {
@@ -114,7 +114,7 @@ void VersusGame::readyTouched(int p) {
 void VersusGame::startLevel() {
   ++round_;  // the level is under way: nothing of the ready state may start it again
   s_.ready = {};
-  app_.sound.play("newColor");
+  services_.sound.play("newColor");
   s_.boardActive = false;
   s_.levelStartLock = true;
   platform::Transitions& tr = p_.transition();
@@ -146,7 +146,7 @@ void VersusGame::startLevel() {
   for (std::size_t i = 0; i < vsBackground_.size(); ++i) {
     if (i == 3) continue;
     tr.to(vsBackground_[i], {.alpha = 0},
-          {.time = 500, .delay = double(9 + app_.playRandom.draw(91)), .easing = Easing::outExpo});
+          {.time = 500, .delay = double(9 + services_.playRandom.draw(91)), .easing = Easing::outExpo});
   }
   for (int p = 1; p <= 2; ++p) players_[p].prompt->isVisible = players_[p].startZone->isVisible = false;
   showBoards();
@@ -176,20 +176,20 @@ void VersusGame::checkMatchOver(int winner) {
   } else if (s_.wins[2] >= 3) {
     matchEnd(2);
   } else {
-    app_.sound.play("clearBoard");
+    services_.sound.play("clearBoard");
     startNewGame();
   }
 }
 
 void VersusGame::matchEnd(int winner) {
-  app_.replays.gameEnded(matchResult(winner));
+  services_.replays.gameEnded(matchResult(winner));
   celebrate(winner);
   s_.matchOver = true;
   setPrompts("T A P  T O  R E S T A R T");
   setPauseButtons("menu", true);
   showResults(winner);
   s_.wins = {};
-  app_.sound.play("versusWin");
+  services_.sound.play("versusWin");
   for (int p = 1; p <= 2; ++p) {
     players_[p].startZone->clearTouchListeners();
     players_[p].startZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
@@ -206,7 +206,7 @@ GameResult VersusGame::matchResult(int winner) const {
 }
 
 void VersusGame::showResults(int winner) {
-  const bool android = app_.device.deviceClass == DeviceClass::Android;
+  const bool android = services_.device.deviceClass == DeviceClass::Android;
   const int loser = 3 - winner;
   auto fill = [](platform::Group& block, const std::string& first, const std::string& second, int grey) {
     int line = 0;
@@ -277,8 +277,8 @@ void VersusGame::celebrate(int winner) {
   removeCelebration();
   const Rgb target = colour(s_.targetColour);
   const int h = rgb2hsb(target[0], target[1], target[2]).h;
-  const int k = 1 + app_.playRandom.draw(5);
-  const bool android = app_.device.deviceClass == DeviceClass::Android;
+  const int k = 1 + services_.playRandom.draw(5);
+  const bool android = services_.device.deviceClass == DeviceClass::Android;
   celebration_ = p_.display().newGroup(view.get());
   celebration_->name = "celebration";
   // Cubes around the group's origin, which stands for the canvas centre (512, 384).
@@ -297,13 +297,13 @@ void VersusGame::celebrate(int winner) {
       grow.onComplete = life_([this, cube] {
         auto group = celebration_;
         if (!group || cube->removed()) return;
-        for (platform::Point offset : smallBlockPattern(app_.playRandom.draw(6))) {
+        for (platform::Point offset : smallBlockPattern(services_.playRandom.draw(6))) {
           auto small = sprites::frameImage(p_, group.get(), sheet_, "wuerfel", 75, 86.6);
           small->name = "celebrationBlock";
           small->x = cube->x + offset.x, small->y = cube->y + offset.y;
           small->blendMode = platform::BlendMode::add;
           small->alpha = 0;
-          p_.transition().to(small, {.alpha = 0.2 + app_.playRandom.draw(20) / 800.0},
+          p_.transition().to(small, {.alpha = 0.2 + services_.playRandom.draw(20) / 800.0},
                              {.time = 400, .easing = Easing::outBounce});
         }
       });
@@ -351,15 +351,15 @@ void VersusGame::pauseMulti(int side) {
   // menu opens as the lock lifts.
   if (s_.levelStartLock && !s_.matchOver && !leaving_) pauseAskedBy_ = side;
   // Under a pause menu that is sliding away the match is still paused and may pause again.
-  if (s_.levelStartLock || (s_.paused && app_.flags.overlayIsActive) || leaving_) return;
+  if (s_.levelStartLock || (s_.paused && services_.flags.overlayIsActive) || leaving_) return;
   pauseAskedBy_ = 0;
   s_.paused = true;
   setPauseButtons("pauseInv", false);
   pauseTimers();
-  app_.flags.pauseChoice = PauseChoice::Continue;
-  app_.flags.overlayIsActive = true;
+  services_.flags.pauseChoice = PauseChoice::Continue;
+  services_.flags.overlayIsActive = true;
   hideBoards();
-  app_.pauseMenu.show(side);
+  services_.pauseMenu.show(side);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   boardsShownAgain_ = false;
   overlayWatcher_ = p_.addEnterFrame(life_([this](double) { menuClosed(); }));
@@ -368,12 +368,12 @@ void VersusGame::pauseMulti(int side) {
 // The boards show again as soon as the menu closes; continuing, the match runs again only on the
 // frame the menu has slid away, when the boards take taps again.
 void VersusGame::menuClosed() {
-  if (app_.flags.overlayIsActive) return;
+  if (services_.flags.overlayIsActive) return;
   if (!boardsShownAgain_) {
     boardsShownAgain_ = true;
     showBoards();
   }
-  if (app_.flags.pauseChoice == PauseChoice::Continue && app_.pauseMenu.coversTheGame()) return;
+  if (services_.flags.pauseChoice == PauseChoice::Continue && services_.pauseMenu.coversTheGame()) return;
   unpauseGame();
 }
 
@@ -384,7 +384,7 @@ void VersusGame::unpauseGame() {
   setPauseButtons(s_.matchOver ? "menu" : "pause", true);
   if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   overlayWatcher_ = 0;
-  const PauseChoice action = app_.flags.pauseChoice;
+  const PauseChoice action = services_.flags.pauseChoice;
   if (action == PauseChoice::Retry) {
     gameIsOver();
   } else if (action == PauseChoice::Quit) {
@@ -398,16 +398,16 @@ void VersusGame::unpauseGame() {
 void VersusGame::exitToMenu() {
   if (leaving_) return;
   leaving_ = true;
-  app_.replays.gameEnded(matchResult(0));  // a match left undecided; nothing after its end
+  services_.replays.gameEnded(matchResult(0));  // a match left undecided; nothing after its end
   ++round_;
   if (s_.paused) {
     // The back key while the menu is open: the menu goes with the scene.
     if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
     overlayWatcher_ = 0;
     s_.paused = false;
-    app_.pauseMenu.hide();
+    services_.pauseMenu.hide();
   }
-  app_.sound.playTapTone();
+  services_.sound.playTapTone();
   buildTimer_.cancel();
   removeAllBlocks();
   cancelTimers();
@@ -417,7 +417,7 @@ void VersusGame::exitToMenu() {
   }
   s_.matchOver = true;
   s_.levelStartLock = false;
-  app_.waitingOverlay.show();
+  services_.waitingOverlay.show();
   p_.composer().gotoSceneAfter(500, scenes::kMainMenu, platform::SceneEffect::slideRight);
 }
 

@@ -49,11 +49,8 @@ const std::array<Rgb, VersusGame::kPaletteSize> VersusGame::kPalette{{
     {0, 84, 255},
 }};
 
-VersusGame::VersusGame(App& app) : app_(app), p_(app.platform()) {}
+VersusGame::VersusGame(const VersusServices& services) : services_(services), p_(services.platform) {}
 
-VersusGame* VersusGame::of(App& app) {
-  return dynamic_cast<VersusGame*>(app.platform().composer().find(scenes::kVersus));
-}
 
 Rgb VersusGame::colour(int index) const {
   if (index < 1 || index > kPaletteSize) return {255, 255, 255};
@@ -62,16 +59,15 @@ Rgb VersusGame::colour(int index) const {
 
 void VersusGame::create() {
   sheet_ = sprites::loadSheet(p_);
-  marks_ = std::make_shared<ColourMarks>(app_.settings, sheet_, p_.display());
-  s_.tilesToWin = app_.device.isPhoneClass() ? 10 : 16;
+  marks_ = std::make_shared<ColourMarks>(services_.settings, sheet_, p_.display());
+  s_.tilesToWin = services_.device.isPhoneClass() ? 10 : 16;
   buildScreen();
-  app_.pauseMulti = life_([this] { pauseMulti(); });
 }
 
 void VersusGame::buildScreen() {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& m = p_.screen();
-  const bool phone = app_.device.isPhoneClass();
+  const bool phone = services_.device.isPhoneClass();
   buildVSBackground();
   for (int p = 1; p <= 2; ++p) buildPlayer(p);
 
@@ -114,8 +110,8 @@ void VersusGame::buildScreen() {
 void VersusGame::buildPlayer(int p) {
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& m = p_.screen();
-  const DeviceClass device = app_.device.deviceClass;
-  const bool phone = app_.device.isPhoneClass();
+  const DeviceClass device = services_.device.deviceClass;
+  const bool phone = services_.device.isPhoneClass();
   const std::string id = "p" + std::to_string(p);
   Player& pl = players_[p];
 
@@ -128,7 +124,7 @@ void VersusGame::buildPlayer(int p) {
   pl.group->x = at.x, pl.group->y = at.y;
   platform::Group* g = pl.group.get();
 
-  pl.board = std::make_unique<Board>(p_, app_.playRandom, app_.sound, *g, versusBoardConfig(app_.device, p));
+  pl.board = std::make_unique<Board>(p_, services_.playRandom, services_.sound, *g, versusBoardConfig(services_.device, p));
   pl.board->group()->name = id + "Board";
   pl.board->markTiles(marks_);
 
@@ -178,7 +174,7 @@ void VersusGame::buildPlayer(int p) {
 void VersusGame::buildVSBackground() {
   auto group = p_.display().newGroup(view.get());
   group->name = "vsBackground";
-  const DeviceClass device = app_.device.deviceClass;
+  const DeviceClass device = services_.device.deviceClass;
   double scale = device == DeviceClass::Phone ? 1.2 : (device == DeviceClass::TallPhone || device == DeviceClass::Android) ? 1.3 : 1;
   // Scaled about the canvas centre.
   group->xScale = group->yScale = scale;
@@ -205,14 +201,14 @@ void VersusGame::buildVSBackground() {
 // visible area and behind everything but the background colour.
 void VersusGame::swapBackground(const std::string& file) {
   const platform::ScreenMetrics& m = p_.screen();
-  if (app_.menuBackground) app_.menuBackground->removeSelf();
-  app_.menuBackground = p_.display().newImageRect(p_.backLayer().get(), file, 1364, 768);
-  app_.menuBackground->anchorX = app_.menuBackground->anchorY = 0;
-  app_.menuBackground->x = m.minVisibleX;
-  app_.menuBackground->y = m.minVisibleY;
-  app_.menuBackground->name = "mmScreen";
-  app_.menuBackground->toBack();
-  if (app_.backgroundColour) app_.backgroundColour->toBack();
+  if (services_.menuBackground) services_.menuBackground->removeSelf();
+  services_.menuBackground = p_.display().newImageRect(p_.backLayer().get(), file, 1364, 768);
+  services_.menuBackground->anchorX = services_.menuBackground->anchorY = 0;
+  services_.menuBackground->x = m.minVisibleX;
+  services_.menuBackground->y = m.minVisibleY;
+  services_.menuBackground->name = "mmScreen";
+  services_.menuBackground->toBack();
+  if (services_.backgroundColour) services_.backgroundColour->toBack();
 }
 
 void VersusGame::willEnter() {
@@ -221,7 +217,7 @@ void VersusGame::willEnter() {
 }
 
 void VersusGame::didEnter() {
-  app_.sound.play("defaultSound");
+  services_.sound.play("defaultSound");
   for (int p = 1; p <= 2; ++p) {
     players_[p].pauseZone->addTouchListener(life_([this](const platform::TouchEvent& e) {
       if (e.phase == platform::TouchPhase::began) pauseGame(e);
@@ -229,7 +225,7 @@ void VersusGame::didEnter() {
     }));
   }
   s_.wins = {};
-  app_.waitingOverlay.hide();
+  services_.waitingOverlay.hide();
   marksListener_ = p_.addEnterFrame(life_([this](double) { marks_->update(); }));
   startNewGame();
 }

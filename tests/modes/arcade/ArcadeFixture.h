@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "common/PlayedGame.h"
+#include "common/SceneOf.h"
+#include "state/SceneNames.h"
 #include "modes/arcade/ArcadeGame.h"
 
 struct Arcade : PlayedGame {
@@ -25,7 +27,7 @@ struct Arcade : PlayedGame {
     app.advance(1800);
     EXPECT_TRUE(tapNamed("arcadeButtonZone"));
     app.advance(600);  // the slide to the right
-    scene = hexlume::ArcadeGame::of(*game);
+    scene = sceneOf<hexlume::ArcadeGame>(*game, hexlume::scenes::kArcade);
     app.advance(1000);  // the target colour has faded in
     settled();
   }

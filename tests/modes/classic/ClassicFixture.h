@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/PlayedGame.h"
+#include "common/SceneOf.h"
+#include "state/SceneNames.h"
 #include "modes/classic/ClassicGame.h"
 
 struct Classic : PlayedGame {
@@ -20,7 +22,7 @@ struct Classic : PlayedGame {
     app.advance(3900);  // start-up has changed to the main menu and the logo is gone
     app.platform().composer().gotoScene("game");
     app.frame();
-    scene = hexlume::ClassicGame::of(*game);
+    scene = sceneOf<hexlume::ClassicGame>(*game, hexlume::scenes::kClassic);
     app.advance(1000);  // the target colour has faded in
     settled();
   }

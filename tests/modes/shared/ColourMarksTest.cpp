@@ -270,7 +270,7 @@ TEST(ColourMarksScreenshots, EveryPaletteInColourAndGreyAndEveryMarkReadsOnItsTi
       g.game->settings.shapeMarks = true;
       g.p().composer().gotoScene("game");
       g.app.frame();
-      auto* scene = hexlume::ClassicGame::of(*g.game);
+      auto* scene = sceneOf<hexlume::ClassicGame>(*g.game, hexlume::scenes::kClassic);
       g.app.advance(1000);
       g.settled();
       g.app.touch(512, 464);

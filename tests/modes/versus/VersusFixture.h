@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "common/PlayedGame.h"
+#include "common/SceneOf.h"
+#include "state/SceneNames.h"
 #include "services/SoundPlayer.h"
 #include "modes/versus/VersusGame.h"
 
@@ -32,7 +34,7 @@ struct Versus : PlayedGame {
     EXPECT_TRUE(tapNamed("versusButtonZone"));
     app.advance(500);
     EXPECT_EQ(p().composer().currentName(), "mpGame");
-    scene = hexlume::VersusGame::of(*game);
+    scene = sceneOf<hexlume::VersusGame>(*game, hexlume::scenes::kVersus);
     app.advance(520);
   }
 
