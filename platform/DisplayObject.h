@@ -2,6 +2,7 @@
 // The display tree: groups own their children; everything else holds shared or weak pointers.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ class Group : public DisplayObject {
   // however it is moved, scaled or faded, a touch that none of its own contents claims goes
   // no further back, wherever on the screen it lands.
   bool isModal = false;
+
+  // A group that clips gives its children, and itself, only the touches that land inside this
+  // box of its own units: contents slid outside a window stay visible there but take nothing.
+  std::optional<Bounds> touchClip;
 
   // Takes the object out of any other group first; an object removed with removeSelf stays out.
   void insert(const std::shared_ptr<DisplayObject>& child);

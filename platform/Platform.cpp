@@ -303,6 +303,7 @@ bool Platform::collectTouchTargets(const std::shared_ptr<DisplayObject>& object,
                                    std::vector<std::shared_ptr<DisplayObject>>& out) const {
   if (!object->isVisible || object->removed()) return true;
   auto* g = dynamic_cast<Group*>(object.get());
+  if (g && g->touchClip && !g->touchClip->contains(g->contentToLocal(p))) return !g->isModal;
   if (g) {
     const auto& children = g->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)

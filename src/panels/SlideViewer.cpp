@@ -28,6 +28,10 @@ std::shared_ptr<platform::Group> SlideViewer::initialize(platform::Group* parent
 
   viewer_ = d.newGroup(parent);
   viewer_->name = "slideViewer";
+  // Touches reach the strip only through the window: a neighbouring slide's drag area, moved
+  // out beside it, must not take a tap meant for what lies there (the help panel's B A C K).
+  viewer_->touchClip = platform::Bounds{viewport_.x, viewport_.y, viewport_.x + viewport_.width,
+                                        viewport_.y + viewport_.height, false};
   strip_ = d.newGroup(viewer_.get());
   strip_->name = "slideStrip";
   strip_->y = viewport_.y;

@@ -132,3 +132,29 @@ TEST_F(HeadlessTest, ListenerThatRemovesItsObjectEndsDispatchSafely) {
   app.touch(100, 100);
   EXPECT_TRUE(log.empty());
 }
+
+// A clipping group passes touches to its children only inside its own box; outside it, what
+// lies behind gets them, even where a child reaches out over it.
+TEST_F(HeadlessTest, AClippingGroupGivesItsChildrenOnlyTouchesInsideItsBox) {
+  auto behind = rect(100, 300, 100, 100, "behind");
+  listen(behind, true);
+  auto window = p.display().newGroup(&p.stage());
+  window->x = 200;  // the box is in the group's own units
+  window->touchClip = Bounds{0, 250, 300, 350, false};
+  auto strip = rect(0, 300, 600, 100, "strip", window.get());  // reaches from x = -100 to 500
+  listen(strip, true);
+  struct Case {
+    double x;
+    const char* reached;
+  } cases[] = {{250, "strip"}, {480, "strip"}, {120, "behind"}, {520, "none"}};
+  for (const auto& c : cases) {
+    log.clear();
+    app.touch(c.x, 300);
+    std::string first = log.empty() ? "none" : log.front().substr(0, log.front().find(':'));
+    EXPECT_EQ(first, c.reached) << "at x " << c.x;
+  }
+  window->touchClip.reset();
+  log.clear();
+  app.touch(120, 300);
+  EXPECT_EQ(log.front(), "strip:began:0") << "without the clip the strip reaches over";
+}

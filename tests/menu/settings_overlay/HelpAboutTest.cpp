@@ -160,6 +160,34 @@ TEST(HelpTest, ATouchLeftOfTheCloseLineClosesThePanelAndAnyTouchIsTaken) {
   }
 }
 
+// After the slides were turned, the first slide's drag area lies beside the window, over
+// B A C K: the window clips it, so the tap, Escape and the back key all close the panel.
+TEST(HelpTest, AfterASlideChangeBackClosesThePanelWhicheverWayItIsAsked) {
+  struct Case {
+    const char* way;
+    std::function<void(Options&)> ask;
+  } ways[] = {
+      {"a tap on B A C K", [](Options& o) { o.touch("helpBackStrip"); }},
+      {"Escape", [](Options& o) { o.g.app.keys({platform::scancode::escape}); }},
+      {"the back key", [](Options& o) { o.g.app.key(platform::Key::back); }},
+  };
+  for (const char* device : {"ipad", "iphone-tall"}) {
+    for (const auto& c : ways) {
+      SCOPED_TRACE(std::string(device) + ", " + c.way);
+      Options o(device);
+      o.openHelp();
+      o.touch("helpNextButtonZone");
+      o.g.app.advance(600);
+      ASSERT_EQ(o.app().help.slides().slideIndex(), 1);
+      c.ask(o);
+      o.g.app.advance(600);
+      EXPECT_FALSE(o.app().help.isOpen());
+      EXPECT_FALSE(shownOnScreen(o.g.app.find("helpTitle")));
+      EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "the options stay under the panel";
+    }
+  }
+}
+
 TEST(HelpTest, ReopenedThePanelKeepsItsSlide) {
   Options o;
   o.openHelp();
