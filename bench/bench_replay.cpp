@@ -14,7 +14,7 @@
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayPlayback.h"
+#include "replay/playback/ReplayPlayback.h"
 
 namespace {
 

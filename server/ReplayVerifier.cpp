@@ -4,7 +4,7 @@
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "replay/ReplayFile.h"
-#include "replay/ReplayPlayback.h"
+#include "replay/playback/ReplayPlayback.h"
 
 namespace hexlume::server {
 

@@ -30,14 +30,18 @@ inline const std::vector<FolderRule> kFolderRules = {
     {"src/records", {"src/ui"}},
     {"src/services", {"src/records"}},
     {"src/panels", {"src/services"}},
-    {"src/modes/shared", {"src/panels"}},
+    // What a game in play records for its replay.
+    {"src/replay", {"src/panels"}},
+    {"src/modes/shared", {"src/panels", "src/replay"}},
     {"src/modes/classic", {"src/modes/shared"}},
     {"src/modes/arcade", {"src/modes/shared"}},
     {"src/modes/versus", {"src/modes/shared"}},
     {"src/menu", {"src/modes/classic", "src/modes/arcade", "src/modes/versus"}},
     {"src/app", {"src/menu"}},
+    // A replay played back in a whole app of its own.
+    {"src/replay/playback", {"src/app"}},
     // main.cpp: the program, on top of the game and both backends.
-    {"src", {"src/app", "platform/sdl", "platform/headless/raster"}},
+    {"src", {"src/replay/playback", "platform/sdl", "platform/headless/raster"}},
 };
 
 // Every folder a folder may include, its own included; empty for a folder the table lacks.

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "replay/ReplayPlayback.h"
+#include "replay/playback/ReplayPlayback.h"
 
 namespace hexlume {
 

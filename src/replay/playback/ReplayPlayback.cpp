@@ -1,4 +1,4 @@
-#include "replay/ReplayPlayback.h"
+#include "replay/playback/ReplayPlayback.h"
 
 namespace hexlume {
 

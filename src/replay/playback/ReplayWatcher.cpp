@@ -1,4 +1,4 @@
-#include "replay/ReplayWatcher.h"
+#include "replay/playback/ReplayWatcher.h"
 
 #include "platform/Display.h"
 #include "ui/Labels.h"
