@@ -28,7 +28,7 @@ enum class SystemEvent { applicationStart, applicationSuspend, applicationResume
 const char* systemEventName(SystemEvent event);
 
 struct Input {
-  enum Kind { touchInput, keyInput, keyDownInput, keyUpInput, padInput, systemInput, textInput } kind = touchInput;
+  enum Kind { touchInput, keyInput, keyDownInput, keyUpInput, padInput, systemInput, textInput, textEditInput } kind = touchInput;
   TouchPhase phase = TouchPhase::began;
   int finger = 0;
   double x = 0, y = 0;
@@ -41,6 +41,7 @@ struct Input {
   bool down = false;
   SystemEvent system = SystemEvent::applicationStart;
   std::string text{};
+  std::size_t caret = 0;  // a text edit's, in bytes
   bool operator==(const Input& other) const;
 };
 

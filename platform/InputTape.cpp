@@ -19,7 +19,8 @@ enum Tag : std::uint8_t {
   systemTag = 7,
   textTag = 8,
   exactTouchTag = 9,
-  padTag = 13
+  padTag = 13,
+  textEditTag = 14
 };
 
 std::uint64_t zigzag(long long v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
@@ -33,6 +34,8 @@ bool fitsTape(const Input& in) {
     case Input::keyDownInput:
     case Input::keyUpInput: return in.scancode >= 0 && in.scancode <= TapeLimits::kMaxScancode;
     case Input::textInput: return !in.text.empty() && in.text.size() <= TapeLimits::kMaxText && isValidUtf8(in.text);
+    case Input::textEditInput:
+      return in.text.size() <= TapeLimits::kMaxText && in.caret <= in.text.size() && isValidUtf8(in.text);
     case Input::padInput: return in.player >= 1 && in.player <= TapeLimits::kMaxPlayer;
     default: return true;
   }
@@ -127,6 +130,11 @@ void InputTapeWriter::writeInput(State& s, const Input& in) {
       break;
     case Input::textInput:
       out.byte(textTag);
+      out.text(in.text);
+      break;
+    case Input::textEditInput:
+      out.byte(textEditTag);
+      out.varint(static_cast<std::uint64_t>(in.caret));
       out.text(in.text);
       break;
     case Input::padInput:
@@ -241,6 +249,12 @@ bool InputTapeReader::readInput(Input& input) {
       input.kind = Input::textInput;
       input.text = in_.text(TapeLimits::kMaxText);
       if (input.text.empty() || !isValidUtf8(input.text)) return fail("a text that is empty or not UTF-8");
+      break;
+    case textEditTag:
+      input.kind = Input::textEditInput;
+      input.caret = static_cast<std::size_t>(in_.varint(TapeLimits::kMaxText));
+      input.text = in_.text(TapeLimits::kMaxText);
+      if (input.caret > input.text.size() || !isValidUtf8(input.text)) return fail("a text edit that is not UTF-8 or whose caret is past its text");
       break;
     case padTag: {
       input.kind = Input::padInput;

@@ -69,16 +69,28 @@ std::string json(const std::string& s) {
 
 // --- text field -------------------------------------------------------------------------------
 
-void TextField::setText(const std::string& text) {
-  text_ = text;
+void TextField::setText(const std::string& text) { place(text, text.size()); }
+
+void TextField::setMaxBytes(std::size_t bytes) {
+  maxBytes_ = bytes;
+  if (maxBytes_ > 0 && text_.size() > maxBytes_) place(cutUtf8(text_, maxBytes_), caret_);
+}
+
+void TextField::place(std::string text, std::size_t caret) {
+  text_ = std::move(text);
+  caret_ = std::min(caret, text_.size());
+  while (caret_ > 0 && caret_ < text_.size() && (static_cast<unsigned char>(text_[caret_]) & 0xC0) == 0x80) --caret_;
   if (label_) label_->setText(text_);
+  if (beforeCaret_) beforeCaret_->setText(text_.substr(0, caret_));
 }
 
 void TextField::refresh(double now) {
   if (!label_ || removed()) return;
   // The caret follows the text and blinks twice a second while the field has the keyboard.
-  caret_->x = label_->x + label_->width() * (1 - label_->anchorX) + 2;
-  caret_->isVisible = focused_ && static_cast<long>(now / 500) % 2 == 0;
+  const double left = label_->x - label_->width() * label_->anchorX;
+  const double before = caret_ >= text_.size() ? label_->width() : beforeCaret_->width();
+  caretMark_->x = left + before + 2;
+  caretMark_->isVisible = focused_ && static_cast<long>(now / 500) % 2 == 0;
   box_->setStrokeColor(focused_ ? 80 : 170, focused_ ? 140 : 170, focused_ ? 255 : 170);
 }
 
@@ -193,9 +205,11 @@ std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double wid
   field->label_->x = align == TextAlign::left ? -width / 2 + 12 : align == TextAlign::center ? 0 : width / 2 - 12;
   field->label_->setFillColor(20, 20, 30);
   field->label_->name = "textFieldText";
-  field->caret_ = d.newRect(field.get(), 0, 0, 2, height * 0.6);
-  field->caret_->setFillColor(40, 90, 230);
-  field->caret_->isVisible = false;
+  field->beforeCaret_ = d.newText(nullptr, "", 0, 0, "Futura-Light", size);
+  field->caretMark_ = d.newRect(field.get(), 0, 0, 2, height * 0.6);
+  field->caretMark_->name = "textFieldCaret";
+  field->caretMark_->setFillColor(40, 90, 230);
+  field->caretMark_->isVisible = false;
   std::weak_ptr<TextField> weak = field;
   field->box_->addTouchListener([this, weak](const TouchEvent& e) {
     if (e.phase == TouchPhase::began) setKeyboardFocus(weak.lock());
@@ -246,17 +260,47 @@ void NativeUI::typeText(const std::string& utf8) {
     std::cout << "Text field: typed bytes that are not UTF-8 text are dropped" << std::endl;
     return;
   }
-  f->setText(f->text() + utf8);
-  notify(*f, TextFieldEvent::editing, utf8);
+  const std::string& t = f->text();
+  const std::string typed = f->maxBytes() == 0 ? utf8 : cutUtf8(utf8, f->maxBytes() - std::min(f->maxBytes(), t.size()));
+  if (typed.empty()) return;
+  const std::size_t caret = f->caret();
+  f->place(t.substr(0, caret) + typed + t.substr(caret), caret + typed.size());
+  notify(*f, TextFieldEvent::editing, typed);
 }
 
 void NativeUI::backspace() {
   auto f = focus_.lock();
-  if (!f || f->removed() || f->text().empty()) return;
-  std::string t = f->text();
-  eraseLastCharacter(t);
-  f->setText(t);
+  if (!f || f->removed() || f->caret() == 0) return;
+  std::string before = f->text().substr(0, f->caret());
+  eraseLastCharacter(before);
+  f->place(before + f->text().substr(f->caret()), before.size());
   notify(*f, TextFieldEvent::editing);
+}
+
+void NativeUI::editText(const std::string& text, std::size_t caret) {
+  auto f = focus_.lock();
+  if (!f || f->removed()) return;
+  if (!isValidUtf8(text)) {
+    std::cout << "Text field: an edit that is not UTF-8 text is dropped" << std::endl;
+    return;
+  }
+  const std::string old = f->text();
+  f->place(f->maxBytes() == 0 ? text : cutUtf8(text, f->maxBytes()), caret);
+  if (f->text() == old) return;  // the caret moved, nothing was typed
+  // What was typed: the new text between the parts it shares with the old at either end, in
+  // whole characters.
+  const std::string& now = f->text();
+  auto startsCharacter = [&now](std::size_t at) {
+    return at >= now.size() || (static_cast<unsigned char>(now[at]) & 0xC0) != 0x80;
+  };
+  std::size_t same = 0;
+  while (same < old.size() && same < now.size() && old[same] == now[same]) ++same;
+  while (same > 0 && !startsCharacter(same)) --same;
+  std::size_t tail = 0;
+  while (tail < old.size() - same && tail < now.size() - same && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  while (tail > 0 && !startsCharacter(now.size() - tail)) --tail;
+  notify(*f, TextFieldEvent::editing, now.substr(same, now.size() - same - tail));
 }
 
 void NativeUI::submit() {

@@ -24,19 +24,30 @@ const char* textPhaseName(TextFieldEvent::Phase phase);
 class TextField : public Group {
  public:
   const std::string& text() const { return text_; }
-  // Sets the text without an editing notice, as a program (not the player) changed it.
+  // Sets the text without an editing notice, as a program (not the player) changed it; the
+  // caret goes to its end.
   void setText(const std::string& text);
+  // Where typing goes: a byte offset into the text, always at the start of a character.
+  std::size_t caret() const { return caret_; }
+  // The most bytes of text the field takes (0: no limit); typing beyond it is dropped.
+  std::size_t maxBytes() const { return maxBytes_; }
+  void setMaxBytes(std::size_t bytes);
   bool hasFocus() const { return focused_; }
   std::function<void(const TextFieldEvent&)> onEvent;
 
  private:
   friend class NativeUI;
   void refresh(double now);
+  void place(std::string text, std::size_t caret);
   std::string text_;
+  std::size_t caret_ = 0;
+  std::size_t maxBytes_ = 0;
   bool focused_ = false;
   std::shared_ptr<RoundedRect> box_;
   std::shared_ptr<Text> label_;
-  std::shared_ptr<Rect> caret_;
+  // The text before the caret, never drawn: its width puts the caret mark.
+  std::shared_ptr<Text> beforeCaret_;
+  std::shared_ptr<Rect> caretMark_;
 };
 
 class NativeUI {
@@ -61,9 +72,12 @@ class NativeUI {
   bool wantsTextInput() const;
   // The field that has the keyboard, or nothing.
   std::shared_ptr<TextField> focusedField() const;
-  // Keyboard input for the focused field (ignored without one).
+  // Keyboard input for the focused field (ignored without one), at its caret.
   void typeText(const std::string& utf8);
   void backspace();
+  // A system keyboard's edit of the focused field (a browser page's own input element): its
+  // whole text and caret at once, cut to the field's limit.
+  void editText(const std::string& text, std::size_t caret);
   void submit();
   // Return: the last button of an open alert, else the focused field's submit.
   void pressReturn();

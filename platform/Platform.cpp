@@ -123,10 +123,13 @@ bool Input::operator==(const Input& o) const {
   return kind == o.kind && phase == o.phase && finger == o.finger && x == o.x && y == o.y && key == o.key &&
          scancode == o.scancode && modifiers.shift == o.modifiers.shift && modifiers.alt == o.modifiers.alt &&
          repeat == o.repeat && player == o.player && padButton == o.padButton && down == o.down && system == o.system &&
-         text == o.text;
+         text == o.text && caret == o.caret;
 }
 
-void Platform::queue(const Input& input) { queue_.push_back(input); }
+void Platform::queue(const Input& input) {
+  if (input.kind == Input::keyInput) keyAnswers_.emplace_back();
+  queue_.push_back(input);
+}
 
 void Platform::trace(const std::string& kind, const std::string& op, const std::string& fields) {
   if (!traceSink_) return;
@@ -147,6 +150,13 @@ void Platform::queuePadButton(int player, PadButton button, bool down) {
 void Platform::queueText(const std::string& utf8) {
   QueuedInput in{QueuedInput::textInput};
   in.text = utf8;
+  queue_.push_back(in);
+}
+
+void Platform::queueTextEdit(const std::string& text, std::size_t caret) {
+  QueuedInput in{QueuedInput::textEditInput};
+  in.text = text;
+  in.caret = caret;
   queue_.push_back(in);
 }
 
@@ -177,9 +187,10 @@ void Platform::queueTouch(TouchPhase phase, int finger, double x, double y) {
   queue_.push_back(in);
 }
 
-void Platform::queueKey(Key key) {
+void Platform::queueKey(Key key, std::function<void(bool taken)> answered) {
   QueuedInput in{QueuedInput::keyInput};
   in.key = key;
+  keyAnswers_.push_back(std::move(answered));
   queue_.push_back(in);
 }
 
@@ -242,15 +253,27 @@ void Platform::deliver(const QueuedInput& input) {
     case QueuedInput::padInput:
       gamepads_->button(input.player, input.padButton, input.down);
       break;
-    case QueuedInput::keyInput:
+    case QueuedInput::keyInput: {
       // An open alert holds the keyboard: Return presses its last button, back does nothing.
-      if (input.key == Key::enter) return native_.pressReturn();
-      if (input.key == Key::backspace) return native_.backspace();
-      if (native_.alertOpen()) return;
-      if (keyListener_) keyListener_(input.key);
+      bool taken = true;
+      if (input.key == Key::enter)
+        native_.pressReturn();
+      else if (input.key == Key::backspace)
+        native_.backspace();
+      else if (!native_.alertOpen())
+        taken = keyListener_ && keyListener_(input.key);
+      if (!keyAnswers_.empty()) {
+        auto answer = std::move(keyAnswers_.front());
+        keyAnswers_.pop_front();
+        if (answer) answer(taken);
+      }
       break;
+    }
     case QueuedInput::textInput:
       native_.typeText(input.text);
+      break;
+    case QueuedInput::textEditInput:
+      native_.editText(input.text, input.caret);
       break;
     case QueuedInput::systemInput: {
       auto listeners = systemListeners_;

@@ -128,7 +128,9 @@ class Platform {
   // --- input ----------------------------------------------------------------------------------
   // Queued input is delivered at the start of the next frame, in arrival order.
   void queueTouch(TouchPhase phase, int finger, double x, double y);
-  void queueKey(Key key);
+  // `answered` hears, in the frame that delivers the key, whether the game took it (an open
+  // alert takes every key).
+  void queueKey(Key key, std::function<void(bool taken)> answered = {});
   // Keys by where they sit on the keyboard (see Keyboard.h); the keyboard layer gives them
   // their meaning when the frame delivers them.
   void queueKeyDown(int scancode, KeyModifiers modifiers = {}, bool repeat = false);
@@ -141,6 +143,8 @@ class Platform {
   void queueText(const std::string& utf8);
   // Any input, as a replay plays it back.
   void queue(const Input& input);
+  // A system keyboard's edit of the focused text field: its whole text and caret (NativeUI::editText).
+  void queueTextEdit(const std::string& text, std::size_t caret);
   void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
   // The key listener returns true when it handled the key.
   void setKeyListener(Callback<bool(Key)> listener) { keyListener_ = std::move(listener); }
@@ -167,6 +171,8 @@ class Platform {
   using QueuedInput = Input;
   friend class Keyboard;
   friend class Gamepads;
+  // One per queued key, in the order of the keys in the queue (empty where nobody asked).
+  std::deque<std::function<void(bool taken)>> keyAnswers_;
   void runHook(FramePhase phase);
   void deliver(const QueuedInput& input);
   // A touch as the frame delivers it, from a finger or from a key that stands for one.

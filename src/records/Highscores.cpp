@@ -197,6 +197,7 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
   entry_->field = platform_.native().newTextField(cx, cy, width, height, tablet ? 40 : 20, platform::TextAlign::center);
   entry_->field->name = "nameField";
   entry_->field->xScale = entry_->field->yScale = scale;
+  entry_->field->setMaxBytes(kNameBytes);  // no more typed than the name keeps
   entry_->field->setText(startingText);
   entry_->field->onEvent = life_([this](const platform::TextFieldEvent& event) {
     if (event.phase == platform::TextFieldEvent::ended || event.phase == platform::TextFieldEvent::submitted)

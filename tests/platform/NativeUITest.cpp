@@ -63,6 +63,92 @@ TEST_F(HeadlessTest, TextFieldReportsEachStepOfAnEntry) {
   EXPECT_EQ(field->text(), "Jo");
 }
 
+TEST_F(HeadlessTest, ASystemKeyboardsEditsReachTheFieldWhole) {
+  // A browser page's input element sends its whole text and caret after every change.
+  struct Case {
+    const char* before;
+    std::size_t maxBytes;
+    const char* text;
+    std::size_t caret;
+    const char* shown;
+    std::size_t shownCaret;
+    const char* notice;  // the editing notice's new characters; nullptr: no notice
+  } cases[] = {
+      {"", 0, "ANN", 3, "ANN", 3, "ANN"},
+      {"ANN", 0, "ANNA", 4, "ANNA", 4, "A"},
+      {"ANNA", 0, "ANA", 2, "ANA", 2, ""},                          // a deletion in the middle
+      {"ANA", 0, "AXNA", 2, "AXNA", 2, "X"},                        // typed at a caret in the middle
+      {"ANN", 0, "ANN", 1, "ANN", 1, nullptr},                      // only the caret moved
+      {"JO", 0, "JO\xC3\xA9", 9, "JO\xC3\xA9", 4, "\xC3\xA9"},    // a caret past the end stops there
+      {"\xC3\xA9", 0, "\xC3\xA9\xC3\xA0", 3, "\xC3\xA9\xC3\xA0", 2, "\xC3\xA0"},  // nor in a character
+      {"ABCDEFGHIJ", 12, "ABCDEFGHIJ\xE2\x82\xAC", 13, "ABCDEFGHIJ", 10, nullptr},  // the euro sign does not fit
+      {"ABCDEFGHIJ", 12, "ABCDEFGHIJKLM", 13, "ABCDEFGHIJKL", 12, "KL"},
+      {"ABC", 12, "", 0, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    auto field = p.native().newTextField(512, 300, 400, 50);
+    field->setMaxBytes(c.maxBytes);
+    field->setText(c.before);
+    p.native().setKeyboardFocus(field);
+    std::vector<std::string> notices;
+    field->onEvent = [&](const TextFieldEvent& e) {
+      if (e.phase == TextFieldEvent::editing) notices.push_back(e.newCharacters);
+    };
+    p.queueTextEdit(c.text, c.caret);
+    app.frame();
+    EXPECT_EQ(field->text(), c.shown) << c.before << " -> " << c.text;
+    EXPECT_EQ(field->caret(), c.shownCaret) << c.before << " -> " << c.text;
+    EXPECT_EQ(notices, c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{})
+        << c.before << " -> " << c.text;
+    p.native().setKeyboardFocus(nullptr);
+    field->removeSelf();
+  }
+}
+
+TEST_F(HeadlessTest, TypingGoesInAtTheCaretUpToTheLimit) {
+  auto field = p.native().newTextField(512, 300, 400, 50);
+  field->setMaxBytes(5);
+  p.native().setKeyboardFocus(field);
+  auto caretX = [&] { return app.find("textFieldCaret")->contentBounds().xMin; };
+  p.queueText("ACE");
+  app.frame();
+  const double atEnd = caretX();
+  p.queueTextEdit("ACE", 1);  // the player puts the caret after the A
+  app.frame();
+  EXPECT_LT(caretX(), atEnd);
+  p.queueText("B");
+  app.frame();
+  EXPECT_EQ(field->text(), "ABCE");
+  EXPECT_EQ(field->caret(), 2u);
+  p.queueText("\xC3\xA9");  // two bytes where one is left: dropped whole
+  app.frame();
+  EXPECT_EQ(field->text(), "ABCE");
+  app.key(Key::backspace);  // the character before the caret
+  EXPECT_EQ(field->text(), "ACE");
+  EXPECT_EQ(field->caret(), 1u);
+  field->setText("QRSTUVW");  // a program's text is cut to the limit too, once the limit is set
+  field->setMaxBytes(4);
+  EXPECT_EQ(field->text(), "QRST");
+}
+
+TEST_F(HeadlessTest, AQueuedKeyTellsWhetherTheGameTookIt) {
+  // A browser page's back button leaves the page only when the game had nothing to go back from.
+  bool takes = false;
+  p.setKeyListener([&](Key) { return takes; });
+  std::vector<bool> answers;
+  auto answer = [&](bool taken) { answers.push_back(taken); };
+  p.queueKey(Key::back, answer);
+  app.frame();
+  takes = true;
+  p.queueKey(Key::back, answer);
+  app.frame();
+  takes = false;
+  p.native().showAlert("Q", "?", {"OK"}, nullptr);  // an open alert holds the key
+  p.queueKey(Key::back, answer);
+  app.frame();
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, true}));
+}
+
 TEST(Utf8, CutNeverSplitsACharacter) {
   struct Case {
     const char* text;
