@@ -15,6 +15,8 @@ struct DeviceProfile {
   std::string model;
   double visibleWidth = 1024, visibleHeight = 768;  // content units seen on the screen
   double pixelsPerUnit = 1;                         // physical pixels per content unit
+  // The address of the browser page the game plays in; empty in a native build.
+  std::string pageAddress{};
 };
 
 // The canvas is 1024 x 768, centred and letter-boxed: whatever the screen shows beyond it lies

@@ -21,6 +21,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
     std::cout << "WARNING: unknown device \"" << options.device << "\", using ipad" << std::endl;
     profile = findProfile("ipad");
   }
+  if (!options.pageAddress.empty()) profile->pageAddress = options.pageAddress;
   // Screenshots never go below one pixel per unit, so that small phones stay readable.
   double ppu = options.renderPixelsPerUnit > 0 ? options.renderPixelsPerUnit : std::max(1.0, profile->pixelsPerUnit);
   width_ = static_cast<int>(std::lround(profile->visibleWidth * ppu));

@@ -30,6 +30,7 @@ struct HeadlessOptions {
   // (0: the profile's, at least one pixel per unit).
   std::optional<DeviceProfile> profile{};
   double renderPixelsPerUnit = 0;
+  std::string pageAddress{};  // plays as the browser build does in a page at this address
 };
 
 class HeadlessPlatform {

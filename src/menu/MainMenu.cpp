@@ -381,6 +381,8 @@ bool MainMenu::closeOpenModeList() {
 }
 
 bool MainMenu::backPressed() {
+  // A page is not quit; back from its main menu leaves it as it leaves any page.
+  if (!p_.device().pageAddress.empty()) return false;
   p_.native().showAlert("Quit Hexlume", "Do you really want to quit?", {"YES", "NO"}, life_([this](int button) {
     if (button == 1) p_.requestExit();
   }));

@@ -118,8 +118,11 @@ void AboutPanel::preload() {
 }
 
 void AboutPanel::linkPressed(const std::string& shortAddress) {
+  // In a browser page the link opens beside the game, in a tab of the same browser.
+  const bool inPage = !p_.device().pageAddress.empty();
   const std::string browser = device_.deviceClass == DeviceClass::Android ? "the web browser" : "Safari";
-  const std::string message = "Do you want to open " + browser + " (" + shortAddress + ") ?";
+  const std::string message = inPage ? "Do you want to open " + shortAddress + " in a new tab ?"
+                                     : "Do you want to open " + browser + " (" + shortAddress + ") ?";
   p_.native().showAlert("More Korvani", message, {"NO", "YES"}, life_([this, shortAddress](int button) {
     if (button == 2) p_.openURL(links::pageOf(shortAddress));
   }));

@@ -52,7 +52,7 @@ std::string ShareMenu::twitterMessage(long long score, const std::string& modeWo
   return "I scored " + std::to_string(score) + " pts in #Hexlume " + modeWord + " mode by @Korvani! " + storePage;
 }
 
-std::string ShareMenu::mailBody(long long score) {
+std::string ShareMenu::mailBody(long long score, const std::string& gamePage) {
   static const char* const kLetterColours[7] = {"#ff0000", "#cc33cc", "#6600cc", "#3333ff",
                                                 "#00cccc", "#33ff33", "#ffcc00"};
   const std::string site = htmlEscaped(links::kMakerSite);
@@ -65,7 +65,7 @@ std::string ShareMenu::mailBody(long long score) {
     body += std::string("<font color=\"") + kLetterColours[i] + "\">" + word[i] + " </font>";
   body += "</b>";
   body += " by <a href=\"" + site + "\">Korvani</a><br>Try to beat that!<br><br><br>";
-  body += "<a href=\"" + htmlEscaped(links::kMakerStorePage) + "\"><img src=\"" + htmlEscaped(links::kBannerImage) +
+  body += "<a href=\"" + htmlEscaped(gamePage) + "\"><img src=\"" + htmlEscaped(links::kBannerImage) +
           "\" alt=\"Hexlume\"></a><br><br><br><br>";
   body += "Visit " + htmlEscaped(links::kMakerSiteName) + " - " + site;
   body += "</font></center>";
@@ -74,7 +74,7 @@ std::string ShareMenu::mailBody(long long score) {
 
 void ShareMenu::build() {
   if (group_) return;
-  editionStorePage_ = links::editionStorePage(device_.deviceClass);
+  editionStorePage_ = links::gamePage(p_.device().pageAddress, links::editionStorePage(device_.deviceClass));
   auto sheet = sprites::loadSheet(p_);
   platform::Display& d = p_.display();
   const platform::ScreenMetrics& screen = p_.screen();
@@ -173,7 +173,7 @@ void ShareMenu::shareMail() {
   std::cout << "SEND BY MAIL" << std::endl;
   platform::MailMessage mail;
   mail.subject = kMailSubject;
-  mail.body = mailBody(score_);
+  mail.body = mailBody(score_, links::gamePage(p_.device().pageAddress, links::kMakerStorePage));
   mail.isHtml = true;
   p_.posting().composeMail(mail);
   hide();

@@ -8,6 +8,7 @@
 
 #include "state/DeviceLayout.h"
 #include "state/GameFlags.h"
+#include "state/Links.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 
@@ -33,7 +34,8 @@ class ShareMenu {
   // The three texts, for the score and mode word given.
   static std::string facebookMessage(long long score, const std::string& modeWord);
   static std::string twitterMessage(long long score, const std::string& modeWord, const std::string& storePage);
-  static std::string mailBody(long long score);
+  // The banner in the mail links gamePage: the maker's store page, or the browser build's page.
+  static std::string mailBody(long long score, const std::string& gamePage = links::kMakerStorePage);
   static constexpr const char* kMailSubject = "My Hexlume High Score";
 
  private:

@@ -38,4 +38,10 @@ inline std::string editionStorePage(DeviceClass deviceClass) {
   return isIPhone(deviceClass) ? kPhoneStorePage : kHDStorePage;
 }
 
+// Where a shared score sends others: in the browser build its own page (pageAddress, empty in
+// a native build), else the given store page.
+inline std::string gamePage(const std::string& pageAddress, const std::string& storePage) {
+  return pageAddress.empty() ? storePage : pageAddress;
+}
+
 }  // namespace hexlume::links

@@ -16,13 +16,19 @@ struct Game {
   std::string console;
 
   explicit Game(const std::string& device = "ipad", std::optional<std::string> login = {}, bool otherAudio = false,
-                std::string documents = {})
-      : app(platform::headless::withScreenshots({device, 5, std::move(documents), HEXLUME_ASSET_DIR, login, otherAudio})) {
+                std::string documents = {}, std::string pageAddress = {})
+      : app(platform::headless::withScreenshots(options(device, login, otherAudio, std::move(documents), std::move(pageAddress)))) {
     testing::internal::CaptureStdout();
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());
     app.frame();
     console = testing::internal::GetCapturedStdout();
+  }
+  static platform::headless::HeadlessOptions options(const std::string& device, std::optional<std::string> login,
+                                                     bool otherAudio, std::string documents, std::string pageAddress) {
+    platform::headless::HeadlessOptions o{device, 5, std::move(documents), HEXLUME_ASSET_DIR, std::move(login), otherAudio};
+    o.pageAddress = std::move(pageAddress);
+    return o;
   }
   platform::Platform& p() { return app.platform(); }
   std::shared_ptr<platform::DisplayObject> shown(const std::string& name) {

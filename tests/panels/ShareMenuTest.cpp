@@ -9,7 +9,10 @@ using namespace hexlume;
 struct ShownShareMenu {
   Game g;
   ShareMenu share;
-  explicit ShownShareMenu(const std::string& device = "ipad") : g(device), share(g.game->platform(), g.game->device, g.game->flags) { share.build(); }
+  explicit ShownShareMenu(const std::string& device = "ipad", const std::string& pageAddress = {})
+      : g(device, {}, false, {}, pageAddress), share(g.game->platform(), g.game->device, g.game->flags) {
+    share.build();
+  }
 
   void open(long long score = 12345, const std::string& mode = "classic") {
     share.show(score, mode);
@@ -88,6 +91,38 @@ TEST(ShareMenuTest, EachChannelGetsItsTextByteForByteAndTheMenuCloses) {
     EXPECT_FALSE(m.share.group()->isVisible);
     EXPECT_DOUBLE_EQ(m.share.group()->alpha, 1);
   }
+}
+
+TEST(ShareMenuTest, InABrowserPageEveryChannelSendsOthersToThePageNotToAStore) {
+  const std::string page = "https://play.example/hexlume/";
+  struct Case {
+    const char* button;
+    const char* op;
+    std::vector<std::pair<std::string, std::string>> fields;
+  };
+  const std::vector<Case> cases = {
+      {"twitterButton", "composeTweet",
+       {{"text", "I scored 12345 pts in #Hexlume classic mode by @Korvani! " + page}, {"url", page}}},
+      {"facebookButton", "showFeedDialog",
+       {{"link", page}, {"caption", "Play it in your browser"}, {"description", "Hexlume by Korvani"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ShownShareMenu m("iphone-tall", page);
+    m.open();
+    m.tap(c.button);
+    ASSERT_FALSE(m.posts().empty());
+    const platform::PostCall& post = m.posts().back();
+    EXPECT_EQ(post.op, c.op);
+    for (const auto& [key, value] : c.fields) EXPECT_EQ(post.field(key), value) << key;
+  }
+  ShownShareMenu m("iphone-tall", page);
+  m.open();
+  m.tap("mailButton");
+  ASSERT_EQ(m.posts().size(), 1u);
+  const std::string body = m.posts()[0].field("body");
+  EXPECT_NE(body.find("<a href=\"" + page + "\">"), std::string::npos) << body;
+  EXPECT_EQ(body.find("itunes"), std::string::npos) << body;
 }
 
 TEST(ShareMenuTest, ScoreModeAndEditionPageGoIntoTheTexts) {

@@ -158,6 +158,19 @@ TEST_F(MenuTest, QuitDialogNoLeavesEverythingAndYesEndsTheApp) {
   EXPECT_TRUE(g.p().exitRequested());
 }
 
+TEST(MenuInABrowserPage, BackLeavesThePageWithoutAQuitQuestion) {
+  // A page is never quit: the game does not take the back key on its main menu, so the
+  // browser's back button leaves the page there, as it leaves any page.
+  Game g("iphone-tall", {}, false, {}, "https://play.example/hexlume/");
+  g.app.advanceTo(kCreated + 5200);
+  std::vector<bool> answers;
+  g.p().queueKey(platform::Key::back, [&](bool taken) { answers.push_back(taken); });
+  g.app.frame();
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_FALSE(g.p().native().alertOpen());
+  EXPECT_FALSE(g.p().exitRequested());
+}
+
 TEST(MenuRecord, FirstLoadCreatesTheRecordAndTakesTheAliasAsName) {
   Game g("ipad", std::string("abcdefghijklmnop"));
   g.app.advanceTo(2000);

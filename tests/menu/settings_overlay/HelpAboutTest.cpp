@@ -228,14 +228,22 @@ TEST(HelpTest, AndroidTipsShowOnlyTheComboLines) {
 }
 
 TEST(AboutTest, ALinkAsksFirstAndOpensItsPageOnlyOnYes) {
-  for (const char* device : {"ipad", "android"}) {
-    SCOPED_TRACE(device);
-    Options o(device);
+  // The question names the system's browser; in a browser page, the tab the link opens in.
+  struct Case {
+    const char* device;
+    const char* pageAddress;
+    const char* before;
+    const char* after;
+  };
+  for (const Case& c : {Case{"ipad", "", "Do you want to open Safari (", ") ?"},
+                        Case{"android", "", "Do you want to open the web browser (", ") ?"},
+                        Case{"ipad", "https://play.example/hexlume/", "Do you want to open ", " in a new tab ?"}}) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.pageAddress);
+    Options o(c.device, false, {}, c.pageAddress);
     o.openAbout();
     const auto links = hexlume::AboutPanel::links();
     auto zones = o.g.app.findAll("aboutLink");
     ASSERT_EQ(zones.size(), links.size());
-    const std::string browser = std::string(device) == "android" ? "the web browser" : "Safari";
     for (std::size_t k = 0; k < links.size(); ++k) {
       SCOPED_TRACE(links[k].label);
       ASSERT_TRUE(o.g.app.findText(links[k].display)) << "the row writes its address";
@@ -248,7 +256,7 @@ TEST(AboutTest, ALinkAsksFirstAndOpensItsPageOnlyOnYes) {
         ASSERT_TRUE(native.alertOpen());
         EXPECT_EQ(native.alertTitle(), "More Korvani");
         EXPECT_EQ(native.alertButtons(), (std::vector<std::string>{"NO", "YES"}));
-        const std::string message = "Do you want to open " + browser + " (" + links[k].shortAddress + ") ?";
+        const std::string message = c.before + links[k].shortAddress + c.after;
         bool said = false;
         for (const auto& line : o.trace) said |= line.find(message) != std::string::npos;
         EXPECT_TRUE(said) << message;

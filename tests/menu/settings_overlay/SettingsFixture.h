@@ -15,8 +15,9 @@ struct Options {
   Game g;
   std::vector<std::string> trace;
 
-  explicit Options(const std::string& device = "ipad", bool otherAudio = false, std::string documents = {})
-      : g(device, {}, otherAudio, std::move(documents)) {
+  explicit Options(const std::string& device = "ipad", bool otherAudio = false, std::string documents = {},
+                   std::string pageAddress = {})
+      : g(device, {}, otherAudio, std::move(documents), std::move(pageAddress)) {
     g.app.setTrace([this](const std::string& line) { trace.push_back(line); });
   }
   hexlume::App& app() { return *g.game; }
