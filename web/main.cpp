@@ -21,6 +21,8 @@ struct Page {
   std::unique_ptr<platform::sdl::SdlApp> app;
   std::unique_ptr<hexlume::App> game;
   std::unique_ptr<platform::sdl::web::DocumentsFlusher> flusher;
+  std::unique_ptr<platform::sdl::web::PageSuspension> suspension;
+  platform::sdl::web::TextFieldMirror textField;
   double startMs = 0;
   std::string lastDump, lastView, lastReport;
   // Benchmarks: the next framesToMeasure frames are timed whole, the GPU's work included.
@@ -54,8 +56,12 @@ void frame() {
   } else {
     p.app->step(clockMs());
   }
+  p.textField.afterFrame(*p.app);
   p.flusher->afterFrame();
 }
+
+EM_JS(void, tellPageStarted, (), { Module.hexlumePage.started(); });
+EM_JS(void, tellPageBackAnswer, (int taken), { Module.hexlumePage.backAnswered(!!taken); });
 
 void start() {
   Page& p = page();
@@ -68,9 +74,10 @@ void start() {
   p.game = std::make_unique<hexlume::App>(p.app->platform());
   p.flusher = std::make_unique<platform::sdl::web::DocumentsFlusher>(documentsFolder);
   p.startMs = emscripten_get_now();
-  platform::sdl::web::suspendWhenHidden(*p.app, clockMs);
+  p.suspension = std::make_unique<platform::sdl::web::PageSuspension>(*p.app, clockMs);
   p.app->platform().queueSystem(platform::SystemEvent::applicationStart);
   emscripten_set_main_loop(frame, 0, false);
+  tellPageStarted();
 }
 
 }  // namespace
@@ -90,20 +97,35 @@ EMSCRIPTEN_KEEPALIVE const char* hexlume_dump() {
 EMSCRIPTEN_KEEPALIVE const char* hexlume_view() {
   Page& p = page();
   if (!p.app) return "null";
-  int cssWidth = 0, cssHeight = 0, pixelWidth = 0, pixelHeight = 0;
-  SDL_GetWindowSize(p.app->window(), &cssWidth, &cssHeight);
-  SDL_GetRendererOutputSize(p.app->renderer(), &pixelWidth, &pixelHeight);
-  platform::Transform toPixels = p.app->platform().contentToPixels(pixelWidth, pixelHeight);
-  platform::Point origin = toPixels.apply({0, 0}), unit = toPixels.apply({1, 1});
-  double cssPerPixel = pixelWidth > 0 ? double(cssWidth) / pixelWidth : 1;
+  platform::sdl::web::CssMapping css = platform::sdl::web::cssMapping(*p.app);
   char json[256];
   std::snprintf(json, sizeof json,
                 "{\"cssPerUnit\": %.6f, \"originX\": %.3f, \"originY\": %.3f, \"cssWidth\": %d, "
                 "\"cssHeight\": %d, \"pixelWidth\": %d, \"pixelHeight\": %d}",
-                (unit.x - origin.x) * cssPerPixel, origin.x * cssPerPixel, origin.y * cssPerPixel, cssWidth,
-                cssHeight, pixelWidth, pixelHeight);
+                css.cssPerUnit, css.originX, css.originY, css.cssWidth, css.cssHeight, css.pixelWidth, css.pixelHeight);
   p.lastView = json;
   return p.lastView.c_str();
+}
+
+// The page's half of the phone's keyboard: the input element's text and caret (a byte offset),
+// and its Enter or a touch beside the field.
+EMSCRIPTEN_KEEPALIVE void hexlume_text_edit(const char* text, int caret) {
+  if (page().app) page().app->platform().queueTextEdit(text, caret > 0 ? static_cast<std::size_t>(caret) : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void hexlume_text_submit() {
+  if (page().app) page().app->platform().queueKey(platform::Key::enter);
+}
+
+// The browser's back button is the phone's back key; the page hears whether the game took it.
+EMSCRIPTEN_KEEPALIVE void hexlume_back() {
+  if (!page().app) return tellPageBackAnswer(0);
+  page().app->platform().queueKey(platform::Key::back, [](bool taken) { tellPageBackAnswer(taken ? 1 : 0); });
+}
+
+// The page's turn-your-device cover shows or goes.
+EMSCRIPTEN_KEEPALIVE void hexlume_page_covered(int covered) {
+  if (page().suspension) page().suspension->setCovered(covered != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void hexlume_measure_frames(int count) {

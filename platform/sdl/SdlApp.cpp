@@ -17,6 +17,9 @@
 #include "platform/sdl/DesktopPosting.h"
 #include "platform/sdl/OpenALAudio.h"
 #include "platform/sdl/SdlGraphics.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web/BrowserPosting.h"
+#endif
 
 namespace platform::sdl {
 
@@ -164,8 +167,14 @@ SdlApp::SdlApp(SdlOptions options) {
   watchOnly_ = options.watchOnly;
   if (!watchOnly_) services.gameService = std::make_unique<DesktopGameService>();
   // Share pages open through the platform, which checks every address first.
-  if (!watchOnly_)
-    services.posting = std::make_unique<DesktopPosting>([this](const std::string& url) { return platform_->openURL(url); });
+  if (!watchOnly_) {
+    auto checkedOpener = [this](const std::string& url) { return platform_->openURL(url); };
+#ifdef __EMSCRIPTEN__
+    services.posting = std::make_unique<web::BrowserPosting>(checkedOpener);
+#else
+    services.posting = std::make_unique<DesktopPosting>(checkedOpener);
+#endif
+  }
   services.openURL = [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     std::cout << "WARNING: could not open \"" << url << "\": " << SDL_GetError() << std::endl;

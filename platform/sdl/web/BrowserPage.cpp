@@ -1,5 +1,6 @@
 #include "platform/sdl/web/BrowserPage.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -20,6 +21,14 @@ EM_JS(double, canvasCssWidth, (), {
 EM_JS(double, canvasCssHeight, (), {
   var c = document.getElementById('canvas');
   return c ? c.getBoundingClientRect().height : window.innerHeight;
+});
+// Without its query and fragment: the address others are given when a score is shared. An
+// address longer than the buffer is left out rather than cut.
+EM_JS(int, pageAddressInto, (char* out, int size), {
+  var address = location.origin + location.pathname;
+  if (lengthBytesUTF8(address) >= size) return 0;
+  stringToUTF8(address, out, size);
+  return 1;
 });
 EM_JS(int, hasTouchScreen, (), {
   return (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window) ? 1 : 0;
@@ -55,6 +64,8 @@ std::function<void()>& documentsReady() {
 DeviceProfile pageProfile() {
   double ratio = emscripten_get_device_pixel_ratio();
   DeviceProfile p = browserProfile(canvasCssWidth(), canvasCssHeight(), ratio, hasTouchScreen() != 0);
+  char address[2048];
+  if (pageAddressInto(address, sizeof address)) p.pageAddress = address;
   std::cout << "Page: " << canvasCssWidth() << " x " << canvasCssHeight() << " CSS px at ratio " << ratio
             << (hasTouchScreen() ? ", touch screen" : "") << ": plays as " << p.name << std::endl;
   return p;
@@ -91,26 +102,70 @@ void DocumentsFlusher::afterFrame() {
   copyDocumentsToStorage();
 }
 
-namespace {
+PageSuspension::PageSuspension(SdlApp& app, std::function<double()> clock) : app_(app), clock_(std::move(clock)) {
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, [](int type, const EmscriptenVisibilityChangeEvent* e,
+                                                              void* self) -> EM_BOOL {
+    return onVisibilityChange(type, e, self);
+  });
+}
 
-struct HiddenWatch {
-  SdlApp* app;
-  std::function<double()> clock;
-};
-
-EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
-  auto* watch = static_cast<HiddenWatch*>(data);
-  watch->app->setSuspended(event->hidden != 0);
-  if (event->hidden) watch->app->step(watch->clock());
+int PageSuspension::onVisibilityChange(int, const void* event, void* self) {
+  auto& suspension = *static_cast<PageSuspension*>(self);
+  suspension.hidden_ = static_cast<const EmscriptenVisibilityChangeEvent*>(event)->hidden != 0;
+  suspension.apply();
+  // A hidden tab stops getting animation frames at once, so the suspend has to be run in a
+  // frame of its own right then, not when the tab comes back.
+  if (suspension.hidden_) suspension.app_.step(suspension.clock_());
   return EM_FALSE;
 }
 
+void PageSuspension::setCovered(bool covered) {
+  covered_ = covered;
+  apply();
+}
+
+void PageSuspension::apply() { app_.setSuspended(hidden_ || covered_); }
+
+CssMapping cssMapping(SdlApp& app) {
+  CssMapping m;
+  SDL_GetWindowSize(app.window(), &m.cssWidth, &m.cssHeight);
+  SDL_GetRendererOutputSize(app.renderer(), &m.pixelWidth, &m.pixelHeight);
+  platform::Transform toPixels = app.platform().contentToPixels(m.pixelWidth, m.pixelHeight);
+  platform::Point origin = toPixels.apply({0, 0}), unit = toPixels.apply({1, 1});
+  const double cssPerPixel = m.pixelWidth > 0 ? double(m.cssWidth) / m.pixelWidth : 1;
+  m.cssPerUnit = (unit.x - origin.x) * cssPerPixel;
+  m.originX = origin.x * cssPerPixel;
+  m.originY = origin.y * cssPerPixel;
+  return m;
+}
+
+namespace {
+
+EM_JS(void, showTextField, (int open, const char* text, int caret, int maxBytes, double left, double top,
+                            double width, double height), {
+  if (Module.hexlumePage && Module.hexlumePage.textField)
+    Module.hexlumePage.textField(!!open, UTF8ToString(text), caret, maxBytes, left, top, width, height);
+});
+
 }  // namespace
 
-void suspendWhenHidden(SdlApp& app, std::function<double()> clock) {
-  static HiddenWatch watch;
-  watch = {&app, std::move(clock)};
-  emscripten_set_visibilitychange_callback(&watch, EM_FALSE, onVisibilityChange);
+void TextFieldMirror::afterFrame(SdlApp& app) {
+  auto field = app.platform().native().focusedField();
+  std::string state = "closed";
+  Bounds box{};
+  if (field) {
+    box = field->contentBounds();
+    state = field->text() + '\n' + std::to_string(field->caret()) + ' ' + std::to_string(field->maxBytes()) + ' ' +
+            std::to_string(box.xMin) + ' ' + std::to_string(box.yMin) + ' ' + std::to_string(box.xMax) + ' ' +
+            std::to_string(box.yMax);
+  }
+  if (state == lastSent_) return;
+  lastSent_ = state;
+  if (!field) return showTextField(0, "", 0, 0, 0, 0, 0, 0);
+  CssMapping css = cssMapping(app);
+  showTextField(1, field->text().c_str(), static_cast<int>(field->caret()), static_cast<int>(field->maxBytes()),
+                css.originX + box.xMin * css.cssPerUnit, css.originY + box.yMin * css.cssPerUnit,
+                (box.xMax - box.xMin) * css.cssPerUnit, (box.yMax - box.yMin) * css.cssPerUnit);
 }
 
 }  // namespace platform::sdl::web

@@ -35,9 +35,40 @@ class DocumentsFlusher {
   std::map<std::string, std::string> lastSeen_;
 };
 
-// A tab that goes into the background stops getting animation frames at once, so the suspend
-// has to be run in a frame of its own right then, not when the tab comes back.
-void suspendWhenHidden(SdlApp& app, std::function<double()> clock);
+// The game is suspended while the page cannot be played, as a phone suspends an app: while its
+// tab is hidden, and while the page's turn-your-device cover hides it.
+class PageSuspension {
+ public:
+  PageSuspension(SdlApp& app, std::function<double()> clock);
+  PageSuspension(const PageSuspension&) = delete;
+  PageSuspension& operator=(const PageSuspension&) = delete;
+  void setCovered(bool covered);
+
+ private:
+  static int onVisibilityChange(int type, const void* event, void* self);
+  void apply();
+  SdlApp& app_;
+  std::function<double()> clock_;
+  bool hidden_ = false, covered_ = false;
+};
+
+// Where content units land in the page's CSS pixels, from the canvas's top left corner.
+struct CssMapping {
+  double cssPerUnit = 1, originX = 0, originY = 0;
+  int cssWidth = 0, cssHeight = 0, pixelWidth = 0, pixelHeight = 0;
+};
+CssMapping cssMapping(SdlApp& app);
+
+// Tells the page about the game's focused text field whenever it changes (its text, caret,
+// byte limit and place), so that the page's own input element, which the phone's keyboard
+// types into, lies over it and shows the same.
+class TextFieldMirror {
+ public:
+  void afterFrame(SdlApp& app);
+
+ private:
+  std::string lastSent_;
+};
 
 }  // namespace web
 }  // namespace platform::sdl
