@@ -1,27 +1,44 @@
-# Copies the page, the manifest and the app icons into the site and writes the service worker
-# with the list of files it keeps, its cache named after a digest of the game's files.
-file(COPY ${WEB}/index.html ${WEB}/manifest.webmanifest DESTINATION ${SITE})
+# Copies the page, the manifest and the app icons into the site and writes the service worker.
+# The build is named by a digest of everything the page loads: the page and its worker carry
+# that name, and the worker carries each file's own digest, so that it keeps a file only when
+# it is this build's.
+set(icons hexlume-32.png hexlume-192.png hexlume-512.png hexlume-maskable-192.png
+    hexlume-maskable-512.png hexlume-touch-180.png)
 file(REMOVE_RECURSE ${SITE}/icons)  # icons of an earlier build
-set(files "./" index.html hexlume.js hexlume.wasm hexlume.data manifest.webmanifest)
-foreach(size 256 512)
-  if(EXISTS ${ICONS}/hexlume-${size}.png)
-    file(COPY ${ICONS}/hexlume-${size}.png DESTINATION ${SITE}/icons)
-    list(APPEND files icons/hexlume-${size}.png)
-  else()
-    message(WARNING "No app icon ${ICONS}/hexlume-${size}.png: the page installs without it")
+set(files hexlume.js hexlume.wasm hexlume.data manifest.webmanifest)
+file(COPY ${WEB}/manifest.webmanifest DESTINATION ${SITE})
+foreach(icon ${icons})
+  if(NOT EXISTS ${ICONS}/${icon})
+    message(FATAL_ERROR "No app icon ${ICONS}/${icon}: the asset generator draws it")
   endif()
+  file(COPY ${ICONS}/${icon} DESTINATION ${SITE}/icons)
+  list(APPEND files icons/${icon})
 endforeach()
-set(digest "")
-foreach(f hexlume.js hexlume.wasm hexlume.data index.html manifest.webmanifest)
+
+file(READ ${WEB}/index.html page)
+file(SHA256 ${WEB}/index.html digest)
+foreach(f ${files})
   file(SHA256 ${SITE}/${f} one)
   string(APPEND digest ${one})
 endforeach()
 string(SHA256 digest "${digest}")
-string(SUBSTRING ${digest} 0 16 version)
-list(TRANSFORM files PREPEND "'")
-list(TRANSFORM files APPEND "'")
-list(JOIN files ", " list)
+string(SUBSTRING ${digest} 0 16 build)
+string(REPLACE "@BUILD@" "${build}" page "${page}")
+file(WRITE ${SITE}/index.html "${page}")
+
+# "./" is the page as a start address or a bookmark opens it.
+set(entries)
+file(SHA256 ${SITE}/index.html pageDigest)
+foreach(f "./" index.html)
+  list(APPEND entries "['${f}', '${pageDigest}']")
+endforeach()
+foreach(f ${files})
+  file(SHA256 ${SITE}/${f} one)
+  list(APPEND entries "['${f}', '${one}']")
+endforeach()
+list(JOIN entries ",\n  " list)
 file(READ ${WEB}/sw.js worker)
-string(REPLACE "@BUILD@" "${version}" worker "${worker}")
+string(REPLACE "@BUILD@" "${build}" worker "${worker}")
 string(REPLACE "@FILES@" "${list}" worker "${worker}")
 file(WRITE ${SITE}/sw.js "${worker}")
+message(STATUS "Site build ${build}")

@@ -1,11 +1,50 @@
-// Keeps the whole game in the browser's cache, so that it plays offline once it has loaded.
-// The cache is named after this build's files; a new build installs beside it and removes it.
+// Keeps the whole game in the browser's cache, so that it plays offline once it has loaded, and
+// brings a new build to a player who has the old one.
+//
+// One cache per build, named by a digest of its files. A new build's worker fills its own cache
+// past the browser's HTTP cache (a host's max-age would hand it the old files) and keeps a file
+// only when its digest is the one this worker was built with, so a cache never holds two
+// builds, even from a host that is halfway through an upload. It then waits: the page that is
+// running goes on with the files it started with, and the page asks the new worker to take
+// over on its next start, before the game loads. The old caches go when it does.
 'use strict';
-const CACHE = 'hexlume-@BUILD@';
-const FILES = [@FILES@];
+const BUILD = '@BUILD@';
+const CACHE = 'hexlume-' + BUILD;
+const FILES = [
+  @FILES@
+];
 
-self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+async function hexDigest(bytes) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+async function fetchOfThisBuild(url, expected) {
+  const response = await fetch(new Request(url, { cache: 'reload' }));
+  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+  const body = await response.arrayBuffer();
+  if ((await hexDigest(body)) !== expected) throw new Error(`${url} is not the file of build ${BUILD}`);
+  // Stored as the page will read it: the body decoded, its length the decoded one.
+  return new Response(body, {
+    headers: { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream',
+               'Content-Length': String(body.byteLength) },
+  });
+}
+
+async function fillCache() {
+  const cache = await caches.open(CACHE);
+  try {
+    for (const [url, digest] of FILES) await cache.put(url, await fetchOfThisBuild(url, digest));
+  } catch (error) {
+    await caches.delete(CACHE);  // no half-filled cache; the browser tries again on a later start
+    throw error;
+  }
+}
+
+self.addEventListener('install', (event) => event.waitUntil(fillCache()));
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
@@ -15,7 +54,9 @@ self.addEventListener('activate', (event) => {
 });
 
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(request, { ignoreSearch: true }))
+    .then((hit) => hit || fetch(request)));
 });

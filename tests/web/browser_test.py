@@ -1,28 +1,41 @@
 #!/usr/bin/env python3
 """The browser build in a real browser: Debian's Chromium, headless, driven through
 chromedriver, with software WebGL. It serves build/web on 127.0.0.1 and plays as a player on a
-phone would: P L A Y and C L A S S I C with the mouse, then two fingers in one touch event on
-two tiles of the target colour for a combo of two, then game over, a tap to continue (the score
-enters the table), a reload, and the score is still in the table. It also takes screenshots of
-the menu and of a level at a phone size and at a tablet size, hides the tab (the pause menu
-shows) and reloads with the server gone (the service worker plays it offline).
+phone would: P L A Y and C L A S S I C (the first touch asks for fullscreen), then two fingers
+in one touch event on two tiles of the target colour for a combo of two; the phone turned
+upright mid-level shows the turn-your-device cover and the level's clock stops behind it; then
+game over, the name typed through the page's input element as a phone's keyboard types (with
+the keyboard taking half the screen, the field stays above it) and confirmed by a touch beside
+it, a tap to continue, the browser's back button (the game goes back to its menu, the page
+stays), a reload, and score and name are in the table; back closes the scores and, from the
+main menu, leaves the page. It checks the web app manifest and its icons, takes screenshots at
+a phone size and at a tablet size, hides the tab (the pause menu shows), reloads with the server
+gone (the service worker plays it offline), and brings a new build to a browser that has the
+old one from a host that lets browsers keep files for an hour.
 
     browser_test.py SITE_DIR SCREENSHOT_DIR
 
 Exits 77 (skipped) when Emscripten, Chromium, chromedriver or Selenium is missing.
 """
+import hashlib
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
-SERVE = os.path.join(HERE, "..", "..", "web", "serve.py")
-PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True}
+WEB = os.path.join(HERE, "..", "..", "web")
+SERVE = os.path.join(WEB, "serve.py")
+PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
+         "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+PHONE_UPRIGHT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
+                 "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
 TABLET = {"width": 1024, "height": 768, "deviceScaleFactor": 2, "mobile": True}
 
 
@@ -44,8 +57,9 @@ def prerequisites():
 
 
 class Server:
-    def __init__(self, site):
-        self.proc = subprocess.Popen([sys.executable, SERVE, site, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    def __init__(self, site, max_age=None):
+        extra = ["--max-age", str(max_age)] if max_age is not None else []
+        self.proc = subprocess.Popen([sys.executable, SERVE, site, "--port", "0", *extra], stdout=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline()
         if " at " not in line:
             raise RuntimeError(f"the server did not start: {line!r}")
@@ -97,6 +111,28 @@ class Page:
     def view(self):
         return json.loads(self.driver.execute_script("return UTF8ToString(Module._hexlume_view());"))
 
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def js_async(self, script):
+        """script ends by calling done(value)."""
+        return self.driver.execute_async_script("const done = arguments[0];" + script)
+
+    def wait_for_js(self, what, script, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.js(script)
+            if found:
+                return found
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}; the page said:\n" + self.console())
+
+    def content_to_page(self, x, y):
+        """Content units to the page's CSS pixels, wherever the canvas sits now."""
+        box = self.js("const r = canvas.getBoundingClientRect(); return [r.left, r.top];")
+        cx, cy = self.to_css(x, y)
+        return cx + box[0], cy + box[1]
+
     def wait_for(self, what, predicate, timeout=60):
         """Polls the dump until predicate(dump) gives something; the game runs in real time."""
         deadline = time.monotonic() + timeout
@@ -115,6 +151,8 @@ class Page:
 
     def click(self, x, y):
         cx, cy = self.to_css(x, y)
+        # A real mouse comes to the point first: the canvas hears it enter after a cover left.
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": cx, "y": cy})
         for kind in ("mousePressed", "mouseReleased"):
             self.driver.execute_cdp_cmd("Input.dispatchMouseEvent",
                                         {"type": kind, "x": cx, "y": cy, "button": "left", "clickCount": 1})
@@ -256,25 +294,162 @@ def score_in_table(page, score):
     return page.wait_for(f"the score {shown} in the table", lambda d: shown in texts(d), timeout=10)
 
 
+def field_text(d):
+    found = named(d, "textFieldText", shown_only=False)
+    return found[0].get("text", "") if found and named(d, "nameField") else None
+
+
+def caret_left(d):
+    return named(d, "textFieldCaret", shown_only=False)[0]["bounds"][0]
+
+
+def clock_text(d):
+    return named(d, "timeText")[0]["text"]
+
+
+def turned_upright_the_clock_stops(page, shots):
+    """Turning the phone upright mid-level: the cover shows and the game is suspended behind it."""
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE_UPRIGHT)
+    page.wait_for_js("the turn-your-device cover",
+                     "return getComputedStyle(document.getElementById('turn')).display !== 'none';", timeout=10)
+    d = page.wait_for("the pause menu behind the cover", lambda dd: "C O N T I N U E" in texts(dd) and dd, timeout=10)
+    page.screenshot(os.path.join(shots, "web-phone-upright.png"))
+    clock, since = clock_text(d), d["time"]
+    d = page.wait_for("two seconds of the page's frames", lambda dd: dd["time"] >= since + 2000 and dd, timeout=30)
+    assert clock_text(d) == clock, f"the clock ran on behind the cover: {clock} -> {clock_text(d)}"
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
+    page.wait_for_js("the cover gone", "return getComputedStyle(document.getElementById('turn')).display === 'none';")
+    press_until(page, "the level running again", lambda: page.touch([centre(zone(page.dump(), "continueButton")[-1])]),
+                lambda dd: "C O N T I N U E" not in texts(dd) and clock_text(dd) != clock, timeout=20)
+    print(f"upright, the clock stood at {clock} behind the cover; turned back, the level goes on")
+
+
+def keyboard_takes_half_the_screen(page):
+    """What a phone's keyboard does to the page: the visual viewport shrinks to the part above it.
+    A grey box stands for the keyboard in the screenshot."""
+    return page.js("""
+        const visible = Math.round(innerHeight * 0.45);
+        const view = Object.assign(new EventTarget(), {offsetTop: 0, offsetLeft: 0, width: innerWidth, height: visible, scale: 1});
+        Object.defineProperty(window, 'visualViewport', {value: view, configurable: true});
+        const keys = document.createElement('div');
+        keys.id = 'testKeyboard';
+        keys.style.cssText = `position:fixed;left:0;right:0;bottom:0;height:${innerHeight - visible}px;background:#d1d3d9;z-index:9`;
+        document.body.appendChild(keys);
+        dispatchEvent(new Event('resize'));
+        return visible;""")
+
+
+def keyboard_gone(page):
+    page.js("delete window.visualViewport; document.getElementById('testKeyboard').remove();"
+            "dispatchEvent(new Event('resize'));")
+
+
+def type_name_by_touch(page, shots):
+    """The name entry of the game-over screen with nothing but a touch screen and its keyboard."""
+    driver = page.driver
+    d = page.wait_for("the name button", lambda dd: zone(dd, "nameButton") and dd, timeout=20)
+    page.touch([centre(zone(d, "nameButton")[-1])])
+    page.wait_for("the name field", lambda dd: field_text(dd) is not None)
+    page.wait_for_js("the focus on the page's input element", "return document.activeElement.id === 'entryInput';")
+    # A soft keyboard types by inserting text into the focused element.
+    page.js("document.getElementById('entryInput').select();")
+    driver.execute_cdp_cmd("Input.insertText", {"text": "ABCDEFGHIJKLMNOPQ"})
+    page.wait_for("the field cut at its limit", lambda dd: field_text(dd) == "ABCDEFGHIJKL")
+    assert page.js("return document.getElementById('entryInput').value;") == "ABCDEFGHIJKL"
+    page.js("document.getElementById('entryInput').select();")
+    driver.execute_cdp_cmd("Input.insertText", {"text": "Z\u00eb"})
+    d = page.wait_for("Zë in the field", lambda dd: field_text(dd) == "Z\u00eb" and dd)
+    at_end = caret_left(d)
+    page.js("document.getElementById('entryInput').setSelectionRange(1, 1);")
+    page.wait_for("the caret after the Z", lambda dd: caret_left(dd) < at_end - 1)
+    driver.execute_cdp_cmd("Input.insertText", {"text": "o"})
+    d = page.wait_for("Zoë in the field", lambda dd: field_text(dd) == "Zo\u00eb" and dd)
+    assert page.js("return document.getElementById('entryInput').selectionEnd;") == 2
+
+    visible = keyboard_takes_half_the_screen(page)
+    box = named(page.dump(), "nameField")[0]["bounds"]
+    _, field_bottom = page.content_to_page(box[2], box[3])
+    entry_bottom = page.js("return document.getElementById('entry').getBoundingClientRect().bottom;")
+    assert field_bottom <= visible and entry_bottom <= visible + 1, \
+        f"the field ends at {field_bottom:.0f} px, the input element at {entry_bottom:.0f} px, the keyboard starts at {visible}"
+    page.screenshot(os.path.join(shots, "web-phone-keyboard.png"))
+    keyboard_gone(page)
+    page.wait_for_js("the canvas back in its place", "return canvas.getBoundingClientRect().top === 0;")
+
+    # A touch beside the field confirms the name, and presses nothing under the entry.
+    box = named(page.dump(), "nameField")[0]["bounds"]
+    page.touch([((box[0] + box[2]) / 2, box[3] + 100)])
+    d = page.wait_for("the entry closed", lambda dd: not named(dd, "nameField", shown_only=False) and dd)
+    assert named(d, "nameText")[0]["text"] == "ZO\u00cb", named(d, "nameText")[0]
+    assert "G A M E  O V E R" in texts(d), "the touch that confirmed the name also went to the game-over screen"
+    assert page.js("return document.activeElement.id;") != "entryInput"
+    print("the name Zoë typed through the page's input element, the field above the keyboard, confirmed by a touch")
+
+
+def back_button(page):
+    """The browser's back button is the game's back key; the page stays while the game took it."""
+    address = page.driver.current_url
+    page.driver.back()
+    page.wait_for("the main menu after back", lambda d: d["scene"] == "mainmenu")
+    assert page.driver.current_url == address, page.driver.current_url
+
+
+def menu_at_rest(page):
+    """The menu has slid back into place: its P L A Y stays where it is for 600 ms of the game's
+    time (while it moves, the game still takes back for itself)."""
+    seen = {}
+
+    def resting(d):
+        found = zone(d, "playZone")
+        if not found:
+            return False
+        bounds = found[-1]["bounds"]
+        if seen.get("bounds") != bounds:
+            seen.update(bounds=bounds, since=d["time"])
+        return d["time"] - seen["since"] >= 600
+
+    page.wait_for("the menu at rest", resting)
+
+
 def phone_game(driver, server, shots):
     page = Page(driver, server.url, PHONE)
     reach_main_menu(page)
     page.wait_for("the menu's buttons", lambda d: "S C O R E S" in texts(d))
     page.screenshot(os.path.join(shots, "web-phone-menu.png"))
     start_classic(page)
+    # The first touch asked for fullscreen (a phone's landscape lock comes with it where allowed).
+    page.wait_for_js("fullscreen after the first touch", "return !!document.fullscreenElement;", timeout=10)
     start_level(page)
     play_a_combo(page)
     page.screenshot(os.path.join(shots, "web-phone-level.png"))
+    turned_upright_the_clock_stops(page, shots)
     clear_the_level(page)
     start_level(page)  # the next level, left alone until its clock runs out
-    score = finish_and_save(page)
+    d = page.wait_for("G A M E  O V E R", lambda dd: "G A M E  O V E R" in texts(dd) and dd, timeout=120)
+    score = int(named(d, "scoreText")[0]["text"])
     assert score > 0, "the combo scored nothing"
     print(f"game over with {score} points")
+    type_name_by_touch(page, shots)
+    finish_and_save(page)
+    page.wait_for("the next game", lambda d: d["scene"] == "game" and named(d, "targetCube"))
+    back_button(page)
+    print("back in a game went to the main menu; the page stayed")
     # What was saved must have reached the browser's storage: a reload starts from it.
     driver.refresh()
     score_in_table(page, score)
+    page.wait_for("the name in the table", lambda d: "ZO\u00cb" in texts(d))
     page.screenshot(os.path.join(shots, "web-phone-scores.png"))
-    print(f"after a reload the table still holds {score}")
+    print(f"after a reload the table still holds {score} under ZOË")
+    driver.back()  # the scores close; the page stays
+    page.wait_for("the scores closed", lambda d: d.get("overlay") is None and d["scene"] == "mainmenu")
+    menu_at_rest(page)
+    assert driver.current_url.startswith(server.url), driver.current_url
+    driver.back()  # from the main menu, back leaves the page: no quit question in a page
+    deadline = time.monotonic() + 20
+    while driver.current_url.startswith(server.url) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    assert driver.current_url == "about:blank", f"back from the main menu stayed on {driver.current_url}"
+    print("back closed the scores, then left the page from the main menu")
 
 
 def tablet_look(driver, server, shots):
@@ -305,6 +480,154 @@ def tablet_look(driver, server, shots):
     print("with the server gone, a reload still reaches the main menu")
 
 
+def png_facts(path):
+    """(width, height, alpha of the top left pixel) of a PNG. The first pixel of the first row is
+    stored as it is whatever the row's filter, so no full decoder is needed."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
+    at, idat, width, height, colour = 8, b"", 0, 0, 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunk = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, _, colour = struct.unpack(">IIBB", chunk[:10])
+        elif kind == b"IDAT":
+            idat += chunk
+        at += 12 + length
+    pixels = zlib.decompressobj().decompress(idat, 16)
+    alpha = pixels[4] if colour == 6 else 255
+    return width, height, alpha
+
+
+def check_installable(page, site):
+    """Everything a browser needs to offer "install", and icons of the sizes they claim."""
+    driver = page.driver
+    manifest = driver.execute_cdp_cmd("Page.getAppManifest", {})
+    assert not manifest.get("errors"), manifest.get("errors")
+    m = json.loads(manifest["data"])
+    for key in ("name", "short_name", "start_url", "scope", "theme_color", "background_color"):
+        assert m.get(key), f"the manifest has no {key}"
+    assert m["display"] in ("fullscreen", "standalone"), m["display"]
+    assert m["orientation"] == "landscape", m["orientation"]
+    kinds = set()
+    for icon in m["icons"]:
+        claimed = int(icon["sizes"].split("x")[0])
+        width, height, corner = png_facts(os.path.join(site, icon["src"]))
+        assert (width, height) == (claimed, claimed), f"{icon['src']} is {width}x{height}, claims {icon['sizes']}"
+        if icon.get("purpose") == "maskable":  # cut to any shape: nothing of it may be transparent
+            assert corner == 255, f"{icon['src']} is transparent at its corner"
+        kinds.add((claimed, icon.get("purpose", "any")))
+    for needed in ((192, "any"), (512, "any"), (192, "maskable"), (512, "maskable")):
+        assert needed in kinds, f"no {needed[1]} icon of {needed[0]} px"
+    touch_icon = page.js("return document.querySelector('link[rel=apple-touch-icon]').getAttribute('href');")
+    width, height, corner = png_facts(os.path.join(site, touch_icon))
+    assert (width, height, corner) == (180, 180, 255), f"{touch_icon}: {width}x{height}, corner alpha {corner}"
+    for meta in ("theme-color", "apple-mobile-web-app-capable", "apple-mobile-web-app-status-bar-style"):
+        assert page.js(f"return !!document.querySelector('meta[name={meta}]');"), f"no {meta} meta"
+    try:
+        errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors", [])
+    except Exception as e:  # an older Chromium without the command: the checks above stand
+        print(f"(Chromium does not say whether the page is installable: {e})")
+        errors = []
+    assert not errors, f"Chromium would not offer to install the page: {errors}"
+    print("the manifest has every field and its icons are the sizes they claim")
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def next_build(site, root):
+    """A copy of the site with one file changed (an app icon), its build named and listed anew
+    by the site's own build step."""
+    new = os.path.join(root, "new")
+    shutil.copytree(site, new)
+    templates, icons = os.path.join(root, "templates"), os.path.join(root, "icons")
+    os.makedirs(templates)
+    for name in ("index.html", "manifest.webmanifest", "sw.js"):
+        shutil.copy(os.path.join(WEB, name), templates)
+    shutil.copytree(os.path.join(site, "icons"), icons)
+    with open(os.path.join(icons, "hexlume-192.png"), "ab") as f:
+        f.write(b"a new build")  # after the PNG's end: the same picture, another file
+    subprocess.run(["cmake", f"-DSITE={new}", f"-DWEB={templates}", f"-DICONS={icons}", "-P",
+                    os.path.join(WEB, "site.cmake")], check=True, stdout=subprocess.DEVNULL)
+    return new
+
+
+def page_build(page):
+    return page.js("return document.querySelector('meta[name=hexlume-build]').content;")
+
+
+def caches_and_icon(page):
+    return page.js_async("""
+        Promise.all([caches.keys(),
+                     fetch('icons/hexlume-192.png').then((r) => r.arrayBuffer()).then((b) => crypto.subtle.digest('SHA-256', b))])
+          .then(([names, digest]) => done([names, Array.from(new Uint8Array(digest), (x) => x.toString(16).padStart(2, '0')).join('')]))
+          .catch((e) => done(String(e)));""")
+
+
+def update_reaches_a_cached_player(driver, site, shots):
+    """A host that lets browsers keep every file for an hour, and a new build: the player who has
+    the old one gets the new one on the next start but one, whole, and one cache is left."""
+    if not shutil.which("cmake"):
+        print("(no cmake to write a second build: the update is not tried)")
+        return
+    with tempfile.TemporaryDirectory(prefix="hexlume-builds-") as root:
+        old = os.path.join(root, "old")
+        shutil.copytree(site, old)
+        new = next_build(site, root)
+        served = os.path.join(root, "served")
+        os.symlink(old, served)
+        server = Server(served, max_age=3600)
+        try:
+            page = Page(driver, server.url, PHONE)
+            reach_main_menu(page)
+            check_installable(page, old)
+            page.wait_for_js("the service worker in control", "return !!navigator.serviceWorker.controller;")
+            old_build = page_build(page)
+            names, icon = caches_and_icon(page)
+            assert names == [f"hexlume-{old_build}"] and icon == sha256(os.path.join(old, "icons/hexlume-192.png")), \
+                (names, icon)
+
+            switched = os.path.join(root, "switch")
+            os.symlink(new, switched)
+            os.replace(switched, served)  # the host now serves the new build
+            new_build = page_build_of(new)
+            assert new_build != old_build
+            # This start still runs the old build, whole; the new worker installs beside it and,
+            # the old game having all its files, takes over (the old cache goes).
+            driver.refresh()
+            reach_main_menu(page)
+            assert page_build(page) == old_build
+            page.wait_for_js("the new build's worker in charge",
+                             f"return caches.keys().then((names) => names.join() === 'hexlume-{new_build}');", timeout=60)
+            assert page_build(page) == old_build, "the running game was reloaded under it"
+            # The next start is the new build's.
+            reach_main_menu(page)
+            driver.refresh()
+            page.wait_for_js("the page of the new build", f"return document.querySelector('meta[name=hexlume-build]')"
+                             f" && document.querySelector('meta[name=hexlume-build]').content === '{new_build}';",
+                             timeout=60)
+            reach_main_menu(page)
+            names, icon = caches_and_icon(page)
+            assert icon == sha256(os.path.join(new, "icons/hexlume-192.png")), "the old icon is still served"
+            assert names == [f"hexlume-{new_build}"], f"caches left: {names}"
+            page.screenshot(os.path.join(shots, "web-phone-updated.png"))
+            print(f"build {old_build} gave way to {new_build}: the old game ran on whole, the next start is the new one; one cache is left")
+        finally:
+            server.close()
+
+
+def page_build_of(site):
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+        text = f.read()
+    marker = 'name="hexlume-build" content="'
+    at = text.index(marker) + len(marker)
+    return text[at:text.index('"', at)]
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -316,12 +639,14 @@ def main():
         return 1
     os.makedirs(shots, exist_ok=True)
     server = Server(site)
+    runs = (lambda driver: phone_game(driver, server, shots), lambda driver: tablet_look(driver, server, shots),
+            lambda driver: update_reaches_a_cached_player(driver, site, shots))
     try:
-        for run in (phone_game, tablet_look):
+        for run in runs:
             with tempfile.TemporaryDirectory(prefix="hexlume-chromium-") as profile:
                 driver = open_browser(profile)
                 try:
-                    run(driver, server, shots)
+                    run(driver)
                 finally:
                     driver.quit()
     finally:
