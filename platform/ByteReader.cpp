@@ -1,6 +1,6 @@
 #include "platform/ByteReader.h"
 
-#include <bit>
+#include <cstring>
 
 namespace platform {
 
@@ -48,7 +48,12 @@ std::uint32_t ByteReader::word32() {
 double ByteReader::real() {
   std::uint64_t low = word32();
   std::uint64_t high = word32();
-  return ok_ ? std::bit_cast<double>(low | (high << 32)) : 0;
+  if (!ok_) return 0;
+  // memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast.
+  const std::uint64_t bits = low | (high << 32);
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 std::string_view ByteReader::raw(std::size_t length) {

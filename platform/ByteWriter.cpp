@@ -1,6 +1,6 @@
 #include "platform/ByteWriter.h"
 
-#include <bit>
+#include <cstring>
 
 namespace platform {
 
@@ -21,7 +21,9 @@ void ByteWriter::word32(std::uint32_t value) {
 }
 
 void ByteWriter::real(double value) {
-  auto bits = std::bit_cast<std::uint64_t>(value);
+  // memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   word32(static_cast<std::uint32_t>(bits));
   word32(static_cast<std::uint32_t>(bits >> 32));
 }
