@@ -12,6 +12,7 @@
 #include "platform/headless/Dump.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/web/BrowserPage.h"
+#include "platform/sdl/web/BrowserPosting.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ void start() {
   options.profile = platform::sdl::web::pageProfile();
   options.documentsDir = documentsFolder;
   options.seed = static_cast<unsigned>(std::time(nullptr));
+  options.makePosting = [](std::function<bool(const std::string&)> openURL) -> std::unique_ptr<platform::Posting> {
+    return std::make_unique<platform::sdl::web::BrowserPosting>(std::move(openURL));
+  };
   p.app = std::make_unique<platform::sdl::SdlApp>(options);
   if (!p.app->ok()) return;
   p.game = std::make_unique<hexlume::App>(p.app->platform());

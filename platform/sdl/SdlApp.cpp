@@ -17,9 +17,6 @@
 #include "platform/sdl/DesktopPosting.h"
 #include "platform/sdl/OpenALAudio.h"
 #include "platform/sdl/SdlGraphics.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/sdl/web/BrowserPosting.h"
-#endif
 
 namespace platform::sdl {
 
@@ -169,11 +166,8 @@ SdlApp::SdlApp(SdlOptions options) {
   // Share pages open through the platform, which checks every address first.
   if (!watchOnly_) {
     auto checkedOpener = [this](const std::string& url) { return platform_->openURL(url); };
-#ifdef __EMSCRIPTEN__
-    services.posting = std::make_unique<web::BrowserPosting>(checkedOpener);
-#else
-    services.posting = std::make_unique<DesktopPosting>(checkedOpener);
-#endif
+    services.posting = options.makePosting ? options.makePosting(checkedOpener)
+                                           : std::make_unique<DesktopPosting>(checkedOpener);
   }
   services.openURL = [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;

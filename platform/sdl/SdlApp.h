@@ -36,6 +36,8 @@ struct SdlOptions {
   // The window shows this colour from the moment it opens, before the game has built its first
   // frame (a launch screen in the game's background colour, not a black or empty window).
   std::optional<Color> launchColour;
+  // Posting of the host's own (the browser page's share sheet); empty: the desktop's share pages.
+  std::function<std::unique_ptr<Posting>(std::function<bool(const std::string&)> openURL)> makePosting{};
   // Texts measured at this density instead of the window's (a replay's, whose layout it shaped).
   double renderPixelsPerUnit = 0;
   // Watching a replay: the window's input never reaches the game (keys go to the key watcher),
