@@ -1,6 +1,7 @@
 // Classic in play through SDL's accelerated renderer (OpenGL; Mesa's llvmpipe under Xvfb),
-// against the plain C SDL2 program drawing the same screen's quads: every quad the display
-// tree holds, one SDL_RenderGeometry call each, each texture loaded once as a file. The game
+// against the plain C SDL2 program drawing the same screen's quads: every quad the game draws
+// (none that it leaves out under an opaque image), one SDL_RenderGeometry call each, each
+// texture loaded once as a file. The game
 // draws every frame here, changed or not, so that the drawing itself is compared. Needs a
 // display (Xvfb will do).
 //   bench_gl PLAIN_SDL [ROUNDS]
@@ -29,10 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps the quads of one frame as the display tree gives them: nothing left out under opaque
-// images, straight alpha, nothing marked opaque.
-class NaiveCapture : public platform::Graphics {
+// Keeps the quads of one frame that the game draws: what lies under an opaque image is left
+// out as the game leaves it out (the window's textures say which are opaque), in straight alpha.
+class DrawnQuads : public platform::Graphics {
  public:
+  explicit DrawnQuads(const platform::Graphics& window) : window_(window) {}
   struct Quad {
     platform::TextureId texture;
     platform::BlendMode blend;
@@ -42,7 +44,7 @@ class NaiveCapture : public platform::Graphics {
   platform::TextureId loadImage(const std::string&, platform::TextureSize&) override { return 0; }
   platform::TextureId renderText(const platform::TextRequest&, platform::TextureSize&) override { return 0; }
   void destroyTexture(platform::TextureId) override {}
-  bool isOpaque(platform::TextureId) const override { return false; }
+  bool isOpaque(platform::TextureId t) const override { return window_.isOpaque(t); }
   void drawTriangles(platform::TextureId t, platform::BlendMode b, bool, const platform::Vertex* v, int n) override {
     for (int i = 0; i + 6 <= n; i += 6) {
       Quad q{t, b, {}};
@@ -50,6 +52,9 @@ class NaiveCapture : public platform::Graphics {
       quads.push_back(q);
     }
   }
+
+ private:
+  const platform::Graphics& window_;
 };
 
 // A stand-in PNG of a texture's size for the texts and the white texture: what a quad costs
@@ -66,7 +71,7 @@ std::string standIn(const platform::sdl::SdlGraphics& g, platform::TextureId id,
 }
 
 // Writes the quads file that plain_sdl reads.
-void writeQuads(const NaiveCapture& capture, const platform::sdl::SdlGraphics& g, const fs::path& dir,
+void writeQuads(const DrawnQuads& capture, const platform::sdl::SdlGraphics& g, const fs::path& dir,
                 const fs::path& file) {
   std::map<platform::TextureId, int> index;
   std::vector<std::string> paths;
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
   SDL_GetRendererInfo(r, &info);
   int w, h;
   SDL_GetRendererOutputSize(r, &w, &h);
-  NaiveCapture capture;
+  DrawnQuads capture(app.graphics());
   p.render(capture, w, h);
   fs::path quads = dir / "classic.quads";
   writeQuads(capture, app.graphics(), dir, quads);

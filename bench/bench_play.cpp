@@ -3,9 +3,11 @@
 // bench/web_bench.py measures the same way in the page. Needs a display (Xvfb will do).
 //   bench_play [--device NAME] [--frames N]   prints "native play: X ms/frame over N frames"
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,9 +37,18 @@ int main(int argc, char** argv) {
     if (option == "--frames") frames = std::stoi(argv[i + 1]);
   }
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Records and settings go to a folder of the benchmark's own, never the player's.
+  std::filesystem::path documents =
+      std::filesystem::temp_directory_path() / ("hexlume-bench-play-" + std::to_string(getpid()));
+  std::filesystem::create_directories(documents);
+  struct RemoveAtEnd {
+    std::filesystem::path folder;
+    ~RemoveAtEnd() { std::filesystem::remove_all(folder); }
+  } removeAtEnd{documents};
   platform::sdl::SdlOptions options;
   options.device = device;
   options.seed = 3;
+  options.documentsDir = documents.string();
   platform::sdl::SdlApp app(options);
   if (!app.ok()) return 1;
   platform::Platform& p = app.platform();

@@ -4,7 +4,10 @@
  *   plain_sdl empty                 opens the window, presents one cleared frame, says so on
  *                                   stdout ("presented NS", NS the moment of the present on
  *                                   the monotonic clock) and waits to be killed
- *   plain_sdl background IMAGE      draws only that image, full window, about 60 times a second
+ *   plain_sdl wait IMAGE            shows that image, full window, and sleeps in SDL_WaitEvent,
+ *                                   drawing again only when the window is exposed: the idle floor
+ *   plain_sdl poll IMAGE            the same, but looks for events every 10 ms, as a loop that
+ *                                   polls would
  *   plain_sdl quads FILE ROUNDS N   draws the quads listed in FILE, one SDL_RenderGeometry call
  *                                   each, N frames a round; prints the best round's ms a frame
  *
@@ -56,22 +59,37 @@ static int empty(void) {
   return 0;
 }
 
-static int background(const char* file) {
+static void showImage(SDL_Texture* image) {
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, image, NULL, NULL);
+  SDL_RenderPresent(renderer);
+}
+
+/* Handles one event; returns 1 when the window closes. An exposed window is drawn again. */
+static int handle(const SDL_Event* e, SDL_Texture* image) {
+  if (e->type == SDL_QUIT) return 1;
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED) showImage(image);
+  return 0;
+}
+
+static int still(const char* file, int polling) {
   if (!openWindow()) return 1;
   SDL_Texture* image = IMG_LoadTexture(renderer, file);
   if (!image) {
     fprintf(stderr, "plain_sdl: %s\n", IMG_GetError());
     return 1;
   }
-  while (!quit()) {
-    Uint64 start = SDL_GetPerformanceCounter();
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, image, NULL, NULL);
-    SDL_RenderPresent(renderer);
-    double spent = (double)(SDL_GetPerformanceCounter() - start) * 1000.0 / (double)SDL_GetPerformanceFrequency();
-    if (spent < 15.0) SDL_Delay((Uint32)(16.0 - spent));
+  showImage(image);
+  SDL_Event e;
+  for (;;) {
+    if (polling) {
+      while (SDL_PollEvent(&e))
+        if (handle(&e, image)) return 0;
+      SDL_Delay(10);
+    } else if (SDL_WaitEvent(&e) && handle(&e, image)) {
+      return 0;
+    }
   }
-  return 0;
 }
 
 typedef struct {
@@ -141,8 +159,9 @@ static int quads(const char* file, int rounds, int frames) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "empty") == 0) return empty();
-  if (argc == 3 && strcmp(argv[1], "background") == 0) return background(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "wait") == 0) return still(argv[2], 0);
+  if (argc == 3 && strcmp(argv[1], "poll") == 0) return still(argv[2], 1);
   if (argc == 5 && strcmp(argv[1], "quads") == 0) return quads(argv[2], atoi(argv[3]), atoi(argv[4]));
-  fprintf(stderr, "usage: plain_sdl empty | background IMAGE | quads FILE ROUNDS FRAMES\n");
+  fprintf(stderr, "usage: plain_sdl empty | wait IMAGE | poll IMAGE | quads FILE ROUNDS FRAMES\n");
   return 2;
 }

@@ -76,16 +76,20 @@ cpu_ticks() {
   wait "$pid" 2>/dev/null || true
   echo $((b - a))
 }
+# The floors, side by side with the game: a window that sleeps until an event comes (nothing
+# can idle for less) and one that looks for events every 10 ms, as many small SDL loops do.
 documents=$(mktemp -d)
 span="$(pick 3 10)"
 image=$build/assets/img/bg.jpg
-baseline=$(cpu_ticks 5 "$span" "$bench/plain_sdl" background "$image")
+waiting=$(cpu_ticks 5 "$span" "$bench/plain_sdl" wait "$image")
+polling=$(cpu_ticks 5 "$span" "$bench/plain_sdl" poll "$image")
 game=$(cpu_ticks 12 "$span" "$build/hexlume" --documents "$documents" --window 1024x768)
 rm -rf "$documents"
 hz=$(getconf CLK_TCK)
-awk -v b="$baseline" -v g="$game" -v hz="$hz" -v s="$span" 'BEGIN {
-  printf "background-only window %.1f %% of a core, idle main menu %.1f %% of a core\n", 100 * b / hz / s, 100 * g / hz / s
-  printf "idle menu CPU ratio (goal <= 1.3): %.3f\n", (b > 0 ? g / b : (g > 0 ? 99 : 0))
+awk -v w="$waiting" -v p="$polling" -v g="$game" -v hz="$hz" -v s="$span" 'BEGIN {
+  printf "window waiting for events %.2f %%, window polling every 10 ms %.2f %%, idle main menu %.2f %% of a core\n",
+    100 * w / hz / s, 100 * p / hz / s, 100 * g / hz / s
+  printf "idle menu CPU vs the polling window (goal <= 1): %.3f\n", (p > 0 ? g / p : (g > 0 ? 99 : 0))
 }'
 
 section "Classic in play through the renderer, against the plain SDL2 loop"
