@@ -61,35 +61,43 @@ section "start-up to the first presented frame"
 "$bench/bench_startup" "$bench/plain_sdl" "$(pick 3 11)"
 
 section "idle main menu CPU over 10 s, from /proc"
-# Clock ticks of a process (user + system) over a stretch of its life, the first seconds left out:
-# the game's intro has ended by then and its main menu waits for the player.
-cpu_ticks() {
+# CPU time of a process over a stretch of its life, the first seconds left out (the game's intro
+# has ended by then and its main menu waits for the player): nanoseconds on a CPU from each
+# thread's schedstat, all threads (the renderer's and the mixer's too) and the main thread alone,
+# printed as "ALL MAIN" in milliseconds.
+cpu_ms() {
   local settle=$1 span=$2
   shift 2
   "$@" >/dev/null 2>&1 &
   local pid=$! a b
   sleep "$settle"
-  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  a=$(thread_ns "$pid")
   sleep "$span"
-  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  b=$(thread_ns "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo $((b - a))
+  awk -v a="$a" -v b="$b" 'BEGIN { split(a, x, " "); split(b, y, " "); printf "%.1f %.1f", (y[1] - x[1]) / 1e6, (y[2] - x[2]) / 1e6 }'
+}
+thread_ns() {
+  local all main
+  all=$(cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }')
+  main=$(awk '{ printf "%.0f", $1 }' "/proc/$1/schedstat")
+  echo "$all $main"
 }
 # The floors, side by side with the game: a window that sleeps until an event comes (nothing
 # can idle for less) and one that looks for events every 10 ms, as many small SDL loops do.
 documents=$(mktemp -d)
 span="$(pick 3 10)"
 image=$build/assets/img/bg.jpg
-waiting=$(cpu_ticks 5 "$span" "$bench/plain_sdl" wait "$image")
-polling=$(cpu_ticks 5 "$span" "$bench/plain_sdl" poll "$image")
-game=$(cpu_ticks 12 "$span" "$build/hexlume" --documents "$documents" --window 1024x768)
+waiting=$(cpu_ms 5 "$span" "$bench/plain_sdl" wait "$image")
+polling=$(cpu_ms 5 "$span" "$bench/plain_sdl" poll "$image")
+game=$(cpu_ms 12 "$span" "$build/hexlume" --documents "$documents" --window 1024x768)
 rm -rf "$documents"
-hz=$(getconf CLK_TCK)
-awk -v w="$waiting" -v p="$polling" -v g="$game" -v hz="$hz" -v s="$span" 'BEGIN {
-  printf "window waiting for events %.2f %%, window polling every 10 ms %.2f %%, idle main menu %.2f %% of a core\n",
-    100 * w / hz / s, 100 * p / hz / s, 100 * g / hz / s
-  printf "idle menu CPU vs the polling window (goal <= 1): %.3f\n", (p > 0 ? g / p : (g > 0 ? 99 : 0))
+awk -v w="$waiting" -v p="$polling" -v g="$game" -v s="$span" 'BEGIN {
+  split(w, W, " "); split(p, P, " "); split(g, G, " ")
+  printf "CPU over %s s: window waiting for events %.1f ms, window polling every 10 ms %.1f ms, idle main menu %.1f ms (its main thread %.1f ms, the rest the mixer and the renderer)\n", s, W[1], P[1], G[1], G[2]
+  printf "idle menu main thread vs the polling window: %.3f\n", (P[1] > 0 ? G[2] / P[1] : 99)
+  printf "idle menu CPU vs the polling window (goal <= 1): %.3f\n", (P[1] > 0 ? G[1] / P[1] : 99)
 }'
 
 section "Classic in play through the renderer, against the plain SDL2 loop"
