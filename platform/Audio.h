@@ -93,6 +93,11 @@ class Audio {
   // Called once per frame by the frame loop, right after the clock advanced: advances
   // fades to nowMs, refills streams, frees channels whose sound ended, runs completions.
   virtual void update(double nowMs) = 0;
+  // The clock time from which update() has something to do that the game would notice: a
+  // fade that moves, a completion to run, a sound that reaches its end; infinity when nothing
+  // will. A frame loop that sleeps wakes for it (keeping streams fed is the backend's own
+  // business between frames).
+  virtual double nextUpdateDue() const = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 namespace platform {
 
@@ -214,6 +215,20 @@ void AudioChannels::advanceFade(int channel) {
     state.volume = fade.fromVolume + (fade.toVolume - fade.fromVolume) * std::max(progress, 0.0);
   }
   applyGain(channel);
+}
+
+double AudioChannels::nextUpdateDue() const {
+  if (!dueCompletions_.empty()) return nowMs_;
+  double due = std::numeric_limits<double>::infinity();
+  for (int ch = 1; ch <= channelCount; ++ch) {
+    const ChannelState& state = at(ch);
+    // A fade is heard only on a sound that plays; on a free channel the next update() sets
+    // the volume the clock says, however many frames were left out.
+    if (state.paused || !state.sound) continue;
+    if (state.fading) return nowMs_;
+    due = std::min(due, nowMs_ + voiceTimeLeftMs(ch));
+  }
+  return due;
 }
 
 void AudioChannels::update(double nowMs) {

@@ -47,6 +47,7 @@ class AudioChannels : public Audio {
   int findFreeChannel(int from) const override;
   bool otherAudioIsPlaying() const override { return false; }
   void update(double nowMs) override;
+  double nextUpdateDue() const override;
 
   // The state of channel 1..channelCount; a free, untouched channel for any other number.
   const ChannelState& channel(int channel) const;
@@ -68,6 +69,9 @@ class AudioChannels : public Audio {
   // Lets a playing voice run for elapsedMs more of the clock (refilling streams, counting
   // virtual time); returns false once the voice has played its last pass.
   virtual bool advanceVoice(int channel, double elapsedMs) = 0;
+  // Clock time left until a playing voice ends or needs update() for another reason; infinity
+  // for one that plays on until it is stopped. 0 when the backend cannot tell: every frame.
+  virtual double voiceTimeLeftMs(int channel) const = 0;
 
  private:
   ChannelState& at(int channel) { return channels_[channel - 1]; }

@@ -1,6 +1,7 @@
 #include "platform/Display.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -106,6 +107,16 @@ void Display::advanceSprites(double now) {
   auto current = sprites_;
   for (auto& w : current)
     if (auto s = w.lock()) s->advance(now);
+}
+
+double Display::nextSpriteStep(double now, const Group& stage) const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& w : sprites_) {
+    auto s = w.lock();
+    if (!s || s->removed() || !s->isPlaying()) continue;
+    if (s->onSpriteEvent || s->isShownUnder(stage)) due = std::min(due, s->nextStep(now));
+  }
+  return due;
 }
 
 }  // namespace platform

@@ -38,6 +38,10 @@ class Display {
   const std::shared_ptr<Resources>& resourcesPtr() const { return resources_; }
   // Sprites that play are stepped once a frame.
   void advanceSprites(double now);
+  // The clock time of the next step of a playing sprite that someone sees (it is shown on the
+  // stage) or hears of (it tells its events); infinity when there is none. Sprites step by
+  // the clock, so any other one is where the clock says the next time a frame runs.
+  double nextSpriteStep(double now, const Group& stage) const;
 
  private:
   template <class T>

@@ -1,6 +1,7 @@
 #include "platform/DisplayObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/FrameBuilder.h"
 #include "platform/Resources.h"
@@ -279,6 +280,22 @@ void Sprite::advance(double now) {
     loopsDone_ = static_cast<int>(loops);
     if (onSpriteEvent) onSpriteEvent("loop");
   }
+}
+
+bool DisplayObject::isShownUnder(const Group& root) const {
+  if (removed()) return false;
+  std::shared_ptr<Group> holder;  // keeps each parent alive while it is looked at
+  for (const DisplayObject* o = this; o; o = holder.get()) {
+    if (!o->isVisible || o->alpha <= 0) return false;
+    if (o == &root) return true;
+    holder = o->parent();
+  }
+  return false;
+}
+
+double Sprite::nextStep(double now) const {
+  double steps = std::floor(std::max(0.0, now - startedAt_) / frameTime());
+  return startedAt_ + (steps + 1) * frameTime();
 }
 
 void Sprite::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {

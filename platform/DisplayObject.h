@@ -51,6 +51,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void removeSelf();
   bool removed() const { return removed_; }
   std::shared_ptr<Group> parent() const { return parent_.lock(); }
+  // Inside root, and it and every group on the way visible and not fully transparent.
+  bool isShownUnder(const Group& root) const;
   void toFront();
   void toBack();
 
@@ -171,6 +173,8 @@ class Sprite : public TexturedQuad {
   std::string frameName() const;
   // Called once a frame by the platform while the sprite plays.
   void advance(double now);
+  // When the sprite playing at clock time now next moves on a frame (or ends a loop).
+  double nextStep(double now) const;
   std::function<void(const char* phase)> onSpriteEvent;  // "began", "loop", "ended"
 
  protected:

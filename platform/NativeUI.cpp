@@ -340,4 +340,11 @@ void NativeUI::update(double now) {
     if (auto f = w.lock()) f->refresh(now);
 }
 
+bool NativeUI::hasTextFields() const {
+  return std::any_of(fields_.begin(), fields_.end(), [](const std::weak_ptr<TextField>& w) {
+    auto f = w.lock();
+    return f && !f->removed();
+  });
+}
+
 }  // namespace platform

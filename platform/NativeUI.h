@@ -87,6 +87,8 @@ class NativeUI {
   void setURLOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
   void update(double now);
+  // A text field is shown: its caret blinks on the frame clock.
+  bool hasTextFields() const;
 
  private:
   struct Alert {

@@ -131,6 +131,13 @@ void Platform::queue(const Input& input) {
   queue_.push_back(input);
 }
 
+double Platform::nextFrameDue() const {
+  if (!queue_.empty() || hook_ || exitRequested_ || transitions_.active() > 0 || !enterFrame_.empty() ||
+      native_.hasTextFields())
+    return now_;
+  return std::min({timers_.nextDue(), audio_->nextUpdateDue(), display_.nextSpriteStep(now_, *stage_)});
+}
+
 void Platform::trace(const std::string& kind, const std::string& op, const std::string& fields) {
   if (!traceSink_) return;
   char time[32];

@@ -79,6 +79,12 @@ class Platform {
   // events, due timers, tweens and their completions, enterFrame listeners. Rendering is the
   // backend's next step.
   void runFrame(double nowMs);
+  // The clock time from which a frame has work to do: the current time while input waits or
+  // tweens, playing sprites, enterFrame listeners or a text field's caret need every frame;
+  // otherwise the earliest due timer or what audio next needs; infinity when nothing is due.
+  // A frame run before then changes nothing, so a backend may sleep until then or until input
+  // comes, and skip those frames.
+  double nextFrameDue() const;
   double getTimer() const { return now_; }
   long frameCount() const { return frames_; }
   // Draws the stage into the graphics backend for an output of the given pixel size.

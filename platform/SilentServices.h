@@ -22,6 +22,7 @@ class SilentAudio : public AudioChannels {
   void resumeVoice(int) override {}
   void seekVoice(int, double) override {}
   bool advanceVoice(int, double) override { return false; }
+  double voiceTimeLeftMs(int) const override { return 0; }
 };
 
 class SilentGameService : public GameService {

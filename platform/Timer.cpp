@@ -1,6 +1,7 @@
 #include "platform/Timer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -74,6 +75,13 @@ void Timers::cancelAll() {
 
 std::size_t Timers::active() const {
   return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->done; }));
+}
+
+double Timers::nextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& t : timers_)
+    if (!t->done && !t->paused) due = std::min(due, t->due);
+  return due;
 }
 
 }  // namespace platform

@@ -37,6 +37,8 @@ class Timers {
   void fireDue();
   void cancelAll();
   std::size_t active() const;
+  // The earliest due time of a timer that runs (not paused); infinity when none does.
+  double nextDue() const;
 
  private:
   const double& clock_;

@@ -1,6 +1,8 @@
 #include "platform/headless/RecordingAudio.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/SoundFile.h"
 
@@ -111,6 +113,12 @@ bool RecordingAudio::advanceVoice(int channel, double elapsedMs) {
   if (voice.totalMs < 0 || voice.positionMs < voice.totalMs - timeEpsilonMs) return true;
   record({.op = "end", .file = this->channel(channel).sound->path(), .channel = channel});
   return false;
+}
+
+double RecordingAudio::voiceTimeLeftMs(int channel) const {
+  const Voice& voice = voices_[channel - 1];
+  if (voice.totalMs < 0) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, voice.totalMs - voice.positionMs) / this->channel(channel).pitch;
 }
 
 }  // namespace platform

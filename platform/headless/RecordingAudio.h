@@ -59,6 +59,7 @@ class RecordingAudio : public AudioChannels {
   void resumeVoice(int) override {}
   void seekVoice(int channel, double ms) override;
   bool advanceVoice(int channel, double elapsedMs) override;
+  double voiceTimeLeftMs(int channel) const override;
 
  private:
   struct Voice {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "platform/SoundFile.h"
@@ -355,17 +356,54 @@ bool OpenALAudio::advanceVoice(int channel, double) {
   if (!device_) return false;
   device_->makeCurrent();
   Voice& v = voice(channel);
-  if (v.stream) queueStreamBuffers(v);
+  if (v.stream) keepStreamFed(v);
   ALint state = AL_STOPPED;
   alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-  if (state != AL_STOPPED) return true;
-  if (!v.stream) return false;
-  ALint queued = 0;
+  return state != AL_STOPPED;
+}
+
+void OpenALAudio::keepStreamFed(Voice& v) {
+  queueStreamBuffers(v);
+  ALint state = AL_STOPPED, queued = 0;
+  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
   alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
-  if (queued == 0) return false;
-  // The source ran dry before this frame refilled it (a long frame): go on playing.
-  alSourcePlay(v.source);
-  return true;
+  // The source ran dry before it was refilled (a long frame): go on playing.
+  if (state == AL_STOPPED && queued > 0) alSourcePlay(v.source);
+}
+
+double OpenALAudio::voiceTimeLeftMs(int channel) const {
+  constexpr double never = std::numeric_limits<double>::infinity();
+  if (!device_) return 0;
+  const Voice& v = voice(channel);
+  // A stream that still has something to decode is kept fed between frames; its end, and
+  // that of a sound in memory, is where the game hears of it.
+  if (v.stream) return v.streamDrained ? 0 : never;
+  if (!v.staticQueued) return never;  // loops until stopped
+  if (v.staticRate <= 0) return 0;
+  device_->makeCurrent();
+  ALint offset = 0;
+  alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);  // from the first pass of the queue
+  double framesLeft = static_cast<double>(this->channel(channel).loops + 1) * v.staticFrames - offset;
+  return std::max(0.0, framesLeft) * 1000.0 / v.staticRate / this->channel(channel).pitch;
+}
+
+double OpenALAudio::streamRefillIntervalMs() const {
+  double interval = std::numeric_limits<double>::infinity();
+  if (!device_) return interval;
+  for (int ch = 1; ch <= channelCount; ++ch) {
+    const Voice& v = voice(ch);
+    if (!v.stream || v.streamDrained || channel(ch).paused) continue;
+    double bufferMs = 1000.0 * streamBufferFrames / v.stream->sampleRate() / channel(ch).pitch;
+    interval = std::min(interval, bufferMs / 2);
+  }
+  return interval;
+}
+
+void OpenALAudio::refillStreams() {
+  if (!device_) return;
+  device_->makeCurrent();
+  for (int ch = 1; ch <= channelCount; ++ch)
+    if (Voice& v = voice(ch); v.stream && !channel(ch).paused) keepStreamFed(v);
 }
 
 }  // namespace platform

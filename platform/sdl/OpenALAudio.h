@@ -27,6 +27,12 @@ class OpenALAudio : public AudioChannels {
   SoundHandle loadStream(const std::string& path) override;
 
   bool hasDevice() const { return device_ != nullptr; }
+  // Streams need their buffers refilled while they play, frame or no frame: a loop that sleeps
+  // wakes within this many milliseconds of the wall clock and calls refillStreams(). Half a
+  // buffer's playing time, so that at most one buffer has run out at each refill and the
+  // others still play; infinity while no stream plays.
+  double streamRefillIntervalMs() const;
+  void refillStreams();
   // Mixes the next `frames` stereo frames into out (2 x frames samples); loopback only.
   void renderLoopback(std::int16_t* out, int frames);
 
@@ -42,13 +48,17 @@ class OpenALAudio : public AudioChannels {
   void resumeVoice(int channel) override;
   void seekVoice(int channel, double ms) override;
   bool advanceVoice(int channel, double elapsedMs) override;
+  double voiceTimeLeftMs(int channel) const override;
 
  private:
   explicit OpenALAudio(std::shared_ptr<Device> device);
   void adopt(std::shared_ptr<Device> device, const std::string& deviceName);
   Voice& voice(int channel) { return *voices_[channel - 1]; }
+  const Voice& voice(int channel) const { return *voices_[channel - 1]; }
   bool startStream(Voice& voice, const std::string& path, int loops);
   void queueStreamBuffers(Voice& voice);
+  // Refills the stream's free buffers and starts its source again if it ran dry meanwhile.
+  void keepStreamFed(Voice& voice);
 
   // Shared with every loaded sound, so that buffers can be deleted on their device even when
   // a sound outlives this object.

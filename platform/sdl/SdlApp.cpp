@@ -160,7 +160,9 @@ SdlApp::SdlApp(SdlOptions options) {
     config.rememberedSoundSwitches = SoundSwitches{settings_.musicOn.value_or(true), settings_.soundOn.value_or(true)};
 
   PlatformServices services;
-  services.audio = audio.get();
+  std::unique_ptr<OpenALAudio> mixer = audio.get();
+  mixer_ = mixer.get();
+  services.audio = std::move(mixer);
   watchOnly_ = options.watchOnly;
   if (!watchOnly_) services.gameService = std::make_unique<DesktopGameService>();
   // Share pages open through the platform, which checks every address first.
@@ -441,15 +443,50 @@ void SdlApp::saveSettings() {
   if (saveDesktopSettings(settingsFile_, settings_)) settingsChanged_ = false;
 }
 
+bool SdlApp::frameDueWithin(double ms, double nowMs) const {
+  return redrawFrames_ > 0 || platform_->nextFrameDue() - nowMs < ms;
+}
+
+// The main thread sleeps until the next frame has something to do: an event comes, a timer,
+// tween or sound is due, or the window must be drawn again. Music streams are refilled on the
+// way, without a frame, since the game does not see them being fed. An ending signal is looked
+// for at least every quarter of a second: its handler only notes it and wakes nothing.
+void SdlApp::sleepUntilDue(const std::function<double()>& now) {
+  constexpr double signalCheckMs = 250;
+  double refillAt = now() + mixer_->streamRefillIntervalMs();
+  while (!caughtEndingSignal()) {
+    double t = now();
+    if (t >= refillAt) {
+      mixer_->refillStreams();
+      refillAt = t + mixer_->streamRefillIntervalMs();
+    }
+    double due = platform_->nextFrameDue();
+    if (due <= t) return;
+    double wake = std::min({due, refillAt, t + signalCheckMs});
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wake - t)))) {
+      handle(e);  // the frame takes it, with whatever came after it
+      return;
+    }
+  }
+}
+
 int SdlApp::run() {
   if (!ok()) return 1;
   if (!watchOnly_) platform_->queueSystem(SystemEvent::applicationStart);
   Uint64 start = SDL_GetPerformanceCounter();
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq; };
+  std::function<double()> now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq; };
+  constexpr double frameMs = 1000.0 / 60;
   while (!quit_ && !platform_->exitRequested() && !caughtEndingSignal()) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     step(now());
+    if (quit_ || platform_->exitRequested()) break;
+    // Nothing due within the next frame: no frame is built until something is.
+    if (!frameDueWithin(frameMs, now())) {
+      sleepUntilDue(now);
+      continue;
+    }
     // Without vsync (some software paths) keep to about 60 frames a second.
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
     if (spent < 15.0) SDL_Delay(static_cast<Uint32>(16.0 - spent));

@@ -16,6 +16,10 @@ struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
 
+namespace platform {
+class OpenALAudio;
+}
+
 namespace platform::sdl {
 
 class SdlGraphics;
@@ -90,11 +94,15 @@ class SdlApp {
   void windowResized(int width, int height);
   void showLaunchColour(const Color& colour);
   void present();
+  // Whether a frame is due within ms of the clock time nowMs (or the window must be redrawn).
+  bool frameDueWithin(double ms, double nowMs) const;
+  void sleepUntilDue(const std::function<double()>& now);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<SdlGraphics> graphics_;
   std::unique_ptr<Platform> platform_;
+  OpenALAudio* mixer_ = nullptr;  // the platform's audio, owned by it
   std::map<long long, int> fingers_;  // SDL finger id -> our finger number
   bool mouseDown_ = false;
   bool suspended_ = false;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -57,6 +58,24 @@ TEST_F(MenuTest, TouchesBeforeTheRevealDoNothing) {
   g.app.advanceTo(kCreated + 3000);
   g.app.touch(512, 268.5);
   EXPECT_FALSE(menu().modeListOpen());
+}
+
+// A window sleeps while nothing is due: the revealed menu, its music looping, waits for the
+// player without a frame; a touch on P L A Y wants frames until the list has opened.
+TEST_F(MenuTest, TheRevealedMenuHasNothingDueUntilItIsTouched) {
+  const double never = std::numeric_limits<double>::infinity();
+  ready();
+  EXPECT_EQ(g.p().nextFrameDue(), never);
+  g.app.touch(512, 268.5);
+  ASSERT_TRUE(menu().modeListOpen());
+  EXPECT_LE(g.p().nextFrameDue(), g.p().getTimer());
+  g.app.advance(2000);
+  EXPECT_EQ(g.p().nextFrameDue(), never);
+  g.app.touch(512, 268.5 + 404);  // and closed again
+  EXPECT_LE(g.p().nextFrameDue(), g.p().getTimer());
+  g.app.advance(2000);
+  EXPECT_FALSE(menu().modeListOpen());
+  EXPECT_EQ(g.p().nextFrameDue(), never);
 }
 
 TEST_F(MenuTest, PlayTwiceQuicklyThenClosesOnceTheFlowerIsReady) {
