@@ -444,7 +444,9 @@ void SdlApp::saveSettings() {
 }
 
 bool SdlApp::frameDueWithin(double ms, double nowMs) const {
-  return redrawFrames_ > 0 || platform_->nextFrameDue() - nowMs < ms;
+  // A frame driver (a replay being watched) keeps a clock of its own: it has every step.
+  if (frameDriver_ || redrawFrames_ > 0) return true;
+  return platform_->nextFrameDue() - nowMs < ms;
 }
 
 // The main thread sleeps until the next frame has something to do: an event comes, a timer,
