@@ -1,9 +1,11 @@
 #pragma once
-// The online game service (leaderboards and achievements). The game only sends: it never
-// waits for a report's answer. The answers it does use, the login, the local player and the
-// viewer's dismissal, come back through callbacks on the frame loop's thread.
+// The online game service (leaderboards and achievements). The game never waits for a
+// report's answer. The answers it does use (the login, the local player, the viewer's pages)
+// come back through callbacks on the frame loop's thread.
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,14 +18,42 @@ enum class LeaderboardScope { today, week, allTime };
 
 const char* leaderboardScopeName(LeaderboardScope scope);
 
+struct LeaderboardEntry {
+  long rank = 0;
+  std::string alias;
+  long long value = 0;
+  bool isPlayer = false;  // the local player's own entry
+  bool operator==(const LeaderboardEntry&) const = default;
+};
+
+// One board as the viewer shows it: the best entries, and the local player's place with the
+// entries around it (empty when he has no score in the scope).
+struct LeaderboardPage {
+  std::string category;
+  LeaderboardScope scope = LeaderboardScope::week;
+  std::vector<LeaderboardEntry> top;
+  std::vector<LeaderboardEntry> aroundPlayer;
+  bool operator==(const LeaderboardPage&) const = default;
+};
+
+struct AchievementProgress {
+  std::string id;  // as reported: prefix + "." + short id
+  double percent = 0;
+  bool operator==(const AchievementProgress&) const = default;
+};
+
 class GameService {
  public:
   // true: a player is logged in.
   using LoginHandler = std::function<void(bool loggedIn)>;
+  // nullopt: the service could not be reached or answered nothing usable.
+  using PageHandler = std::function<void(const std::optional<LeaderboardPage>&)>;
+  using AchievementsHandler = std::function<void(const std::optional<std::vector<AchievementProgress>>&)>;
 
   virtual ~GameService() = default;
 
-  // Starts the login. onAnswer is called once with the answer; it may be empty when the
+  // Starts the login. onAnswer is called with the answer; a service that could not reach its
+  // server at first calls it again once it has logged in later. It may be empty when the
   // caller only wants the service to re-check (the app coming back from the background).
   virtual void init(LoginHandler onAnswer) = 0;
   virtual bool isLoggedIn() const = 0;
@@ -31,14 +61,21 @@ class GameService {
   virtual void requestLocalPlayer(std::function<void(const LocalPlayer&)> onPlayer) = 0;
   // Empty until a player is logged in.
   virtual std::string localPlayerAlias() const = 0;
+  // The name the player gave himself in the game; the service shows it on the boards.
+  virtual void setAlias(const std::string& alias) = 0;
 
-  // Fire and forget: what cannot be delivered is dropped by the service.
+  // The game never hears of a report again: the service delivers it or drops it.
   virtual void reportScore(const std::string& category, long long value) = 0;
   virtual void reportAchievement(const std::string& id, double percentComplete,
                                  bool showsBanner) = 0;
 
-  // Opens the service's leaderboard viewer; onDismissed runs once when the player closes it.
-  virtual void showLeaderboards(LeaderboardScope scope, std::function<void()> onDismissed) = 0;
+  // What the leaderboard viewer shows; each answers once.
+  virtual void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) = 0;
+  virtual void requestAchievements(AchievementsHandler onList) = 0;
+
+  // The frame loop hands over the answers that arrived since the last frame; a service whose
+  // answers come in on another thread runs their callbacks only here.
+  virtual void deliverAnswers() {}
 };
 
 }  // namespace platform

@@ -83,6 +83,8 @@ void Platform::runFrame(double nowMs) {
     if (observer_) observer_->delivered(input);
     deliver(input);
   }
+  // The game service's answers arrive like input: between frames, handed over here.
+  gameService_->deliverAnswers();
   phase_ = FramePhase::timers;
   timers_.fireDue();
   runHook(FramePhase::timers);

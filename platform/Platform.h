@@ -76,7 +76,7 @@ class Platform {
 
   // --- the frame ---------------------------------------------------------------------------
   // One frame at the given clock time: clock (and audio fades on it), queued input and system
-  // events, due timers, tweens and their completions, enterFrame listeners. Rendering is the
+  // events, the game service's answers, due timers, tweens and their completions, enterFrame listeners. Rendering is the
   // backend's next step.
   void runFrame(double nowMs);
   // The clock time from which a frame has work to do: the current time while input waits or

@@ -33,10 +33,14 @@ class SilentGameService : public GameService {
   bool isLoggedIn() const override { return false; }
   void requestLocalPlayer(std::function<void(const LocalPlayer&)>) override {}
   std::string localPlayerAlias() const override { return {}; }
+  void setAlias(const std::string&) override {}
   void reportScore(const std::string&, long long) override {}
   void reportAchievement(const std::string&, double, bool) override {}
-  void showLeaderboards(LeaderboardScope, std::function<void()> onDismissed) override {
-    if (onDismissed) onDismissed();
+  void requestLeaderboard(const std::string&, LeaderboardScope, PageHandler onPage) override {
+    if (onPage) onPage(std::nullopt);
+  }
+  void requestAchievements(AchievementsHandler onList) override {
+    if (onList) onList(std::nullopt);
   }
 };
 

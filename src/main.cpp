@@ -1,10 +1,12 @@
 // hexlume [--fullscreen] [--window WIDTHxHEIGHT] [--device NAME] [--seed N] [--documents DIR]
+//         [--service URL]
 // hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS] [--other-audio]
-//         [--trace FILE] --script FILE|-
+//         [--service URL] [--trace FILE] --script FILE|-
 // hexlume [--window WIDTHxHEIGHT] [--fullscreen] --replay FILE
 // hexlume --headless --replay FILE
 // hexlume --help | --version
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/App.h"
 #include "platform/ConsoleEcho.h"
@@ -22,6 +25,8 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/raster/SoftwareRasteriser.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/OnlineGameService.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace {
@@ -29,7 +34,7 @@ namespace {
 struct Options {
   bool headless = false, help = false, version = false, fullscreen = false;
   int windowWidth = 0, windowHeight = 0;
-  std::string device, documents, script, trace, replay;
+  std::string device, documents, script, trace, replay, service;
   std::optional<std::string> login;
   bool otherAudio = false;
   unsigned seed = 0;
@@ -40,8 +45,9 @@ constexpr const char* kHelp =
     "Hexlume: tap every tile that shows the target colour, several at once for combos.\n"
     "\n"
     "usage: hexlume [--fullscreen] [--window WIDTHxHEIGHT] [--device NAME] [--seed N] [--documents DIR]\n"
+    "               [--service URL]\n"
     "       hexlume --headless [--device NAME] [--seed N] [--documents DIR] [--login ALIAS]\n"
-    "               [--other-audio] [--trace FILE] --script FILE|-\n"
+    "               [--other-audio] [--service URL] [--trace FILE] --script FILE|-\n"
     "       hexlume [--window WIDTHxHEIGHT] [--fullscreen] --replay FILE\n"
     "       hexlume --headless --replay FILE\n"
     "       hexlume --help | --version\n"
@@ -52,6 +58,8 @@ constexpr const char* kHelp =
     "                        iphone-tall, android, nexus4, simulator, desktop\n"
     "  --seed N              seed the random numbers (0 to 4294967295): the same game again\n"
     "  --documents DIR       keep the records and the settings file in DIR\n"
+    "  --service URL         the game service for leaderboards and achievements, e.g.\n"
+    "                        http://127.0.0.1:8080 (over desktop.cfg's \"service\" line)\n"
     "  --headless            play a script on virtual time with no window (see the README)\n"
     "  --replay FILE         watch a kept game again (the game keeps its last one and those of\n"
     "                        the highscore tables beside the records); with --headless it plays\n"
@@ -131,6 +139,13 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
     } else if (a == "--login") {
       if (!value(v)) return false;
       o.login = v;
+    } else if (a == "--service") {
+      if (!value(v)) return false;
+      if (!platform::isServiceAddress(v)) {
+        problem = "--service needs an address such as http://127.0.0.1:8080, not " + platform::echoQuoted(v);
+        return false;
+      }
+      o.service = v;
     } else if (a == "--other-audio") {
       o.otherAudio = true;
     } else if (a == "--seed") {
@@ -165,11 +180,37 @@ bool parse(int argc, char** argv, Options& o, std::string& problem) {
     problem = "--replay plays the game as it was recorded: no --script, --device, --seed, --login or --other-audio";
     return false;
   }
+  if (!o.replay.empty() && !o.service.empty()) {
+    problem = "--replay plays the game as it was recorded, without --service";
+    return false;
+  }
+  if (o.login && !o.service.empty()) {
+    problem = "--login scripts the login; with --service the service answers it";
+    return false;
+  }
   if (o.headless && o.script.empty() && o.replay.empty() && !o.help && !o.version) {
     problem = "--headless needs --script FILE (or - for standard input)";
     return false;
   }
   return true;
+}
+
+std::unique_ptr<platform::GameService> onlineService(const std::string& address, const std::string& documentsDir) {
+  return std::make_unique<platform::OnlineGameService>(address, documentsDir,
+                                                       std::make_unique<platform::net::CurlHttpClient>(address));
+}
+
+// The script ran on virtual time, far faster than the network: what it reported is given a
+// little real time to reach the service. Whatever does not stays queued for the next run.
+void finishDeliveries(platform::Platform& platform, const platform::OnlineGameService& service) {
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + seconds(20);
+  while (!service.idle() && (service.awaitingAnswers() || service.isLoggedIn()) && steady_clock::now() < end) {
+    platform.gameService().deliverAnswers();
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  if (!service.idle())
+    std::cout << "Game service: " << service.queue().reports().size() << " reports wait for the next start" << std::endl;
 }
 
 int runHeadless(const Options& o) {
@@ -180,6 +221,13 @@ int runHeadless(const Options& o) {
   ho.login = o.login;
   ho.otherAudio = o.otherAudio;
   ho.rasteriser = platform::headless::SoftwareRasteriser::create;
+  platform::OnlineGameService* online = nullptr;
+  if (!o.service.empty())
+    ho.makeService = [&](const std::string& documentsDir) {
+      auto service = onlineService(o.service, documentsDir);
+      online = static_cast<platform::OnlineGameService*>(service.get());
+      return service;
+    };
   platform::headless::HeadlessPlatform app(ho);
   std::ofstream trace;
   if (!o.trace.empty()) {
@@ -202,7 +250,9 @@ int runHeadless(const Options& o) {
     std::cerr << "hexlume: cannot read script " << platform::echoQuoted(o.script) << "\n";
     return 2;
   }
-  return runner.run(std::cin);
+  int status = runner.run(std::cin);
+  if (online) finishDeliveries(app.platform(), *online);
+  return status;
 }
 
 // The replay, or one line saying why it is refused.
@@ -287,6 +337,8 @@ int runWindow(const Options& o) {
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
   so.launchColour = hexlume::kBackgroundColour;
+  so.serviceAddress = o.service;
+  so.makeGameService = onlineService;
   platform::sdl::SdlApp app(so);
   if (!app.ok()) return 1;
   hexlume::App game(app.platform());

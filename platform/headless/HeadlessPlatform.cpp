@@ -41,7 +41,9 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
   auto audio = std::make_unique<RecordingAudio>();
   audio->setOtherAudioPlaying(options.otherAudio);
   auto service = std::make_unique<RecordingGameService>();
-  if (options.login)
+  if (options.makeService)
+    service->forwardTo(options.makeService(config.documentsDir));
+  else if (options.login)
     service->scriptLogin(LocalPlayer{"G:" + *options.login, *options.login});
   else
     service->scriptLogin(std::nullopt);
@@ -71,7 +73,8 @@ void HeadlessPlatform::setTrace(std::function<void(const std::string&)> sink) {
   });
   gameService_->setListener([p](const ServiceCall& c) {
     p->trace("gameService", c.op, "\"id\":" + jsonString(c.id) + ",\"value\":" + std::to_string(c.value) +
-                                      ",\"flag\":" + (c.flag ? "true" : "false"));
+                                      ",\"flag\":" + (c.flag ? "true" : "false") +
+                                      (c.scope.empty() ? "" : ",\"scope\":" + jsonString(c.scope)));
   });
   posting_->setListener([p](const PostCall& c) {
     std::string fields;

@@ -1,6 +1,7 @@
 #pragma once
 // The test backend: the real platform on a virtual 60 Hz clock, with scripted fingers, finders
 // and, with a rasteriser plugged in, offscreen screenshots.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct HeadlessOptions {
   std::optional<DeviceProfile> profile{};
   double renderPixelsPerUnit = 0;
   std::string pageAddress{};  // plays as the browser build does in a page at this address
+  // Makes a real game service for the documents folder, in place of the scripted one (its
+  // calls are still written down).
+  std::function<std::unique_ptr<GameService>(const std::string& documentsDir)> makeService{};
 };
 
 class HeadlessPlatform {

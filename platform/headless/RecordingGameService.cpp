@@ -26,8 +26,17 @@ void RecordingGameService::scriptLogin(std::optional<LocalPlayer> player) {
   }
 }
 
+void RecordingGameService::scriptLeaderboard(const LeaderboardPage& page) {
+  pages_[{page.category, page.scope}] = page;
+}
+
+void RecordingGameService::scriptAchievements(std::vector<AchievementProgress> achievements) {
+  achievements_ = std::move(achievements);
+}
+
 void RecordingGameService::init(LoginHandler onAnswer) {
   record({.op = "init", .flag = static_cast<bool>(onAnswer)});
+  if (forward_) return forward_->init(std::move(onAnswer));
   if (scripted_) {
     answer(onAnswer);
   } else if (onAnswer) {
@@ -35,32 +44,67 @@ void RecordingGameService::init(LoginHandler onAnswer) {
   }
 }
 
+bool RecordingGameService::isLoggedIn() const {
+  return forward_ ? forward_->isLoggedIn() : player_.has_value();
+}
+
+std::string RecordingGameService::localPlayerAlias() const {
+  if (forward_) return forward_->localPlayerAlias();
+  return player_ ? player_->alias : "";
+}
+
 void RecordingGameService::requestLocalPlayer(std::function<void(const LocalPlayer&)> onPlayer) {
   record({.op = "requestLocalPlayer"});
+  if (forward_) return forward_->requestLocalPlayer(std::move(onPlayer));
   if (player_ && onPlayer) onPlayer(*player_);
+}
+
+void RecordingGameService::setAlias(const std::string& alias) {
+  record({.op = "setAlias", .id = alias});
+  if (forward_) return forward_->setAlias(alias);
+  if (player_) player_->alias = alias;
 }
 
 void RecordingGameService::reportScore(const std::string& category, long long value) {
   record({.op = "reportScore", .id = category, .value = static_cast<double>(value)});
+  if (forward_) forward_->reportScore(category, value);
 }
 
 void RecordingGameService::reportAchievement(const std::string& id, double percentComplete,
                                              bool showsBanner) {
   record({.op = "reportAchievement", .id = id, .value = percentComplete, .flag = showsBanner});
+  if (forward_) forward_->reportAchievement(id, percentComplete, showsBanner);
 }
 
-void RecordingGameService::showLeaderboards(LeaderboardScope scope,
-                                            std::function<void()> onDismissed) {
-  record({.op = "showLeaderboards", .id = leaderboardScopeName(scope)});
-  // A second viewer replaces nothing: the one on screen keeps its dismissal.
-  if (!onDismissed_) onDismissed_ = onDismissed ? std::move(onDismissed) : [] {};
+void RecordingGameService::requestLeaderboard(const std::string& category, LeaderboardScope scope,
+                                              PageHandler onPage) {
+  record({.op = "requestLeaderboard", .id = category, .scope = leaderboardScopeName(scope)});
+  if (forward_) return forward_->requestLeaderboard(category, scope, std::move(onPage));
+  std::optional<LeaderboardPage> page;
+  if (!unreachable_) {
+    auto it = pages_.find({category, scope});
+    page = it != pages_.end() ? it->second : LeaderboardPage{category, scope, {}, {}};
+  }
+  answers_.push_back([onPage = std::move(onPage), page] {
+    if (onPage) onPage(page);
+  });
 }
 
-void RecordingGameService::dismissLeaderboards() {
-  if (!onDismissed_) return;
-  auto dismissed = std::move(onDismissed_);
-  onDismissed_ = nullptr;
-  dismissed();
+void RecordingGameService::requestAchievements(AchievementsHandler onList) {
+  record({.op = "requestAchievements"});
+  if (forward_) return forward_->requestAchievements(std::move(onList));
+  std::optional<std::vector<AchievementProgress>> list;
+  if (!unreachable_) list = achievements_;
+  answers_.push_back([onList = std::move(onList), list] {
+    if (onList) onList(list);
+  });
+}
+
+void RecordingGameService::deliverAnswers() {
+  if (forward_) forward_->deliverAnswers();
+  std::vector<std::function<void()>> due;
+  due.swap(answers_);
+  for (auto& answerNow : due) answerNow();
 }
 
 }  // namespace platform

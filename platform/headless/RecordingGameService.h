@@ -1,9 +1,13 @@
 #pragma once
 // The game service for tests and automation: every call is written down, and the test says
-// how the login answers and when the leaderboard viewer is closed.
+// how the login answers and what the leaderboard viewer's requests get. Given a real service
+// (the headless game with --service), it writes every call down and passes it on.
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/RecentCalls.h"
@@ -12,11 +16,13 @@
 namespace platform {
 
 struct ServiceCall {
-  // init, requestLocalPlayer, reportScore, reportAchievement, showLeaderboards
+  // init, requestLocalPlayer, reportScore, reportAchievement, showLeaderboards, setAlias,
+  // requestLeaderboard, requestAchievements
   std::string op{};
-  std::string id{};   // score category, achievement id, leaderboard scope
+  std::string id{};   // score category, achievement id, leaderboard scope, alias
   double value = 0;   // score, percent complete
   bool flag = false;  // init: had a handler; reportAchievement: shows its banner
+  std::string scope{};  // requestLeaderboard: today, week or allTime
 };
 
 class RecordingGameService : public GameService {
@@ -26,9 +32,16 @@ class RecordingGameService : public GameService {
   void scriptLogin(std::optional<LocalPlayer> player);
   bool loginPending() const { return static_cast<bool>(pendingLogin_); }
 
-  bool leaderboardsOpen() const { return static_cast<bool>(onDismissed_); }
-  // The player closes the viewer: its dismissal runs. Nothing happens when none is open.
-  void dismissLeaderboards();
+  // What the viewer's requests get, answered with the next frame: the page scripted for the
+  // board and scope (a board nobody has played yet when none is), the achievements scripted.
+  // Unreachable: every request gets no answer it can use.
+  void scriptLeaderboard(const LeaderboardPage& page);
+  void scriptAchievements(std::vector<AchievementProgress> achievements);
+  void scriptUnreachable(bool unreachable) { unreachable_ = unreachable; }
+
+  // Every call goes on to this service too, which answers them.
+  void forwardTo(std::unique_ptr<GameService> service) { forward_ = std::move(service); }
+  GameService* forwarded() const { return forward_.get(); }
 
   // The latest calls (at least the last ten thousand), and how many of a kind were ever made.
   const std::vector<ServiceCall>& calls() const { return calls_.all(); }
@@ -37,12 +50,15 @@ class RecordingGameService : public GameService {
   void setListener(std::function<void(const ServiceCall&)> listener) { listener_ = std::move(listener); }
 
   void init(LoginHandler onAnswer) override;
-  bool isLoggedIn() const override { return player_.has_value(); }
+  bool isLoggedIn() const override;
   void requestLocalPlayer(std::function<void(const LocalPlayer&)> onPlayer) override;
-  std::string localPlayerAlias() const override { return player_ ? player_->alias : ""; }
+  std::string localPlayerAlias() const override;
+  void setAlias(const std::string& alias) override;
   void reportScore(const std::string& category, long long value) override;
   void reportAchievement(const std::string& id, double percentComplete, bool showsBanner) override;
-  void showLeaderboards(LeaderboardScope scope, std::function<void()> onDismissed) override;
+  void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) override;
+  void requestAchievements(AchievementsHandler onList) override;
+  void deliverAnswers() override;
 
  private:
   void record(ServiceCall call);
@@ -52,7 +68,11 @@ class RecordingGameService : public GameService {
   std::optional<LocalPlayer> scriptedPlayer_;
   std::optional<LocalPlayer> player_;
   LoginHandler pendingLogin_;
-  std::function<void()> onDismissed_;
+  std::map<std::pair<std::string, LeaderboardScope>, LeaderboardPage> pages_;
+  std::vector<AchievementProgress> achievements_;
+  bool unreachable_ = false;
+  std::vector<std::function<void()>> answers_;  // for the next frame
+  std::unique_ptr<GameService> forward_;
   headless::RecentCalls<ServiceCall> calls_;
   std::function<void(const ServiceCall&)> listener_;
 };

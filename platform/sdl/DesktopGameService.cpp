@@ -23,12 +23,17 @@ void DesktopGameService::reportAchievement(const std::string& id, double percent
             << (showsBanner ? " with banner" : "") << " (kept local)\n";
 }
 
-void DesktopGameService::showLeaderboards(LeaderboardScope scope,
-                                          std::function<void()> onDismissed) {
-  std::cout << "Game service: no leaderboards (" << leaderboardScopeName(scope)
-            << ") on the desktop\n";
-  // Nothing opened, so it is dismissed at once: a caller waiting for it is not left hanging.
-  if (onDismissed) onDismissed();
+void DesktopGameService::setAlias(const std::string& alias) {
+  std::cout << "Game service: alias " << alias << " (kept local)\n";
+}
+
+// Nobody logs in here, so the viewer never asks; an answer all the same leaves nobody waiting.
+void DesktopGameService::requestLeaderboard(const std::string&, LeaderboardScope, PageHandler onPage) {
+  if (onPage) onPage(std::nullopt);
+}
+
+void DesktopGameService::requestAchievements(AchievementsHandler onList) {
+  if (onList) onList(std::nullopt);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop has no game service: the login answers "not logged in" and every report is
-// one console line, so a developer can still see what the game would have sent.
+// The desktop without a service address: the login answers "not logged in" and every report
+// is one console line, so a developer can still see what the game would have sent.
 #include "platform/GameService.h"
 
 namespace platform {
@@ -13,7 +13,9 @@ class DesktopGameService : public GameService {
   std::string localPlayerAlias() const override { return {}; }
   void reportScore(const std::string& category, long long value) override;
   void reportAchievement(const std::string& id, double percentComplete, bool showsBanner) override;
-  void showLeaderboards(LeaderboardScope scope, std::function<void()> onDismissed) override;
+  void setAlias(const std::string& alias) override;
+  void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) override;
+  void requestAchievements(AchievementsHandler onList) override;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/ConsoleEcho.h"
 #include "platform/Files.h"
+#include "platform/OnlineGameService.h"
 
 namespace platform::sdl {
 
@@ -48,6 +49,9 @@ bool parse(const std::string& text, DesktopSettings& out, int& badLine) {
       (key == "music" ? out.musicOn : out.soundOn) = on;
     } else if (key == "window" && words >> a >> b && !(words >> extra)) {
       ok = parseSide(a, out.windowWidth) && parseSide(b, out.windowHeight);
+    } else if (key == "service" && words >> a && !(words >> extra)) {
+      ok = isServiceAddress(a);
+      out.service = a;
     }
     if (!ok) {
       badLine = number;
@@ -96,6 +100,7 @@ std::string formatDesktopSettings(const DesktopSettings& settings) {
     text += "window " + std::to_string(settings.windowWidth) + " " + std::to_string(settings.windowHeight) + "\n";
   if (settings.musicOn) text += std::string("music ") + onOff(*settings.musicOn) + "\n";
   if (settings.soundOn) text += std::string("sound ") + onOff(*settings.soundOn) + "\n";
+  if (!settings.service.empty()) text += "service " + settings.service + "\n";
   return text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // How the player left the game on the desktop: fullscreen or not, the size of the window, and
-// the music and sound switches. A small file of its own in the settings folder ("desktop.cfg"),
-// never inside a record file, so a damaged one costs nothing but these.
+// the music and sound switches; and the game service's address, which only the player writes
+// there. A small file of its own in the settings folder ("desktop.cfg"), never inside a record
+// file, so a damaged one costs nothing but these.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ struct DesktopSettings {
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // window points; 0 x 0 until the player sizes one
   std::optional<bool> musicOn, soundOn;   // none until the player flips the switch
+  std::string service{};                  // "service http://host:port"; empty: none
   bool hasWindowSize() const { return windowWidth > 0 && windowHeight > 0; }
   bool operator==(const DesktopSettings&) const = default;
 };

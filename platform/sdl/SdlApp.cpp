@@ -164,7 +164,11 @@ SdlApp::SdlApp(SdlOptions options) {
   mixer_ = mixer.get();
   services.audio = std::move(mixer);
   watchOnly_ = options.watchOnly;
-  if (!watchOnly_) services.gameService = std::make_unique<DesktopGameService>();
+  if (!watchOnly_) {
+    const std::string address = options.serviceAddress.empty() ? settings_.service : options.serviceAddress;
+    if (!address.empty() && options.makeGameService) services.gameService = options.makeGameService(address, documents);
+    if (!services.gameService) services.gameService = std::make_unique<DesktopGameService>();
+  }
   // Share pages open through the platform, which checks every address first.
   if (!watchOnly_) {
     auto checkedOpener = [this](const std::string& url) { return platform_->openURL(url); };

@@ -47,6 +47,12 @@ struct SdlOptions {
   // Watching a replay: the window's input never reaches the game (keys go to the key watcher),
   // and the game has no game service and no posting of its own.
   bool watchOnly = false;
+  // The game service's address this run, over the settings file's; empty: as the file says.
+  std::string serviceAddress;
+  // Makes the game service for an address and the documents folder; without one, or without
+  // an address, the game has none and writes its reports to the console.
+  std::function<std::unique_ptr<GameService>(const std::string& address, const std::string& documentsDir)>
+      makeGameService;
 };
 
 class SdlApp {

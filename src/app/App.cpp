@@ -25,7 +25,9 @@ App::App(platform::Platform& platform, AppStart start)
       pauseMenu(platform, device, settings, flags, sound),
       help(platform, device, sound),
       about(platform, device, sound),
-      leaderboards(session, device, records, platform, files),
+      leaderboardViewer(platform, device, sound),
+      leaderboards(session, device, records, platform, files,
+                   [this](std::function<void()> onClosed) { leaderboardViewer.show(std::move(onClosed)); }),
       highscores(device, records, platform, files),
       replays(platform, settings, palette, highscores, files, playRandom) {
   const platform::ScreenMetrics& screen = platform_.screen();
@@ -192,7 +194,7 @@ void App::registerScenes() {
                                                        backgroundColour, menuBackground, playRandom, replays});
   }));
   composer.registerScene(scenes::kScoresOverlay, life_([this] {
-    return std::make_unique<ScoresOverlay>(ScoresServices{platform_, sound, highscores, leaderboards, device, records, flags});
+    return std::make_unique<ScoresOverlay>(ScoresServices{platform_, sound, highscores, leaderboards, leaderboardViewer, device, records, flags});
   }));
   composer.registerScene(scenes::kSettingsOverlay, life_([this] {
     return std::make_unique<SettingsOverlay>(SettingsServices{platform_, sound, palette, help, about, settings, device, flags});

@@ -13,6 +13,7 @@
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "panels/AboutPanel.h"
+#include "panels/LeaderboardViewer.h"
 #include "panels/HelpPanel.h"
 #include "panels/PauseMenu.h"
 #include "panels/PaletteChooser.h"
@@ -57,6 +58,7 @@ class App {
   PauseMenu pauseMenu;
   HelpPanel help;
   AboutPanel about;
+  LeaderboardViewer leaderboardViewer;
   Leaderboards leaderboards;
   Highscores highscores;
   // The game in play draws its random numbers here, never from the platform's generator that

@@ -219,7 +219,9 @@ void ScoresOverlay::backTouched(const TouchEvent& event) {
 }
 
 bool ScoresOverlay::backPressed() {
-  if (services_.highscores.nameEntryOpen())
+  if (services_.viewer.isOpen())
+    services_.viewer.close();
+  else if (services_.highscores.nameEntryOpen())
     services_.highscores.cancelNameEntry();
   else
     close();

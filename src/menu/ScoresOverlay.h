@@ -5,6 +5,7 @@
 // by clearing GameFlags.overlayIsActive.
 #include <memory>
 
+#include "panels/LeaderboardViewer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -23,6 +24,7 @@ struct ScoresServices {
   SoundPlayer& sound;
   Highscores& highscores;
   Leaderboards& leaderboards;
+  LeaderboardViewer& viewer;  // above the overlay: the back key closes it first
   const DeviceLayout& device;
   const PlayerRecords& records;
   GameFlags& flags;
@@ -35,7 +37,8 @@ class ScoresOverlay : public platform::Scene {
   void willEnter() override;
   void didEnter() override;
   void didExit() override;
-  // The back key closes an open name entry first (its text is not taken), then the scores.
+  // The back key closes the leaderboard viewer or an open name entry first (its text is not
+  // taken), then the scores.
   bool backPressed() override;
 
   bool closing() const { return closing_; }

@@ -227,6 +227,8 @@ void Highscores::closeEntry() {
     if (unnamed_->nameIndex < table.size()) table[unnamed_->nameIndex] = name;
   }
   files_.save(records_.gameFileName, records_.game);
+  // The boards show the player by the name he gave; a blank one tells them nothing.
+  if (name.find_first_not_of(' ') != std::string::npos) platform_.gameService().setAlias(name);
 
   entry->field->removeSelf();
   entry->group->removeSelf();

@@ -15,8 +15,13 @@ Edition editionFor(DeviceClass deviceClass) {
 
 
 Leaderboards::Leaderboards(const Session& session, const DeviceLayout& device, PlayerRecords& records,
-                           platform::Platform& platform, RecordFile& files)
-    : session_(session), device_(device), records_(records), platform_(platform), files_(files) {}
+                           platform::Platform& platform, RecordFile& files, ViewerOpener openViewer)
+    : session_(session),
+      device_(device),
+      records_(records),
+      platform_(platform),
+      files_(files),
+      openViewer_(std::move(openViewer)) {}
 
 bool Leaderboards::loggedIn() const {
   return session_.loggedIn.value_or(false) && platform_.gameService().isLoggedIn();
@@ -64,8 +69,10 @@ void Leaderboards::showLeaderboards() {
   }
   if (*viewerOpen_) return;
   *viewerOpen_ = true;
+  // Bots read the viewer's opening in the trace, as when the service drew its own.
+  platform_.trace("gameService", "showLeaderboards", "\"id\":\"week\",\"value\":0.000000,\"flag\":false");
   std::weak_ptr<bool> open = viewerOpen_;
-  platform_.gameService().showLeaderboards(platform::LeaderboardScope::week, [open] {
+  openViewer_([open] {
     if (auto flag = open.lock()) *flag = false;
   });
 }

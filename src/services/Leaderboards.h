@@ -1,6 +1,7 @@
 #pragma once
 // Leaderboards and achievements on the platform's game service (Game Center on iOS). The game
 // only sends; the one answer it reads is whether a player is logged in.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,11 @@ Edition editionFor(DeviceClass deviceClass);
 
 class Leaderboards {
  public:
+  // Opens the game's leaderboard viewer; the callback runs once when the player has closed it.
+  using ViewerOpener = std::function<void(std::function<void()> onClosed)>;
+
   Leaderboards(const Session& session, const DeviceLayout& device, PlayerRecords& records, platform::Platform& platform,
-               RecordFile& files);
+               RecordFile& files, ViewerOpener openViewer);
 
   // From the device class, which start-up fixes once.
   Edition edition() const { return editionFor(device_.deviceClass); }
@@ -39,7 +43,7 @@ class Leaderboards {
   void reportPendingAchievements();
   // Reports value on the board "com.korvani." + board.
   void submitScore(long long value, const std::string& board);
-  // The week's leaderboards, or an alert asking the player to log in.
+  // The game's viewer on the week's boards, or an alert asking the player to log in.
   void showLeaderboards();
 
   // The login answer (start-up's handler calls this): a player who has just logged in gets
@@ -62,6 +66,7 @@ class Leaderboards {
   PlayerRecords& records_;
   platform::Platform& platform_;
   RecordFile& files_;
+  ViewerOpener openViewer_;
   std::vector<std::string> pending_;
   // Shared with the viewer's dismissal, which may come after this object is gone.
   std::shared_ptr<bool> viewerOpen_ = std::make_shared<bool>(false);

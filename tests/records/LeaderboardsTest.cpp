@@ -194,25 +194,27 @@ TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
   EXPECT_EQ(native.alertTitle(), "Game Center");
   EXPECT_EQ(native.alertButtons(), (std::vector<std::string>{"OK"}));
   EXPECT_TRUE(out.app.findText("You must be logged in to Game Center to view leaderboards and achievements."));
-  EXPECT_TRUE(out.app.gameService().callsOf("showLeaderboards").empty());
+  EXPECT_FALSE(out.game->leaderboardViewer.isOpen());
   EXPECT_TRUE(native.pressAlertButton(1));
   EXPECT_FALSE(native.alertOpen());
 
   Scores in("ipad", "Ada");
   Leaderboards& gc = *in.leaderboards;
+  hexlume::LeaderboardViewer& viewer = in.game->leaderboardViewer;
   gc.showLeaderboards();
-  EXPECT_TRUE(in.app.gameService().leaderboardsOpen());
+  EXPECT_TRUE(viewer.isOpen());
   EXPECT_TRUE(gc.viewerOpen());
+  EXPECT_EQ(viewer.scope(), platform::LeaderboardScope::week);
   gc.showLeaderboards();
-  std::vector<ServiceCall> shown = in.app.gameService().callsOf("showLeaderboards");
-  ASSERT_EQ(shown.size(), 1u) << "a second request while the viewer is open does nothing";
-  EXPECT_EQ(shown[0].id, platform::leaderboardScopeName(platform::LeaderboardScope::week));
+  std::vector<ServiceCall> asked = in.app.gameService().callsOf("requestLeaderboard");
+  ASSERT_EQ(asked.size(), 1u) << "a second request while the viewer is open does nothing";
+  EXPECT_EQ(asked[0].scope, "week");
   EXPECT_FALSE(in.p().native().alertOpen());
 
-  in.app.gameService().dismissLeaderboards();
+  viewer.close();
   EXPECT_FALSE(gc.viewerOpen());
   gc.showLeaderboards();
-  EXPECT_EQ(in.app.gameService().callsOf("showLeaderboards").size(), 2u);
+  EXPECT_EQ(in.app.gameService().callsOf("requestLeaderboard").size(), 2u);
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ struct Scores {
     game->files.createIfMissing(game->records.gameFileName, freshGameRecord());
     game->records.game = game->files.load(game->records.gameFileName);
     highscores = std::make_unique<hexlume::Highscores>(game->device, game->records, game->platform(), game->files);
-    leaderboards = std::make_unique<hexlume::Leaderboards>(game->session, game->device, game->records, game->platform(), game->files);
+    leaderboards = std::make_unique<hexlume::Leaderboards>(
+        game->session, game->device, game->records, game->platform(), game->files,
+        [this](std::function<void()> onClosed) { game->leaderboardViewer.show(std::move(onClosed)); });
   }
   platform::Platform& p() { return app.platform(); }
   hexlume::Record saved() { return game->files.load(game->records.gameFileName); }

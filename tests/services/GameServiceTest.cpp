@@ -40,13 +40,19 @@ TEST(ServiceDesktop, AnswersNotLoggedInAndLogsEachReport) {
   EXPECT_NE(reports.find("hexlumeHD.gamma at 99.6"), std::string::npos);
 }
 
-TEST(ServiceDesktop, LeaderboardsAreDismissedAtOnce) {
+TEST(ServiceDesktop, TheViewersRequestsAreAnsweredWithNothingAtOnce) {
   DesktopGameService service;
-  int dismissals = 0;
-  testing::internal::CaptureStdout();
-  service.showLeaderboards(LeaderboardScope::week, [&] { ++dismissals; });
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(dismissals, 1);
+  int pages = 0, lists = 0;
+  service.requestLeaderboard("com.korvani.lumHD", LeaderboardScope::week, [&](const auto& page) {
+    EXPECT_FALSE(page);
+    ++pages;
+  });
+  service.requestAchievements([&](const auto& list) {
+    EXPECT_FALSE(list);
+    ++lists;
+  });
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(lists, 1);
 }
 
 const LocalPlayer player{"G:1234", "korvanifan"};
@@ -124,18 +130,62 @@ TEST(ServiceRecording, RecordsReportsInOrderWithTheirArguments) {
   EXPECT_EQ(scores[1].value, 7);
 }
 
-TEST(ServiceRecording, TheLeaderboardViewerClosesWhenTheTestSays) {
+TEST(ServiceRecording, TheViewersRequestsGetWhatTheTestScriptedWithTheNextFrame) {
   RecordingGameService service;
-  int firstDismissed = 0, secondDismissed = 0;
-  service.showLeaderboards(LeaderboardScope::week, [&] { ++firstDismissed; });
-  service.showLeaderboards(LeaderboardScope::week, [&] { ++secondDismissed; });
-  EXPECT_TRUE(service.leaderboardsOpen());
-  EXPECT_EQ(service.callsOf("showLeaderboards").at(0).id, "week");
-  service.dismissLeaderboards();
-  service.dismissLeaderboards();
-  EXPECT_EQ(firstDismissed, 1);
-  EXPECT_EQ(secondDismissed, 0) << "the viewer on screen keeps its own dismissal";
-  EXPECT_FALSE(service.leaderboardsOpen());
+  const LeaderboardPage scripted{"com.korvani.lum", LeaderboardScope::today,
+                                 {{1, "ADA", 900, false}, {2, "BO", 800, true}}, {}};
+  service.scriptLeaderboard(scripted);
+  service.scriptAchievements({{"hexlume.gamma", 40}});
+
+  struct Case {
+    std::string category;
+    LeaderboardScope scope;
+    bool unreachable;
+    std::optional<LeaderboardPage> expected;
+  };
+  const Case cases[] = {
+      {"com.korvani.lum", LeaderboardScope::today, false, scripted},
+      // Another scope of the same board was not scripted: nobody has played it yet.
+      {"com.korvani.lum", LeaderboardScope::week, false, LeaderboardPage{"com.korvani.lum", LeaderboardScope::week, {}, {}}},
+      {"com.korvani.lum", LeaderboardScope::today, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category + " " + leaderboardScopeName(c.scope) + (c.unreachable ? " unreachable" : ""));
+    service.scriptUnreachable(c.unreachable);
+    std::optional<std::optional<LeaderboardPage>> got;
+    service.requestLeaderboard(c.category, c.scope, [&](const auto& page) { got = page; });
+    EXPECT_FALSE(got) << "answers come with the next frame, never inside the call";
+    service.deliverAnswers();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, c.expected);
+  }
+  service.scriptUnreachable(false);
+  std::optional<std::vector<AchievementProgress>> list;
+  service.requestAchievements([&](const auto& answer) { list = answer; });
+  service.deliverAnswers();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(*list, (std::vector<AchievementProgress>{{"hexlume.gamma", 40}}));
+  EXPECT_EQ(service.callsOf("requestLeaderboard").at(1).scope, "week");
+  EXPECT_EQ(service.countOf("requestAchievements"), 1);
+}
+
+TEST(ServiceRecording, ARealServiceBehindItHearsEveryCallAndAnswersThem) {
+  auto inner = std::make_unique<RecordingGameService>();
+  RecordingGameService* real = inner.get();
+  real->scriptLogin(LocalPlayer{"p1", "ADA"});
+  RecordingGameService service;
+  service.forwardTo(std::move(inner));
+  std::vector<bool> answers;
+  service.init([&](bool in) { answers.push_back(in); });
+  service.reportScore("com.korvani.lumHD", 5);
+  service.setAlias("BO");
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_TRUE(service.isLoggedIn());
+  EXPECT_EQ(service.localPlayerAlias(), "BO");
+  for (const char* op : {"init", "reportScore", "setAlias"}) {
+    EXPECT_EQ(service.countOf(op), 1) << op;
+    EXPECT_EQ(real->countOf(op), 1) << op;
+  }
 }
 
 }  // namespace

@@ -31,9 +31,14 @@ TEST(DesktopSettings, WhatIsSavedLoadsBackAndAMissingFileGivesTheDefaults) {
   auto file = folder.path() / kDesktopSettingsFile;
   testing::internal::CaptureStdout();
   EXPECT_EQ(loadDesktopSettings(file), DesktopSettings{});
+  DesktopSettings served = settingsOf(false, 0, 0);
+  served.service = "http://127.0.0.1:8080";
+  DesktopSettings servedWide = settingsOf(true, 800, 600, true, false);
+  servedWide.service = "https://games.example.org/hexlume";
   for (DesktopSettings s : {settingsOf(true, 1600, 1200), settingsOf(false, 0, 0),
                             settingsOf(false, kMinWindowSide, kMaxWindowSide), settingsOf(false, 800, 600, false, true),
-                            settingsOf(true, 0, 0, true, false), settingsOf(false, 0, 0, std::nullopt, false)}) {
+                            settingsOf(true, 0, 0, true, false), settingsOf(false, 0, 0, std::nullopt, false), served,
+                            servedWide}) {
     ASSERT_TRUE(saveDesktopSettings(file, s));
     EXPECT_EQ(loadDesktopSettings(file), s);
   }
@@ -50,6 +55,8 @@ TEST(DesktopSettings, ADamagedFileSaysSoOnceAndGivesTheDefaults) {
       "fullscreen yes\n",        "window 800\n",  "window 800 600 1\n", "window -800 600\n",
       "window 800 99999999999\n", "window 10 10\n", "size 800 600\n",     "fullscreen on\nwindow 8OO 600\n",
       "\x01\xff\xfe binary\n",  "music yes\n",   "sound\n",           "music on off\n",
+      "service\n",              "service ftp://example.org\n", "service http://a b\n", "service http://\n",
+      "service http://user:secret@example.org\n",
   };
   for (const char* text : damaged) {
     write(file, text);

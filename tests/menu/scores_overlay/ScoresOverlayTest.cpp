@@ -113,8 +113,10 @@ TEST(ScoresOverlay, TheLeaderboardButtonOpensTheViewerOrAsksForALogin) {
     EXPECT_EQ(o.text("leaderboardText"), "G A M E  C E N T E R");
     o.tap("leaderboardButton");
     EXPECT_EQ(o.g.p().native().alertOpen(), c.alert);
-    auto viewers = [&] { return o.g.app.gameService().callsOf("showLeaderboards").size(); };
+    // The viewer asks the service for the week's Classic board as it opens.
+    auto viewers = [&] { return o.g.app.gameService().callsOf("requestLeaderboard").size(); };
     EXPECT_EQ(viewers(), c.viewer ? 1u : 0u);
+    EXPECT_EQ(o.g.game->leaderboardViewer.isOpen(), c.viewer);
     if (c.alert) {
       EXPECT_EQ(o.g.p().native().alertTitle(), "Game Center");
       EXPECT_TRUE(o.g.app.findText(message));
@@ -122,17 +124,26 @@ TEST(ScoresOverlay, TheLeaderboardButtonOpensTheViewerOrAsksForALogin) {
       o.g.p().native().pressAlertButton(1);
       EXPECT_FALSE(o.g.p().native().alertOpen());
     } else {
-      EXPECT_EQ(o.g.app.gameService().callsOf("showLeaderboards")[0].id, "week");
-      o.tap("leaderboardButton");  // the viewer is open already
+      EXPECT_EQ(o.g.app.gameService().callsOf("requestLeaderboard")[0].scope, "week");
+      o.g.app.advance(600);
+      EXPECT_TRUE(o.g.shown("viewerBackStrip"));
+      o.g.app.touch(512, 464);  // on the viewer's card: the button beneath it takes nothing
+      o.g.app.frame();
       EXPECT_EQ(viewers(), 1u);
-      o.g.app.gameService().dismissLeaderboards();
+      o.g.app.key(platform::Key::back);  // the back key closes the viewer, not the scores
+      o.g.app.advance(600);
+      EXPECT_FALSE(o.g.game->leaderboardViewer.isOpen());
+      EXPECT_FALSE(o.g.shown("viewerBackStrip"));
       o.tap("leaderboardButton");
       EXPECT_EQ(viewers(), 2u);
+      o.g.game->leaderboardViewer.close();
+      o.g.app.advance(600);
     }
     // The touch went no further: the overlay stays open and its tables are still shown.
     EXPECT_EQ(o.g.p().composer().overlayName(), "popScores");
     EXPECT_TRUE(o.g.game->flags.overlayIsActive);
-    EXPECT_EQ(o.tapTones(), 1);  // the menu's own, nothing from these buttons
+    // The menu's own, and the viewer's as it closed twice.
+    EXPECT_EQ(o.tapTones(), c.viewer ? 3 : 1);
   }
 }
 
@@ -146,7 +157,7 @@ TEST(ScoresOverlay, AndroidHasNoLeaderboardButton) {
   o.touchMiddle(button);
   o.g.app.frame();
   EXPECT_FALSE(o.g.p().native().alertOpen());
-  EXPECT_TRUE(o.g.app.gameService().callsOf("showLeaderboards").empty());
+  EXPECT_TRUE(o.g.app.gameService().callsOf("requestLeaderboard").empty());
   EXPECT_TRUE(o.g.shown("scoresNameButton"));
 }
 
