@@ -178,7 +178,7 @@ int removeUnfinishedWrites(const fs::path& path) {
   return removed;
 }
 
-bool writeTextFileAtomically(const fs::path& path, std::string_view contents) {
+bool writeTextFileAtomically(const fs::path& path, std::string_view contents, bool flushToDisk) {
   if (path.empty()) return false;
   auto fail = [&](const char* step, const std::string& temporary) {
     std::cout << "Files: " << echoQuoted(path.string()) << " not saved (" << step << ": " << std::strerror(errno)
@@ -193,12 +193,13 @@ bool writeTextFileAtomically(const fs::path& path, std::string_view contents) {
   int fd = ::mkstemp(name.data());
   if (fd < 0) return fail("create", "");
   std::string temporary = name.data();
-  bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
+  bool written = writeAll(fd, contents) && (!flushToDisk || ::fsync(fd) == 0);
   int savedErrno = errno;
   ::close(fd);
   errno = savedErrno;
   if (!written) return fail("write", temporary);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename", temporary);
+  if (!flushToDisk) return true;
   // The rename itself lives in the folder: flush it too, or a power cut can undo it.
   int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY);
   if (dir >= 0) {

@@ -56,7 +56,11 @@ SmallFileRead readSmallRegularFile(const std::filesystem::path& path, std::size_
 // Writes a temporary file beside `path`, flushes it to the disk and renames it over `path`,
 // so a crash or a full disk leaves either the old file or the new one. Returns false with a
 // console line when it could not.
-bool writeTextFileAtomically(const std::filesystem::path& path, std::string_view contents);
+//
+// Without flushToDisk the file is replaced just as atomically for the process (a kill at any
+// moment leaves the old file or the new one) but the disk may hold it a little later, which
+// spares the caller the wait for the disk: a power cut may then cost the latest version.
+bool writeTextFileAtomically(const std::filesystem::path& path, std::string_view contents, bool flushToDisk = true);
 
 // Writes straight into `path` (which may be a device or a pipe, such as a test's /dev/full),
 // creating or truncating it, and closes it. Returns why it could not ("No space left on

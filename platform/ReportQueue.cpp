@@ -106,7 +106,10 @@ void ReportQueue::load() {
 void ReportQueue::save() const {
   Json all = Json::array();
   for (const QueuedReport& r : reports_) all.push_back(toJson(r));
-  writeTextFileAtomically(file_, all.dump());
+  // Written whole at every change and never flushed to the disk by hand: a report is safe
+  // from a kill as soon as the rename is done, and the frame that queued it does not wait
+  // for the disk (several reports come in one frame at game over).
+  writeTextFileAtomically(file_, all.dump(), false);
 }
 
 const QueuedReport* ReportQueue::pendingAlias() const {

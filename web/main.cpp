@@ -11,8 +11,10 @@
 #include "app/App.h"
 #include "platform/headless/Dump.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/OnlineGameService.h"
 #include "platform/sdl/web/BrowserPage.h"
 #include "platform/sdl/web/BrowserPosting.h"
+#include "platform/sdl/web/FetchHttpClient.h"
 
 namespace {
 
@@ -72,6 +74,12 @@ void start() {
   options.seed = static_cast<unsigned>(std::time(nullptr));
   options.makePosting = [](std::function<bool(const std::string&)> openURL) -> std::unique_ptr<platform::Posting> {
     return std::make_unique<platform::sdl::web::BrowserPosting>(std::move(openURL));
+  };
+  // The game service is the page's own origin: the server that serves the page serves the API.
+  options.serviceAddress = platform::sdl::web::pageOrigin();
+  options.makeGameService = [](const std::string& address, const std::string& documentsDir) {
+    return std::make_unique<platform::OnlineGameService>(
+        address, documentsDir, std::make_unique<platform::sdl::web::FetchHttpClient>(address));
   };
   p.app = std::make_unique<platform::sdl::SdlApp>(options);
   if (!p.app->ok()) return;
