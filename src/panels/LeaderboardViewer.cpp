@@ -199,7 +199,8 @@ void LeaderboardViewer::showStatus(const std::string& words) {
 
 double LeaderboardViewer::showRows(const std::vector<platform::LeaderboardEntry>& rows, double y) {
   platform::Display& d = p_.display();
-  const double size = 22 * factor(), step = 30 * factor();
+  // The same row height everywhere, so that ten places and five around the player fit a phone.
+  const double size = 22 * factor(), step = 30;
   for (const platform::LeaderboardEntry& e : rows) {
     if (e.isPlayer) {
       auto bar = d.newRoundedRect(rows_.get(), (kLeft + kRight) / 2 + 5, y + step / 2 - 3, kRight - kLeft + 30, step, 2);
@@ -226,11 +227,11 @@ void LeaderboardViewer::showPage(const std::optional<platform::LeaderboardPage>&
   bool inTop = false;
   for (const auto& e : page->top) inTop = inTop || e.isPlayer;
   if (inTop || page->aroundPlayer.empty()) return;
-  sidePanelText(p_, rows_.get(), ". . .", kLeft, y, 22 * factor(), kOtherGrey, "viewerGap");
+  sidePanelText(p_, rows_.get(), ". . .", kLeft, y - 8, 30, kRowGrey, "viewerGap");
   std::vector<platform::LeaderboardEntry> around;
   for (const auto& e : page->aroundPlayer)
     if (e.rank > page->top.back().rank) around.push_back(e);
-  showRows(around, y + 30 * factor());
+  showRows(around, y + 30);
 }
 
 void LeaderboardViewer::showAchievements(const std::optional<std::vector<platform::AchievementProgress>>& list) {
@@ -261,8 +262,9 @@ void LeaderboardViewer::showAchievements(const std::optional<std::vector<platfor
       bar->name = "viewerAchievementBar";
       bar->setFillColor(grey, grey, grey);
     }
+    // Under the bar's end, where a long name never reaches.
     auto shown = sidePanelText(p_, rows_.get(), std::to_string(static_cast<int>(std::floor(percent))) + " %",
-                               x + barWidth, y + 4, 14 * factor(), grey, "viewerAchievementPercent");
+                               x + barWidth, track->y + 8, 14 * factor(), grey, "viewerAchievementPercent");
     shown->anchorX = 1;
     shown->x = x + barWidth;
   }
