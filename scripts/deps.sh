@@ -5,6 +5,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev libcairo2-dev
       fonts-league-spartan espeak-ng
+      libcurl4-openssl-dev  # the game service's client
       libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev)  # hexlume-server
 if [ "${1:-test}" != play ]; then
   pkgs+=(git libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth evilwm

@@ -44,7 +44,7 @@ Outcome run(const std::string& args, const std::string& environment = "") {
 TEST(CommandLine, HelpAndVersionPrintAndSucceed) {
   Outcome help = run("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--fullscreen", "--window", "--device", "--seed", "--headless", "--version"})
+  for (const char* option : {"--fullscreen", "--window", "--device", "--seed", "--service", "--headless", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   // Where the player's files are, and the keys of the second Versus player.
   for (const char* named : {"game19.dat", "colorKey16", "desktop.cfg", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
@@ -74,6 +74,11 @@ TEST(CommandLine, EveryBadValueGetsOneClearLineAndStatusTwo) {
       {"--headless --window 800x600 --script -", "--fullscreen and --window need a window"},
       {"--script x", "--script, --trace, --login and --other-audio work only with --headless"},
       {"--windowed", "unknown option \"--windowed\""},
+      {"--service", "--service needs a value"},
+      {"--service ftp://127.0.0.1", "--service needs an address such as http://127.0.0.1:8080"},
+      {"--headless --service 127.0.0.1:8080 --script -", "--service needs an address such as"},
+      {"--headless --service http://a@b --script -", "--service needs an address such as"},
+      {"--headless --login ADA --service http://127.0.0.1:9 --script -", "--login scripts the login"},
   };
   for (const auto& c : cases) {
     Outcome r = run(c.args);

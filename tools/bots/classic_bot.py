@@ -11,6 +11,7 @@ switch in the options, then reads the target's shape from the mark on the target
 the tiles whose marks show that shape. It never looks at a colour.
 
     classic_bot.py BUILD/hexlume [--device ipad] [--levels 3] [--documents DIR] [--shots DIR] [--by-marks]
+                   [--service URL]
 """
 import argparse
 import json
@@ -20,10 +21,12 @@ import tempfile
 
 
 class Game:
-    def __init__(self, exe, device, documents, seed):
-        self.proc = subprocess.Popen(
-            [exe, "--headless", "--device", device, "--seed", str(seed), "--documents", documents, "--script", "-"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+    def __init__(self, exe, device, documents, seed, service=None):
+        command = [exe, "--headless", "--device", device, "--seed", str(seed), "--documents", documents]
+        if service:
+            command += ["--service", service]
+        self.proc = subprocess.Popen(command + ["--script", "-"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
     def send(self, line):
         self.proc.stdin.write(line + "\n")
@@ -100,7 +103,7 @@ def live_tiles(dump):
 
 
 def play(args):
-    g = Game(args.exe, args.device, args.documents, args.seed)
+    g = Game(args.exe, args.device, args.documents, args.seed, getattr(args, "service", None))
     g.send("at 5600")             # the menu has revealed its buttons
     if args.by_marks:
         switch_shapes_on(g)
@@ -169,6 +172,7 @@ def main():
     ap.add_argument("--documents")
     ap.add_argument("--shots")
     ap.add_argument("--by-marks", action="store_true", help="turn on the shape marks and tap by them alone")
+    ap.add_argument("--service", help="the game service's address, e.g. http://127.0.0.1:8080")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory(prefix="hexlume-bot-") as scratch:
         args.documents = args.documents or scratch

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Games played by the headless game with --service against a real hexlume-server land on its
+boards with the right categories and values, and a game played offline reaches them later,
+exactly once.
+
+    end_to_end.py BUILD/hexlume BUILD/hexlume-server
+
+The server runs on 127.0.0.1 on a free port with an SQLite file in a scratch folder, and is
+stopped at the end. Exits 77 (skipped) when the server was not built.
+"""
+import json
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "bots"))
+import classic_bot  # noqa: E402
+
+FAILURES = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        FAILURES.append(what)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Server:
+    def __init__(self, exe, folder, port):
+        self.url = f"http://127.0.0.1:{port}"
+        self.proc = subprocess.Popen([exe, "--listen", f"127.0.0.1:{port}", "--db", f"sqlite:{folder}/service.db"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"hexlume-server ended with status {self.proc.returncode}")
+            try:
+                with urllib.request.urlopen(self.url + "/v1/health", timeout=2) as answer:
+                    if json.load(answer).get("ok"):
+                        return
+            except (urllib.error.URLError, ConnectionError, OSError):
+                time.sleep(0.05)  # polling an external server, bounded by the deadline
+        raise RuntimeError("hexlume-server did not answer /v1/health within 20 s")
+
+    def board(self, category, scope="allTime"):
+        with urllib.request.urlopen(f"{self.url}/v1/leaderboards/{category}?scope={scope}&limit=50", timeout=5) as a:
+            return json.load(a)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=20)
+
+
+def values(page):
+    return sorted(e["value"] for e in page["entries"])
+
+
+def play_classic(exe, documents, service, device="ipad", levels=1, seed=3):
+    args = type("Args", (), dict(exe=exe, device=device, documents=documents, seed=seed, levels=levels,
+                                 shots=None, by_marks=False, service=service))
+    status, reached, score, _ = classic_bot.play(args)
+    return status, reached, score
+
+
+def play_arcade(exe, documents, service, device, hits=12, seed=5):
+    """Collects some tiles of the game's colour, then taps other colours until the hearts are gone."""
+    g = classic_bot.Game(exe, device, documents, seed, service)
+    g.send("at 5600")
+    classic_bot.tap_named(g, "playZone")
+    g.send("wait 1800")
+    classic_bot.tap_named(g, "arcadeButtonZone")
+    g.send("wait 1600")
+    g.send("touch 512 464")  # the game begins
+    g.send("wait 700")
+    collected = 0
+    for _ in range(5000):
+        d = g.dump()
+        if "G A M E  O V E R" in classic_bot.texts(d):
+            break
+        frame = classic_bot.find(d, "levelFrame")
+        target = frame[0].get("stroke") if frame else None
+        tiles = classic_bot.live_tiles(d)
+        wanted = [t for t in tiles if (t.get("tint") == target) == (collected < hits)]
+        if not wanted or target is None:
+            g.send("wait 16")
+            continue
+        x, y = classic_bot.centre(wanted[0])
+        g.send(f"touch {x:.1f} {y:.1f}")
+        g.send("wait 50")
+        collected += 1
+    g.send("wait 1500")  # the final score is shown, and reported
+    score = int(next(n["text"] for n in classic_bot.find(g.dump(), "scoreText")).replace(",", ""))
+    return g.close(), score
+
+
+def main():
+    game, server_exe = sys.argv[1], sys.argv[2]
+    if not os.path.exists(server_exe):
+        print(f"SKIPPED: no {server_exe} (hexlume-server not built)")
+        return 77
+    with tempfile.TemporaryDirectory(prefix="hexlume-e2e-") as scratch:
+        folders = {name: os.path.join(scratch, name) for name in ("db", "classic", "arcade", "offline")}
+        for f in folders.values():
+            os.makedirs(f)
+        port = free_port()
+        server = Server(server_exe, folders["db"], port)
+        try:
+            status, reached, score = play_classic(game, folders["classic"], server.url)
+            check(status == 0, "the Classic game ran")
+            check(score in values(server.board("com.korvani.lumHD")), f"Classic score {score} on com.korvani.lumHD")
+            check(reached in values(server.board("com.korvani.lumHDLevel")),
+                  f"Classic level {reached} on com.korvani.lumHDLevel")
+            check(values(server.board("com.korvani.lum")) == [], "nothing on the phone edition's board")
+
+            status, score = play_arcade(game, folders["arcade"], server.url, "iphone-tall")
+            check(status == 0, "the Arcade game ran")
+            check(values(server.board("com.korvani.lumArcade")) == [score],
+                  f"Arcade score {score} on com.korvani.lumArcade (the phone edition)")
+            check(values(server.board("com.korvani.lumHDArcade")) == [], "nothing on the tablet edition's Arcade board")
+        finally:
+            server.stop()
+
+        # Offline: the service is down while the game is played; the reports wait on disk.
+        status, reached, score = play_classic(game, folders["offline"], server.url, seed=9)
+        check(status == 0, "the offline Classic game ran")
+        with open(os.path.join(folders["offline"], "service-queue.json")) as f:
+            waiting = json.load(f)
+        check(sum(r["kind"] == "score" for r in waiting) == 2, "both scores of the offline game wait in the queue")
+        server = Server(server_exe, folders["db"], port)
+        try:
+            for run in range(2):  # the first start delivers, the second finds nothing left to send
+                quiet = subprocess.run([game, "--headless", "--documents", folders["offline"], "--service", server.url,
+                                        "--script", "-"], input="wait 3000\nquit\n", text=True, capture_output=True,
+                                       timeout=120)
+                check(quiet.returncode == 0, f"start {run + 1} after the offline game ran")
+            board = values(server.board("com.korvani.lumHD"))
+            check(board.count(score) == 1, f"the offline score {score} arrived once: {board}")
+            with open(os.path.join(folders["offline"], "service-queue.json")) as f:
+                check(json.load(f) == [], "the queue is empty once delivered")
+        finally:
+            server.stop()
+    print("FAILED" if FAILURES else "OK")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
