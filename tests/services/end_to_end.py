@@ -62,6 +62,16 @@ class Server:
         self.proc.wait(timeout=20)
 
 
+def stored_scores(server_exe, db, documents):
+    """Every score the server stores for the player of a documents folder: (category, value)."""
+    with open(os.path.join(documents, "service-player.json")) as f:
+        player = json.load(f)["playerId"]
+    listing = subprocess.run([server_exe, "admin", "--db", f"sqlite:{db}", "list-scores"], capture_output=True,
+                             text=True, timeout=60, check=True).stdout
+    rows = [line.split("\t") for line in listing.splitlines()[1:]]
+    return sorted((r[2], int(r[3])) for r in rows if len(r) > 3 and r[1] == player)
+
+
 def values(page):
     return sorted(e["value"] for e in page["entries"])
 
@@ -114,6 +124,7 @@ def main():
         for f in folders.values():
             os.makedirs(f)
         port = free_port()
+        db = os.path.join(folders["db"], "service.db")
         server = Server(server_exe, folders["db"], port)
         try:
             status, reached, score = play_classic(game, folders["classic"], server.url)
@@ -122,12 +133,17 @@ def main():
             check(reached in values(server.board("com.korvani.lumHDLevel")),
                   f"Classic level {reached} on com.korvani.lumHDLevel")
             check(values(server.board("com.korvani.lum")) == [], "nothing on the phone edition's board")
+            check(stored_scores(server_exe, db, folders["classic"]) ==
+                  sorted([("com.korvani.lumHD", score), ("com.korvani.lumHDLevel", reached)]),
+                  "the Classic game's two scores are stored once each")
 
             status, score = play_arcade(game, folders["arcade"], server.url, "iphone-tall")
             check(status == 0, "the Arcade game ran")
             check(values(server.board("com.korvani.lumArcade")) == [score],
                   f"Arcade score {score} on com.korvani.lumArcade (the phone edition)")
             check(values(server.board("com.korvani.lumHDArcade")) == [], "nothing on the tablet edition's Arcade board")
+            check(stored_scores(server_exe, db, folders["arcade"]) == [("com.korvani.lumArcade", score)],
+                  "the Arcade game's score is stored once")
         finally:
             server.stop()
 
@@ -144,8 +160,10 @@ def main():
                                         "--script", "-"], input="wait 3000\nquit\n", text=True, capture_output=True,
                                        timeout=120)
                 check(quiet.returncode == 0, f"start {run + 1} after the offline game ran")
-            board = values(server.board("com.korvani.lumHD"))
-            check(board.count(score) == 1, f"the offline score {score} arrived once: {board}")
+            check(score in values(server.board("com.korvani.lumHD")), f"the offline score {score} is on the board")
+            stored = stored_scores(server_exe, db, folders["offline"])
+            check(stored == sorted([("com.korvani.lumHD", score), ("com.korvani.lumHDLevel", reached)]),
+                  f"the offline game's two scores arrived once each: {stored}")
             with open(os.path.join(folders["offline"], "service-queue.json")) as f:
                 check(json.load(f) == [], "the queue is empty once delivered")
         finally:

@@ -21,6 +21,7 @@
 
 #include "app/App.h"
 #include "platform/Files.h"
+#include "platform/headless/RecordingGameService.h"
 #include "platform/sdl/SdlApp.h"
 
 using platform::Resources;
@@ -411,4 +412,62 @@ TEST_F(X11Window, TheGameFillsTheVisibleAreaInEveryWindowShape) {
       EXPECT_NE(s.at(w / 2, 10), 0x000000u) << c.name;
     }
   }
+}
+
+namespace {
+
+// The object of that name that a touch reaches, anywhere on the stage.
+std::shared_ptr<platform::DisplayObject> touchable(platform::DisplayObject& node, const std::string& name) {
+  if (node.name == name && node.receivesTouches()) return node.shared_from_this();
+  if (auto* group = dynamic_cast<platform::Group*>(&node))
+    for (auto& child : group->children())
+      if (auto found = touchable(*child, name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+// The leaderboard viewer as the window draws it, logged in to a service that answers with a
+// busy board: the scores overlay's leaderboard button opens it.
+TEST_F(X11Window, TheLeaderboardViewerInTheWindow) {
+  sdl::SdlOptions options;
+  options.documentsDir = documents.path().string();
+  options.windowWidth = 1024, options.windowHeight = 768;
+  options.serviceAddress = "http://127.0.0.1:9";
+  options.makeGameService = [](const std::string&, const std::string&) {
+    auto service = std::make_unique<platform::RecordingGameService>();
+    service->scriptLogin(platform::LocalPlayer{"0123456789abcdef", "ADA"});
+    platform::LeaderboardPage page{"com.korvani.lumHD", platform::LeaderboardScope::week, {}, {}};
+    const char* names[] = {"GRACE", "ALAN", "ZOË", "JOSÉ", "KATHERINE", "LINUS", "BARBARA", "DENNIS", "RADIA", "ADA"};
+    for (int i = 0; i < 10; ++i) page.top.push_back({i + 1, names[i], 64000 - i * 5100, i == 9});
+    service->scriptLeaderboard(page);
+    return service;
+  };
+  sdl::SdlApp app(options);
+  ASSERT_TRUE(app.ok());
+  hexlume::App game(app.platform());
+  app.platform().queueSystem(platform::SystemEvent::applicationStart);
+  auto run = [&](double ms) {
+    for (double end = now_ + ms; now_ < end;) app.step(now_ += 1000.0 / 60);
+  };
+  auto tap = [&](const std::string& name) {
+    auto target = touchable(app.platform().stage(), name);
+    ASSERT_TRUE(target) << name;
+    platform::Bounds b = target->contentBounds();
+    app.platform().queueTouch(platform::TouchPhase::began, 0, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    run(50);
+    app.platform().queueTouch(platform::TouchPhase::ended, 0, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    run(50);
+  };
+  run(5600);  // the menu's buttons are up
+  tap("scoresZone");
+  run(600);
+  tap("leaderboardButton");
+  run(1800);  // the card has slid in and the back strip's flash has faded
+  ASSERT_TRUE(game.leaderboardViewer.isOpen());
+  Shot s = shoot(app, "leaderboard-viewer");
+  // The card is dark; the player's own row is the lighter bar across it.
+  int w = s.w(), h = s.h();
+  EXPECT_LT(s.at(w * 900 / 1024, h * 700 / 768) & 0xff, 0x30u);
+  EXPECT_TRUE(touchable(app.platform().stage(), "viewerBoardLevel")) << "its tabs take touches";
 }
