@@ -23,6 +23,7 @@ inline const std::vector<FolderRule> kFolderRules = {
     {"platform/sdl", {"platform"}, {"SDL", "AL/"}},
     {"platform/sdl/web", {"platform/sdl"}, {"SDL", "emscripten"}},
     {"platform/headless", {"platform"}},
+    {"platform/net", {"platform"}, {"curl/"}},
     {"platform/headless/raster", {"platform/headless", "platform/sdl"}, {"SDL"}},
     {"src/sprites", {"platform"}},
     {"src/state", {"platform"}},
@@ -41,7 +42,7 @@ inline const std::vector<FolderRule> kFolderRules = {
     // A replay played back in a whole app of its own.
     {"src/replay/playback", {"src/app"}},
     // main.cpp: the program, on top of the game and both backends.
-    {"src", {"src/replay/playback", "platform/sdl", "platform/headless/raster"}},
+    {"src", {"src/replay/playback", "platform/sdl", "platform/headless/raster", "platform/net"}},
 };
 
 // Every folder a folder may include, its own included; empty for a folder the table lacks.
