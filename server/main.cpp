@@ -36,10 +36,15 @@ int serve(const ServerOptions& o, Storage& storage) {
   settings.trustProxy = o.trustProxy;
   // Scores that come with a replay are checked by playing it, on threads beside the answers.
   // The game talks on its console as it plays; here nobody reads it.
-  static struct : std::streambuf {
+  // The console gets its own buffer back before serve() returns: at exit the standard streams
+  // flush through whatever buffer they hold, and this one is gone by then.
+  struct : std::streambuf {
     int overflow(int c) override { return c; }
   } quiet;
-  std::cout.rdbuf(&quiet);
+  struct ConsoleRestore {
+    std::streambuf* saved;
+    ~ConsoleRestore() { std::cout.rdbuf(saved); }
+  } restore{std::cout.rdbuf(&quiet)};
   ReplayVerifier verifier;
   VerificationWorkers verification(storage, verifier, kVerifierThreads, kVerificationQueue);
   ApiServer server(storage, &verification, settings);
