@@ -1,5 +1,6 @@
 #include "platform/EndingSignals.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,11 +14,19 @@ namespace platform {
 namespace {
 
 volatile sig_atomic_t caught = 0;
+// The thread that runs the frames. The kernel hands a signal sent to the process to any thread
+// that does not block it, often an image decoder; only the frame thread's own blocking read
+// (a script on standard input) is cut short by it, so the signal is passed on to that thread.
+pthread_t frameThread;
 
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 // Only async-signal-safe work here: a flag, and for a second signal the default action.
 void noteSignal(int signal) {
+  if (!pthread_equal(pthread_self(), frameThread)) {
+    pthread_kill(frameThread, signal);
+    return;
+  }
   if (caught != 0) {
     ::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -29,6 +38,7 @@ void noteSignal(int signal) {
 }  // namespace
 
 void catchEndingSignals(InterruptedCalls calls) {
+  frameThread = pthread_self();
   struct sigaction action {};
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
