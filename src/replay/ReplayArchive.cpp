@@ -31,7 +31,23 @@ Record emptyIndex() {
 }  // namespace
 
 ReplayArchive::ReplayArchive(RecordFile& files, std::filesystem::path documents)
-    : folder_(std::move(documents)), files_(files) {}
+    : folder_(std::move(documents)), files_(files) {
+  removeUnfinishedWrites();
+}
+
+// Writes cut short by a kill leave their temporary files beside the replays; at start-up the
+// folder's owner clears them, as it does for the records.
+void ReplayArchive::removeUnfinishedWrites() {
+  if (folder_.empty() || files_.anotherCopyOwnsFolder()) return;
+  platform::removeUnfinishedWrites(folder_ / kLastGameFile);
+  platform::removeUnfinishedWrites(folder_ / kIndexFile);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = entry.path().filename().string();
+    const auto cut = name.find(".hxr.tmp-");
+    if (cut != std::string::npos && isEntryName(name.substr(0, cut + 4))) std::filesystem::remove(entry.path(), ec);
+  }
+}
 
 void ReplayArchive::load() {
   if (loaded_) return;

@@ -33,6 +33,7 @@ class ReplayArchive {
  private:
   void load();
   void removeOrphans();
+  void removeUnfinishedWrites();
   std::string freshName() const;
 
   std::filesystem::path folder_;

@@ -283,7 +283,7 @@ class Monkey:
                 return "back", ["key back", f"wait {self.rng.randint(100, 900)}"]
         scene = place.split("+")[0]
         # Below its share the keyboard gets most of the actions in a game, above it fewer.
-        keys_chance = (0.6 if self.keyboard_share() < KEYBOARD_SHARE + 0.05 else 0.3) if scene in GAMES else 0.1
+        keys_chance = (0.95 if self.keyboard_share() < KEYBOARD_SHARE + 0.1 else 0.5) if scene in GAMES else 0.1
         if self.rng.random() < keys_chance:
             return self.keyboard(scene)
         if staying:
