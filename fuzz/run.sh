@@ -9,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1 seconds=$2 jobs=${3:-1}
 exe=build/fuzz/fuzz/${target}_fuzzer
+if [ ! -x "$exe" ]; then
+  echo "fuzz $target: $exe is not built (is it among the fuzz preset's build targets?)"; exit 1
+fi
 mkdir -p "${FUZZ_OUT:-build/fuzz}"
 out=$(realpath "${FUZZ_OUT:-build/fuzz}") root=$PWD
 work=$out/corpus/$target findings=$out/findings
@@ -34,7 +37,7 @@ if [ "$jobs" -gt 1 ]; then
 else
   "$exe" "${args[@]}" "$work" "${seeds[@]}" > "$log" 2>&1 || status=$?
 fi
-execs=$(grep -h "stat::number_of_executed_units" "$log" | awk '{s += $2} END {print s + 0}')
+execs=$(grep -h "stat::number_of_executed_units" "$log" | awk '{s += $2} END {print s + 0}' || true)
 if [ "$status" -ne 0 ] || grep -q -e "FUZZ CHECK FAILED" -e "ERROR: AddressSanitizer" -e "runtime error" "$log"; then
   echo "fuzz $target: $execs execs in ${seconds} s x $jobs: FOUND A FAULT (see $log and $findings)"
   grep -h -m3 -e "FUZZ CHECK FAILED" -e "ERROR:" -e "runtime error" "$log" | sed 's/^/  /'
