@@ -47,6 +47,21 @@ void arcadeGoesWrong(Arcade& g) {
   ASSERT_TRUE(g.shown("gameOverText"));
 }
 
+// A Classic game whose clock ran out or an Arcade game lost, on DEVICE; with emptyTables every
+// table starts with zeros, so that the player's score takes a place.
+std::shared_ptr<PlayedGame> endedGame(bool arcade, bool emptyTables, const char* device = "ipad") {
+  if (arcade) {
+    auto a = std::make_shared<Arcade>(device);
+    if (emptyTables) paths::zeroTables(*a);
+    arcadeGoesWrong(*a);
+    return a;
+  }
+  auto k = std::make_shared<Classic>(device);
+  if (emptyTables) paths::zeroTables(*k);
+  classicRunsOut(*k);
+  return k;
+}
+
 // Opens the name entry from the game-over screen's panel and types without finishing.
 void typeAName(PlayedGame& g) {
   g.app.advance(2600);
@@ -418,19 +433,8 @@ TEST(AwkwardMoments, AFinishedGameIsRecordedOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::shared_ptr<PlayedGame> g;
     const char* key = c.arcade ? "highscores2" : "highscores";
-    if (c.arcade) {
-      auto a = std::make_shared<Arcade>();
-      paths::zeroTables(*a);
-      arcadeGoesWrong(*a);
-      g = std::move(a);
-    } else {
-      auto k = std::make_shared<Classic>();
-      paths::zeroTables(*k);
-      classicRunsOut(*k);
-      g = std::move(k);
-    }
+    std::shared_ptr<PlayedGame> g = endedGame(c.arcade, true);
     c.after(*g);
     EXPECT_EQ(paths::playerPlaces(g->game->records.game[key]), 1);
     // What is stored says the same.
@@ -581,18 +585,7 @@ TEST(AwkwardMoments, AScoreShownAtGameOverIsKeptFromThatMoment) {
   for (bool arcade : {false, true}) {
     for (const Ending& ending : endings) {
       SCOPED_TRACE(std::string(arcade ? "Arcade: " : "Classic: ") + ending.what);
-      std::shared_ptr<PlayedGame> g;
-      if (arcade) {
-        auto a = std::make_shared<Arcade>();
-        paths::zeroTables(*a);
-        arcadeGoesWrong(*a);
-        g = std::move(a);
-      } else {
-        auto k = std::make_shared<Classic>();
-        paths::zeroTables(*k);
-        classicRunsOut(*k);
-        g = std::move(k);
-      }
+      std::shared_ptr<PlayedGame> g = endedGame(arcade, true);
       const char* key = arcade ? "highscores2" : "highscores";
       // Nothing more runs: what the file holds now is what a killed program leaves.
       auto stored = [&] { return hexlume::parseRecord(*platform::readTextFile(g->game->files.pathFor("game19.dat"))); };
@@ -703,16 +696,7 @@ TEST(AwkwardMoments, SuspendedWhileANameIsTypedThePauseMenuAndTheEntryNeverStack
   for (bool arcade : {false, true}) {
     for (const char* device : {"ipad", "iphone-tall"}) {
       SCOPED_TRACE(std::string(arcade ? "Arcade on " : "Classic on ") + device);
-      std::shared_ptr<PlayedGame> g;
-      if (arcade) {
-        auto a = std::make_shared<Arcade>(device);
-        arcadeGoesWrong(*a);
-        g = std::move(a);
-      } else {
-        auto k = std::make_shared<Classic>(device);
-        classicRunsOut(*k);
-        g = std::move(k);
-      }
+      std::shared_ptr<PlayedGame> g = endedGame(arcade, false, device);
       typeAName(*g);
       g->app.suspend();
       g->app.resume();
