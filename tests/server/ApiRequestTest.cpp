@@ -16,14 +16,8 @@ using nlohmann::json;
 
 constexpr const char* kBoard = "com.korvani.lumHD";
 
-class ApiRequestTest : public EngineTest {
+class ApiRequestTest : public StorageEngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    pool_ = std::make_unique<ConnectionPool>(address_, 8);
-    storage_ = std::make_unique<Storage>(*pool_);
-  }
   void startServer(ApiSettings settings = {}, VerificationWorkers* verification = nullptr) {
     server_ = std::make_unique<InProcessServer>(*storage_, verification, settings);
     client_ = std::make_unique<httplib::Client>(server_->client());
@@ -41,8 +35,6 @@ class ApiRequestTest : public EngineTest {
     return out.str();
   }
 
-  std::unique_ptr<ConnectionPool> pool_;
-  std::unique_ptr<Storage> storage_;
   std::unique_ptr<InProcessServer> server_;
   std::unique_ptr<httplib::Client> client_;
 };

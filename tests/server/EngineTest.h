@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "ConnectionPool.h"
 #include "DatabaseAddress.h"
 #include "PostgresCluster.h"
+#include "Storage.h"
 #include "TempFolder.h"
 
 namespace hexlume::server::testing {
@@ -36,6 +38,24 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
   TempFolder folder_;
   std::unique_ptr<PostgresCluster> cluster_;
   DatabaseAddress address_;
+};
+
+// The engine's database opened as the server opens it: a pool of connections and the storage
+// over it, with its schema migrated.
+class StorageEngineTest : public EngineTest {
+ protected:
+  explicit StorageEngineTest(std::size_t connections = 8) : connections_(connections) {}
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    pool_ = std::make_unique<ConnectionPool>(address_, connections_);
+    storage_ = std::make_unique<Storage>(*pool_);
+  }
+
+  std::size_t connections_;
+  std::unique_ptr<ConnectionPool> pool_;
+  std::unique_ptr<Storage> storage_;
 };
 
 inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {

@@ -72,17 +72,7 @@ TEST(ReplayVerifier, AReplayThatOutrunsItsBudgetStaysUnverified) {
   ::testing::internal::GetCapturedStdout();
 }
 
-class ReplayCheckTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    pool_ = std::make_unique<ConnectionPool>(address_, 8);
-    storage_ = std::make_unique<Storage>(*pool_);
-  }
-  std::unique_ptr<ConnectionPool> pool_;
-  std::unique_ptr<Storage> storage_;
-};
+class ReplayCheckTest : public StorageEngineTest {};
 
 // Through the API as the game reports: the answer comes at once, the check follows.
 TEST_P(ReplayCheckTest, ATrueScoreIsVerifiedAndARaisedOneLeavesTheBoard) {

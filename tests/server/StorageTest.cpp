@@ -17,14 +17,10 @@ constexpr std::int64_t kFri00 = 1798156800, kFri2359 = 1798243199, kSat00 = 1798
 constexpr std::int64_t kMon21 = 1797811200, kSun2359 = 1798415999, kMon28 = 1798416000;
 constexpr std::int64_t kThu31Noon = 1798718400, kSunJan3Last = 1799020799, kMonJan4 = 1799020800;
 
-class StorageTest : public EngineTest {
+class StorageTest : public StorageEngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    pool_ = std::make_unique<ConnectionPool>(address_, 4);
-    storage_ = std::make_unique<Storage>(*pool_);
-  }
+  StorageTest() : StorageEngineTest(4) {}
+
 
   std::string player(const std::string& alias) {
     std::string id = std::to_string(1000000000000000 + ++players_);
@@ -43,8 +39,6 @@ class StorageTest : public EngineTest {
     return out;
   }
 
-  std::unique_ptr<ConnectionPool> pool_;
-  std::unique_ptr<Storage> storage_;
   int players_ = 0, keys_ = 0;
 };
 
