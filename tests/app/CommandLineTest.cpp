@@ -1,48 +1,16 @@
 // The executable's command line, as a player or a packager types it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-namespace {
+#include "common/GameProcess.h"
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-Outcome run(const std::string& args, const std::string& environment = "") {
-  // CTest runs the cases side by side: each run has a file of its own.
-  static int runs = 0;
-  std::string errFile =
-      testing::TempDir() + "hexlume-cli-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".txt";
-  std::string command =
-      environment + " " + std::string(HEXLUME_BINARY_DIR) + "/hexlume " + args + " 2>" + errFile + " </dev/null";
-  Outcome r;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) r.out.append(buffer, n);
-    int s = pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  }
-  if (FILE* f = std::fopen(errFile.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, f)) r.err.append(buffer, n);
-    std::fclose(f);
-  }
-  std::remove(errFile.c_str());
-  return r;
-}
-
-}  // namespace
 
 TEST(CommandLine, HelpAndVersionPrintAndSucceed) {
-  Outcome help = run("--help");
+  GameOutcome help = runGame("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--fullscreen", "--window", "--device", "--seed", "--service", "--headless", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
@@ -50,7 +18,7 @@ TEST(CommandLine, HelpAndVersionPrintAndSucceed) {
   for (const char* named : {"game19.dat", "colorKey16", "desktop.cfg", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
                             "8 9 0 - = / U I O P [ ] / J K L ; '"})
     EXPECT_NE(help.out.find(named), std::string::npos) << named;
-  Outcome version = run("--version");
+  GameOutcome version = runGame("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("hexlume ") + HEXLUME_VERSION + "\n");
 }
@@ -81,7 +49,7 @@ TEST(CommandLine, EveryBadValueGetsOneClearLineAndStatusTwo) {
       {"--headless --login ADA --service http://127.0.0.1:9 --script -", "--login scripts the login"},
   };
   for (const auto& c : cases) {
-    Outcome r = run(c.args);
+    GameOutcome r = runGame(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_EQ(r.err.rfind(std::string("hexlume: ") + c.says, 0), 0u) << c.args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
@@ -90,7 +58,7 @@ TEST(CommandLine, EveryBadValueGetsOneClearLineAndStatusTwo) {
 
 TEST(CommandLine, WithoutADisplayTheWindowedGameSaysSoAndStops) {
   // No X, no Wayland, and no test driver asked for: SDL would fall back to drawing offscreen.
-  Outcome r = run("--documents " + testing::TempDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  GameOutcome r = runGame("--documents " + testing::TempDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("hexlume: no display", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -119,7 +87,7 @@ TEST(CommandLine, HostileValuesAndOutputsGetOneShortLineAndStatusTwo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
     std::ofstream(script, std::ios::binary) << c.scriptLines;
-    Outcome r = run(c.args);
+    GameOutcome r = runGame(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, c.says.size()), c.says) << r.err.substr(0, 300);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
@@ -133,7 +101,7 @@ TEST(CommandLine, HostileValuesAndOutputsGetOneShortLineAndStatusTwo) {
 TEST(CommandLine, AHugeDocumentsPathIsCutInEveryLineThatNamesIt) {
   const std::string script = testing::TempDir() + "hexlume-cli-docs-" + std::to_string(getpid()) + ".txt";
   std::ofstream(script) << "wait 3000\n";
-  Outcome r = run("--headless --documents /tmp/" + std::string(60'000, 'd') + " --script " + script);
+  GameOutcome r = runGame("--headless --documents /tmp/" + std::string(60'000, 'd') + " --script " + script);
   std::remove(script.c_str());
   EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
   std::istringstream lines(r.out);

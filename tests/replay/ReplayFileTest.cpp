@@ -3,10 +3,11 @@
 // 2); a replay whose recorded result its game does not reach ends with status 3.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "common/GameProcess.h"
 
 #include "platform/ByteWriter.h"
 #include "platform/Crc32.h"
@@ -40,28 +41,15 @@ std::string resealed(std::string bytes) {
   return bytes + crc.bytes();
 }
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using Outcome = GameOutcome;
 
 Outcome runReplay(const std::string& bytes) {
   static int runs = 0;
-  const std::string base = testing::TempDir() + "hexlume-replay-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
-  std::ofstream(base + ".hxr", std::ios::binary) << bytes;
-  const std::string command = std::string(HEXLUME_BINARY_DIR) + "/hexlume --headless --replay " + base + ".hxr 2>" +
-                              base + ".err </dev/null";
-  Outcome r;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) r.out.append(buffer, n);
-    int s = pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  }
-  std::ifstream err(base + ".err");
-  r.err.assign(std::istreambuf_iterator<char>(err), {});
-  std::remove((base + ".hxr").c_str());
-  std::remove((base + ".err").c_str());
+  const std::string file =
+      testing::TempDir() + "hexlume-replay-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".hxr";
+  std::ofstream(file, std::ios::binary) << bytes;
+  Outcome r = runGame("--headless --replay " + file);
+  std::remove(file.c_str());
   return r;
 }
 

@@ -81,3 +81,10 @@ inline std::optional<hexlume::GameResult> playBack(const hexlume::Replay& replay
   testing::internal::GetCapturedStdout();
   return playback.result();
 }
+
+// The replay, played back, comes to its end with the result it recorded.
+inline void expectPlaysBackToItsResult(const hexlume::Replay& replay) {
+  auto played = playBack(replay);
+  ASSERT_TRUE(played) << "the replayed game came to an end";
+  EXPECT_EQ(*played, replay.result);
+}

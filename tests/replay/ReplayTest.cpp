@@ -41,9 +41,7 @@ TEST_P(ReplayEveryDevice, ReplaysToTheSameScoreLevelAndBoard) {
     for (std::size_t i = 1; i < t.size(); i += 2) entered = entered || t[i].count() == replay->result.score;
     EXPECT_TRUE(entered);
   }
-  auto played = playBack(*replay);
-  ASSERT_TRUE(played) << "the replayed game came to an end";
-  EXPECT_EQ(*played, replay->result);
+  expectPlaysBackToItsResult(*replay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, ReplayEveryDevice,
@@ -77,11 +75,7 @@ TEST(ReplayClassic, AGameToItsEndAndTheNextOneEachReplay) {
   ASSERT_TRUE(second);
   EXPECT_NE(first->seed, second->seed);
   EXPECT_GT(second->startTicks, first->startTicks);
-  for (const auto* r : {&*first, &*second}) {
-    auto played = playBack(*r);
-    ASSERT_TRUE(played);
-    EXPECT_EQ(*played, r->result);
-  }
+  for (const auto* r : {&*first, &*second}) expectPlaysBackToItsResult(*r);
 }
 
 // Retrying from the pause menu gives up the game: it is not kept, and the new one records
@@ -99,9 +93,7 @@ TEST(ReplayClassic, ARetriedGameIsNotKeptAndTheNewOneIs) {
   g.app.advance(100);
   auto replay = g.lastReplay();
   ASSERT_TRUE(replay);
-  auto played = playBack(*replay);
-  ASSERT_TRUE(played);
-  EXPECT_EQ(*played, replay->result);
+  expectPlaysBackToItsResult(*replay);
 }
 
 // Five minutes of steady play stay well under 50 KB.

@@ -40,16 +40,20 @@ void pushWindow(Uint8 event) {
   e.window.event = event;
   SDL_PushEvent(&e);
 }
+// A window of the game's own size keeping its files in DOCUMENTS.
+sdl::SdlOptions windowKeepingFilesIn(const TemporaryFolder& documents) {
+  sdl::SdlOptions options;
+  options.documentsDir = documents.path().string();
+  options.windowWidth = 1024, options.windowHeight = 768;
+  return options;
+}
 }  // namespace
 
 // The desktop backend on whatever video driver the machine has (X11 under Xvfb, or SDL's dummy
 // driver): the window's events reach the platform the way the game expects them.
 TEST(Window, MouseKeysAndFocusReachTheGame) {
   TemporaryFolder documents;
-  sdl::SdlOptions options;
-  options.documentsDir = documents.path().string();
-  options.windowWidth = 1024, options.windowHeight = 768;
-  sdl::SdlApp app(options);
+  sdl::SdlApp app(windowKeepingFilesIn(documents));
   if (!app.ok()) GTEST_SKIP() << "no video driver";
   Platform& p = app.platform();
   auto r = p.display().newRect(&p.stage(), 700, 500, 100, 100);
@@ -93,10 +97,7 @@ TEST(Window, MouseKeysAndFocusReachTheGame) {
 TEST(Window, TheSoundSwitchesAreRememberedInTheSettingsFile) {
   TemporaryFolder documents;
   std::ofstream(documents.path() / sdl::kDesktopSettingsFile) << "fullscreen off\nmusic off\nsound on\n";
-  sdl::SdlOptions options;
-  options.documentsDir = documents.path().string();
-  options.windowWidth = 1024, options.windowHeight = 768;
-  sdl::SdlApp app(options);
+  sdl::SdlApp app(windowKeepingFilesIn(documents));
   if (!app.ok()) GTEST_SKIP() << "no video driver";
   testing::internal::CaptureStdout();
   hexlume::App game(app.platform());
@@ -152,10 +153,7 @@ TEST(Window, GamepadsPlugInAndPlayTheMenuClassicAndVersus) {
   // invisible driver never gets.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   TemporaryFolder documents;
-  sdl::SdlOptions options;
-  options.documentsDir = documents.path().string();
-  options.windowWidth = 1024, options.windowHeight = 768;
-  sdl::SdlApp app(options);
+  sdl::SdlApp app(windowKeepingFilesIn(documents));
   if (!app.ok()) GTEST_SKIP() << "no video driver";
   hexlume::App game(app.platform());
   Platform& p = app.platform();
