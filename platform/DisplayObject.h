@@ -21,9 +21,8 @@ struct ImageSheet;
 using TouchListener = Callback<bool(const TouchEvent&)>;
 
 // How a keyboard reaches an object that a finger can touch: a button takes the focus ring and
-// Return presses it; the default button is what Return presses while no ring shows; a back
-// button is what Escape presses while its panel is the front-most.
-enum class KeyRole { none, button, defaultButton, backButton };
+// Return presses it; the default button is what Return presses while no ring shows.
+enum class KeyRole { none, button, defaultButton };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
@@ -99,6 +98,11 @@ class Group : public DisplayObject {
   // A group that clips gives its children, and itself, only the touches that land inside this
   // box of its own units: contents slid outside a window stay visible there but take nothing.
   std::optional<Bounds> touchClip;
+
+  // The back action of a panel built on this group (Escape, a phone's back key, a pad's B):
+  // asked while the group is shown and nothing shown in front of it took the action first;
+  // true when it acted. See Platform::goBack.
+  Callback<bool()> onBack;
 
   // Takes the object out of any other group first; an object removed with removeSelf stays out.
   void insert(const std::shared_ptr<DisplayObject>& child);

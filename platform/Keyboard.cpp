@@ -13,7 +13,6 @@ namespace {
 
 // Key fingers never meet the mouse (0) or a touch screen's fingers (from 1).
 constexpr int kKeyFingerBase = 1000;
-constexpr int kBackFinger = 999;
 constexpr double kRingPadding = 5;  // close enough not to reach the neighbours
 
 // The board's rows of 5, 6 and 5 on three keyboard rows of the same shape: each outer key sits
@@ -113,10 +112,15 @@ void Keyboard::keyDown(int code, KeyModifiers modifiers, bool repeat) {
     if (!ui.alertOpen() && platform_.keyListener_) platform_.keyListener_(key);
   };
   switch (code) {
-    case scancode::acBack: return tell(Key::back);
+    // Under an open dialog both are its back action, which answers no; else the game decides
+    // what Escape means in its scene.
+    case scancode::acBack:
     case scancode::escape:
-      if (!pressBackButton()) tell(Key::escape);
-      return;
+      if (ui.alertOpen()) {
+        ui.pressCancel();
+        return;
+      }
+      return tell(code == scancode::acBack ? Key::back : Key::escape);
     case scancode::tab:
     case scancode::up:
     case scancode::down:
@@ -143,30 +147,19 @@ void Keyboard::keyUp(int code) {
 
 void Keyboard::pointerUsed() { hideRing(); }
 
-std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObject>& object, bool middleOnly) const {
+std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObject>& object) const {
   if (!object || platform_.scenes_->isChanging() || !object->receivesTouches()) return std::nullopt;
   Bounds b = object->contentBounds();
   if (b.empty) return std::nullopt;
-  const ScreenMetrics& s = platform_.screen();
-  // The middle first; a frame around a panel (a touch outside closes it) is reached near its
-  // corners.
-  std::vector<Point> fractions{{0.5, 0.5}};
-  if (!middleOnly)
-    for (double inset : {0.05, 0.25})
-      for (Point f : {Point{inset, inset}, Point{1 - inset, inset}, Point{inset, 1 - inset}, Point{1 - inset, 1 - inset}})
-        fractions.push_back(f);
-  for (Point f : fractions) {
-    Point p{b.xMin + f.x * b.width(), b.yMin + f.y * b.height()};
-    if (!s.visible().contains(p)) continue;
-    std::vector<std::shared_ptr<DisplayObject>> targets;
-    platform_.collectTouchTargets(platform_.stage_, p, targets);
-    if (targets.empty()) continue;
-    if (targets.front() == object) return p;
-    // A marked label with no listener of its own is pressed through what lies beneath it in
-    // its own panel.
-    if (!object->hasTouchListeners() && object->hits(p) && isInside(*targets.front(), object->parent().get()))
-      return p;
-  }
+  Point p = centreOf(b);
+  if (!platform_.screen().visible().contains(p)) return std::nullopt;
+  std::vector<std::shared_ptr<DisplayObject>> targets;
+  platform_.collectTouchTargets(platform_.stage_, p, targets);
+  if (targets.empty()) return std::nullopt;
+  if (targets.front() == object) return p;
+  // A marked label with no listener of its own is pressed through what lies beneath it in its
+  // own panel.
+  if (!object->hasTouchListeners() && object->hits(p) && isInside(*targets.front(), object->parent().get())) return p;
   return std::nullopt;
 }
 
@@ -302,19 +295,6 @@ bool Keyboard::boardInFront(const Scene& scene, Point at) const {
 void Keyboard::beginTap(int code, Point at) {
   heldTaps_[code] = at;
   platform_.deliverTouchNow(TouchPhase::began, kKeyFingerBase + code, at.x, at.y);
-}
-
-bool Keyboard::pressBackButton() {
-  std::shared_ptr<DisplayObject> back;
-  std::optional<Point> at;
-  walkFrontToBack(platform_.stage_, [&](const std::shared_ptr<DisplayObject>& o) {
-    if (back || o->keyRole != KeyRole::backButton) return;
-    if ((at = reachablePoint(o, false))) back = o;
-  });
-  if (!back) return false;
-  platform_.deliverTouchNow(TouchPhase::began, kBackFinger, at->x, at->y);
-  platform_.deliverTouchNow(TouchPhase::ended, kBackFinger, at->x, at->y);
-  return true;
 }
 
 void Keyboard::showRing(const std::shared_ptr<DisplayObject>& object) {

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop keyboard as a second pair of hands: tile keys tap the board as fingers do, a focus
-// ring walks the buttons of whatever lies in front, Return presses, Escape goes back. Keys are
-// known by where they sit (USB HID usage ids, which SDL's scancodes follow), so the tile keys
-// keep the board's shape on every layout.
+// ring walks the buttons of whatever lies in front, Return presses, Escape is the back action
+// (in a game it pauses: the game decides). Keys are known by where they sit (USB HID usage ids,
+// which SDL's scancodes follow), so the tile keys keep the board's shape on every layout.
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,8 +56,6 @@ class Keyboard {
   // reached.
   void update();
 
-  // Presses the back button of the front-most panel, overlay or dialog; false when none shows.
-  bool pressBackButton();
   bool ringShown() const { return focused() != nullptr; }
   std::shared_ptr<DisplayObject> focused() const;
   // The buttons a finger can reach right now, in reading order.
@@ -80,10 +78,9 @@ class Keyboard {
   bool tapTile(int code, TileKey key);  // false when the scene has no such tile
   // True when a touch at that point meets the scene in play first, with no overlay shown.
   bool boardInFront(const Scene& scene, Point at) const;
-  // The point where a touch reaches the object first, if there is one. The ring takes only
-  // buttons reached in their middle; Escape also presses a back button reached near its
-  // corners (the frame around a panel).
-  std::optional<Point> reachablePoint(const std::shared_ptr<DisplayObject>& object, bool middleOnly = true) const;
+  // The middle of the object, when a touch there reaches it first: the ring takes only buttons
+  // a finger could press where they are.
+  std::optional<Point> reachablePoint(const std::shared_ptr<DisplayObject>& object) const;
   void showRing(const std::shared_ptr<DisplayObject>& object);
   void hideRing();
 

@@ -46,6 +46,13 @@ bool isValidUtf8(std::string_view text) {
 }
 
 namespace {
+// The buttons that answer no: what the back action presses.
+bool cancels(const std::string& label) {
+  std::string upper;
+  for (char c : label) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper == "NO" || upper == "CANCEL" || upper == "OK";
+}
+
 void eraseLastCharacter(std::string& s) {
   if (s.empty()) return;
   std::size_t i = s.size() - 1;
@@ -146,11 +153,8 @@ void NativeUI::showAlert(const std::string& title, const std::string& message, s
     hit->name = "alertButton" + std::to_string(i + 1);
     hit->alpha = 0;
     hit->isHitTestable = true;
-    // Escape answers no; Return, with no ring shown, presses the last button.
-    std::string upper;
-    for (char c : buttons[i]) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    bool cancels = upper == "NO" || upper == "CANCEL" || upper == "OK";
-    hit->keyRole = cancels ? KeyRole::backButton : i + 1 == buttons.size() ? KeyRole::defaultButton : KeyRole::button;
+    // The ring starts on the last button, unless that one says no.
+    hit->keyRole = i + 1 == buttons.size() && !cancels(buttons[i]) ? KeyRole::defaultButton : KeyRole::button;
     auto label = d.newText(group.get(), buttons[i], bx, by, "FuturaBT-Bold", 22);
     label->setFillColor(30, 110, 230);
     label->name = "alertButtonText" + std::to_string(i + 1);
@@ -175,6 +179,15 @@ std::vector<std::string> NativeUI::alertButtons() const {
 bool NativeUI::pressAlertButton(int button) {
   if (alerts_.empty() || button < 1 || button > static_cast<int>(alerts_.back().buttons.size())) return false;
   close(alerts_.size() - 1, button);
+  return true;
+}
+
+bool NativeUI::pressCancel() {
+  if (alerts_.empty()) return false;
+  const auto& buttons = alerts_.back().buttons;
+  auto found = std::find_if(buttons.begin(), buttons.end(), cancels);
+  if (found == buttons.end()) return false;
+  close(alerts_.size() - 1, static_cast<int>(found - buttons.begin()) + 1);
   return true;
 }
 

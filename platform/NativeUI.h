@@ -63,6 +63,9 @@ class NativeUI {
   std::vector<std::string> alertButtons() const;
   // Presses a button of the topmost alert; false when there is none or no such button.
   bool pressAlertButton(int button);
+  // The back action on the topmost alert: presses its button that answers no ("NO", "CANCEL"
+  // or "OK"); false when it has none, and the alert stays open.
+  bool pressCancel();
 
   // A field centred at a content position, above everything, in the system layer. A font size
   // of 0 fits the text to the box's height.

@@ -263,12 +263,15 @@ void Platform::deliver(const QueuedInput& input) {
       gamepads_->button(input.player, input.padButton, input.down);
       break;
     case QueuedInput::keyInput: {
-      // An open alert holds the keyboard: Return presses its last button, back does nothing.
+      // An open alert holds the keyboard: Return presses its last button; the back key, going
+      // through the game's back action, answers with its cancelling button.
       bool taken = true;
       if (input.key == Key::enter)
         native_.pressReturn();
       else if (input.key == Key::backspace)
         native_.backspace();
+      else if (input.key == Key::back && native_.alertOpen())
+        native_.pressCancel();
       else if (!native_.alertOpen())
         taken = keyListener_ && keyListener_(input.key);
       if (!keyAnswers_.empty()) {
@@ -343,6 +346,40 @@ bool Platform::collectTouchTargets(const std::shared_ptr<DisplayObject>& object,
   }
   if (object->hasTouchListeners() && object->receivesTouches() && object->hits(p)) out.push_back(object);
   return !(g && g->isModal);
+}
+
+namespace {
+
+// The front-most shown group whose back action acts: the children of a group, last drawn
+// first, before the group itself.
+bool backActionFrontToBack(const std::shared_ptr<DisplayObject>& object) {
+  if (!object->isVisible || object->alpha <= 0 || object->removed()) return false;
+  auto* g = dynamic_cast<Group*>(object.get());
+  if (!g) return false;
+  const auto children = g->children();  // a back action may change the tree
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (backActionFrontToBack(*it)) return true;
+  return g->onBack && g->onBack();
+}
+
+}  // namespace
+
+bool Platform::goBackInFront() {
+  if (native_.alertOpen()) {
+    native_.pressCancel();
+    return true;
+  }
+  if (scenes_->isChanging()) return true;
+  if (backActionFrontToBack(stage_)) return true;
+  Scene* overlay = scenes_->overlay();
+  return overlay && overlay->backPressed();
+}
+
+bool Platform::goBack() {
+  Scene* scene = scenes_->current();
+  const bool sceneFirst = scene && scene->backReachesSceneFirst() && !native_.alertOpen() && !scenes_->isChanging();
+  if (!sceneFirst && goBackInFront()) return true;
+  return scene && scene->backPressed();
 }
 
 }  // namespace platform

@@ -142,6 +142,16 @@ class Platform {
   void queueKeyDown(int scancode, KeyModifiers modifiers = {}, bool repeat = false);
   void queueKeyUp(int scancode);
   Keyboard& keyboard() { return *keyboard_; }
+  // The back action, one chain for Escape, a phone's back key and a pad's B: an open dialog
+  // answers with its cancelling button (and holds the action when it has none); else the
+  // front-most shown group whose back action acts (Group::onBack), then the overlay's
+  // backPressed, then the current scene's; a scene that asks for it (backReachesSceneFirst) is
+  // asked right after the dialog. During a scene change the action is held: a change under way
+  // is not joined by a second one. True when someone took it (or it was held).
+  bool goBack();
+  // The same without the current scene, for a key that means something else there (Escape
+  // pauses a game rather than leave it).
+  bool goBackInFront();
   // A gamepad's button (player 1 or 2: the first pad or the second), delivered with the frame.
   void queuePadButton(int player, PadButton button, bool down);
   Gamepads& gamepads() { return *gamepads_; }

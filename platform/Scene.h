@@ -27,6 +27,9 @@ class Scene {
   virtual void didExit() {}
   // The hardware back key; true when the scene handled it, false leaves it to the platform.
   virtual bool backPressed() { return false; }
+  // True when the back action comes to this scene before anything shown over it: a game leaves
+  // at any moment, and what lay over it (its pause menu, a dialog of its own) goes with it.
+  virtual bool backReachesSceneFirst() const { return false; }
 };
 
 enum class SceneEffect { none, fade, slideLeft, slideRight, slideUp, slideDown, fromLeft, fromRight };

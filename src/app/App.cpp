@@ -110,11 +110,11 @@ bool App::keyPressed(platform::Key key) {
   const std::string& name = platform_.composer().currentName();
   const bool inGame = name == scenes::kClassic || name == scenes::kArcade || name == scenes::kVersus;
   switch (key) {
-    case Key::back: return backPressed();
-    // The desktop's Escape, when no panel's back button took it: a game pauses (the pause menu's
-    // own back button takes the second Escape), anywhere else it is the back key.
-    case Key::escape: return inGame ? pauseCurrentGame() : closeModeList() || backPressed();
-    case Key::pause: return inGame && (platform_.keyboard().pressBackButton() || pauseCurrentGame());
+    case Key::back: return platform_.goBack();
+    // The desktop's Escape is the back action everywhere but in a game, where it is the pause
+    // key as P is.
+    case Key::escape: return inGame ? pauseKeyPressed() : closeModeList() || platform_.goBack();
+    case Key::pause: return inGame && pauseKeyPressed();
     default: return false;
   }
 }
@@ -126,15 +126,9 @@ bool App::closeModeList() {
   return menu && menu->closeOpenModeList();
 }
 
-bool App::backPressed() {
-  platform::SceneManager& composer = platform_.composer();
-  // A change already under way is not joined by a second one: the key does nothing then.
-  if (composer.isChanging()) return true;
-  // The front-most screen answers first: an overlay closes before the scene below it acts.
-  if (platform::Scene* overlay = composer.overlay(); overlay && overlay->backPressed()) return true;
-  platform::Scene* scene = composer.current();
-  return scene && scene->backPressed();
-}
+// What lies in front of the game (the share menu, the name entry) takes the key as its back
+// action first; the pause menu answers it by continuing, and else the game pauses.
+bool App::pauseKeyPressed() { return platform_.goBackInFront() || pauseMenu.pressContinue() || pauseCurrentGame(); }
 
 bool App::pauseCurrentGame() {
   if (auto* game = dynamic_cast<PausableGame*>(platform_.composer().current())) game->pauseForSuspend();
@@ -194,7 +188,7 @@ void App::registerScenes() {
                                                        backgroundColour, menuBackground, playRandom, replays});
   }));
   composer.registerScene(scenes::kScoresOverlay, life_([this] {
-    return std::make_unique<ScoresOverlay>(ScoresServices{platform_, sound, highscores, leaderboards, leaderboardViewer, device, records, flags});
+    return std::make_unique<ScoresOverlay>(ScoresServices{platform_, sound, highscores, leaderboards, device, records, flags});
   }));
   composer.registerScene(scenes::kSettingsOverlay, life_([this] {
     return std::make_unique<SettingsOverlay>(SettingsServices{platform_, sound, palette, help, about, settings, device, flags});

@@ -87,8 +87,8 @@ class App {
   void buildBackground();
   void onSystemEvent(platform::SystemEvent event);
   bool keyPressed(platform::Key key);
-  bool backPressed();
   bool closeModeList();
+  bool pauseKeyPressed();
   bool pauseCurrentGame();
   void loginAnswered(bool loggedIn);
   void registerScenes();

@@ -171,7 +171,7 @@ void ScoresOverlay::build() {
   backText_->setFillColor(0, 0, 0);
   auto backZone = d.newRect(content_.get(), screen.maxVisibleX - 150, kCentreY + 75, 120, 250);
   backZone->name = "scoresBackButton";
-  backZone->keyRole = platform::KeyRole::backButton;
+  backZone->keyRole = platform::KeyRole::button;
   backZone->setFillColor(0, 0, 0, 0);
   backZone->addTouchListener(life_([this](const TouchEvent& e) {
     backTouched(e);
@@ -218,13 +218,9 @@ void ScoresOverlay::backTouched(const TouchEvent& event) {
   close();
 }
 
+// The leaderboard viewer and the name entry lie in front and take the back action first.
 bool ScoresOverlay::backPressed() {
-  if (services_.viewer.isOpen())
-    services_.viewer.close();
-  else if (services_.highscores.nameEntryOpen())
-    services_.highscores.cancelNameEntry();
-  else
-    close();
+  close();
   return true;
 }
 

@@ -5,7 +5,6 @@
 // by clearing GameFlags.overlayIsActive.
 #include <memory>
 
-#include "panels/LeaderboardViewer.h"
 #include "platform/Lifetime.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -24,7 +23,6 @@ struct ScoresServices {
   SoundPlayer& sound;
   Highscores& highscores;
   Leaderboards& leaderboards;
-  LeaderboardViewer& viewer;  // above the overlay: the back key closes it first
   const DeviceLayout& device;
   const PlayerRecords& records;
   GameFlags& flags;
@@ -37,8 +35,8 @@ class ScoresOverlay : public platform::Scene {
   void willEnter() override;
   void didEnter() override;
   void didExit() override;
-  // The back key closes the leaderboard viewer or an open name entry first (its text is not
-  // taken), then the scores.
+  // The back action closes the scores; the leaderboard viewer and the name entry, when open,
+  // lie in front and take it first.
   bool backPressed() override;
 
   bool closing() const { return closing_; }

@@ -85,7 +85,7 @@ void SettingsOverlay::create() {
                                       : kCx - 430 + back_->height() / 2;  // its left side on the line
   auto backZone = d.newRect(view.get(), phone ? screen.minVisibleX + 100 : kCx - 450, kCy + 75, 150, 220);
   backZone->name = "settingsBackButton";
-  backZone->keyRole = platform::KeyRole::backButton;
+  backZone->keyRole = platform::KeyRole::button;
   backZone->setFillColor(0, 0, 0, 0);
   backZone->addTouchListener(life_([this](const TouchEvent& e) { return backPressedOnTab(e); }));
 
@@ -178,17 +178,10 @@ void SettingsOverlay::close() {
   services_.flags.overlayIsActive = false;
 }
 
+// The panels opened from here (palette, help, about) lie in front and take the back action
+// first.
 bool SettingsOverlay::backPressed() {
-  if (services_.palette.isShown()) {
-    services_.sound.playTapTone();
-    services_.palette.hidePop();
-  } else if (services_.help.isOpen()) {
-    services_.help.close();
-  } else if (services_.about.isOpen()) {
-    services_.about.close();
-  } else if (p_.composer().overlayName() == sceneName && services_.flags.overlayIsActive) {
-    close();
-  }
+  if (p_.composer().overlayName() == sceneName && services_.flags.overlayIsActive) close();
   return true;
 }
 

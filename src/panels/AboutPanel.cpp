@@ -112,7 +112,12 @@ void AboutPanel::preload() {
 
   back_ = d.newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);
   back_->name = "aboutBackStrip";
-  back_->keyRole = platform::KeyRole::backButton;  // pressed through the sheet beneath it
+  back_->keyRole = platform::KeyRole::button;  // pressed through the sheet beneath it
+  panel_->onBack = life_([this] {
+    if (!open_) return false;
+    close();
+    return true;
+  });
   back_->rotation = -90;
   back_->x = phone ? screen.minVisibleX + 100 : kCx - 430 + back_->height() / 2;  // its left side on the line
 }

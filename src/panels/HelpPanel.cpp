@@ -119,7 +119,12 @@ void HelpPanel::preload() {
 
   back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);
   back_->name = "helpBackStrip";
-  back_->keyRole = platform::KeyRole::backButton;  // pressed through the sheet beneath it
+  back_->keyRole = platform::KeyRole::button;  // pressed through the sheet beneath it
+  panel_->onBack = life_([this] {
+    if (!open_) return false;
+    close();
+    return true;
+  });
   back_->rotation = -90;
   back_->x = device == DeviceClass::Android ? screen.minVisibleX + 80
              : phone             ? screen.minVisibleX + 100

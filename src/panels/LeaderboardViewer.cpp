@@ -96,7 +96,12 @@ void LeaderboardViewer::build() {
   const platform::ScreenMetrics& screen = p_.screen();
   back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);
   back_->name = "viewerBackStrip";
-  back_->keyRole = platform::KeyRole::backButton;  // pressed through the card beneath it
+  back_->keyRole = platform::KeyRole::button;  // pressed through the card beneath it
+  panel_->onBack = life_([this] {
+    if (!open_) return false;
+    close();
+    return true;
+  });
   back_->rotation = -90;
   back_->x = device_.isPhoneClass() ? screen.minVisibleX + 100 : kCx - 430 + back_->height() / 2;
 }

@@ -197,7 +197,11 @@ void PaletteChooser::initPop() {
   auto outside = d.newRect(panel_.get(), (screen.minVisibleX + screen.maxVisibleX) / 2,
                            (screen.minVisibleY + screen.maxVisibleY) / 2, screen.visibleWidth(), screen.visibleHeight());
   outside->name = "paletteOutside";
-  outside->keyRole = platform::KeyRole::backButton;
+  panel_->onBack = life_([this] {
+    sound_.playTapTone();
+    hidePop();
+    return true;
+  });
   outside->setFillColor(0, 0, 0, 0);
   outside->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && isShown()) {

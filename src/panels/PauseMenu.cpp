@@ -66,7 +66,7 @@ void PauseMenu::preload() {
 
   buttons_ = d.newGroup(panel_.get());
   buttons_->name = "pauseButtons";
-  choice("C O N T I N U E", 200, "continue", PauseChoice::Continue);
+  continueLabel_ = choice("C O N T I N U E", 200, "continue", PauseChoice::Continue);
   choice("R E T R Y", 320, "retry", PauseChoice::Retry);
   choice("M E N U", 440, "menu", PauseChoice::Quit);
   for (double y : {280.0, 400.0}) {
@@ -131,8 +131,7 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
   zone->name = name + "Button";
   zone->x = kCentreX;
   zone->y = top + label->height() / 2;
-  // Escape continues.
-  zone->keyRole = answer == PauseChoice::Continue ? platform::KeyRole::backButton : platform::KeyRole::button;
+  zone->keyRole = platform::KeyRole::button;
   zone->addTouchListener(life_([this, label, answer](const TouchEvent& e) {
     if (!open_) return false;
     if (e.phase == TouchPhase::began) {
@@ -144,6 +143,13 @@ std::shared_ptr<platform::Text> PauseMenu::choice(const std::string& text, doubl
     return true;
   }));
   return label;
+}
+
+bool PauseMenu::pressContinue() {
+  if (!open_) return false;
+  flashLabel(p_.transition(), continueLabel_);
+  flags_.pauseChoice = PauseChoice::Continue;
+  return hide();
 }
 
 std::shared_ptr<platform::Sprite> PauseMenu::toggle(double x, double y, const std::string& name) {

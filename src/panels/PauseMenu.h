@@ -37,6 +37,9 @@ class PauseMenu {
   // Closes an open menu: clears GameFlags.overlayIsActive and slides the panel out. True when
   // it closed the menu; a menu that is not open is left alone.
   bool hide();
+  // The pause key (Escape, P, a pad's Start) while the menu is open: C O N T I N U E, as if
+  // pressed. The menu has no back action of its own: the back key leaves the game beneath it.
+  bool pressContinue();
 
   bool isOpen() const { return open_; }
   // From show until the slide-out has ended: the panel lies over the game and takes its touches.
@@ -62,6 +65,7 @@ class PauseMenu {
   std::shared_ptr<platform::Group> panel_, buttons_, second_;
   std::shared_ptr<platform::Image> background_, secondBackground_;
   std::shared_ptr<platform::Sprite> musicToggle_, soundToggle_;
+  std::shared_ptr<platform::Text> continueLabel_;
   platform::Bounds buttonsBox_{};  // the buttons group's own extent, for phone scaling
   int side_ = 1;
   bool open_ = false;

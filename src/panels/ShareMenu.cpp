@@ -113,7 +113,12 @@ void ShareMenu::build() {
   }
   auto close = sprites::frameImage(p_, group_.get(), sheet, "btnHitzone", 100, 100);
   close->name = "shareCloseButton";
-  close->keyRole = platform::KeyRole::backButton;
+  close->keyRole = platform::KeyRole::button;
+  group_->onBack = life_([this] {
+    if (!open_) return false;
+    hide();
+    return true;
+  });
   close->x = kCentreX;
   close->y = top;
   close->addTouchListener(life_([this](const TouchEvent& e) {

@@ -176,6 +176,10 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
   entry_->group->name = "nameEntry";
   entry_->group->isModal = true;
   entry_->group->toFront();
+  entry_->group->onBack = life_([this] {
+    cancelNameEntry();
+    return true;
+  });
   auto dimmer = d.newRect(entry_->group.get(), s.minVisibleX, s.minVisibleY, s.visibleWidth(), s.visibleHeight());
   dimmer->anchorX = dimmer->anchorY = 0;
   dimmer->setFillColor(0, 0, 0, 180);

@@ -163,17 +163,13 @@ TEST_F(KeyboardTest, ButtonsUnderAModalPanelAreOutOfReach) {
   std::vector<std::string> names;
   for (auto& b : p.keyboard().reachableButtons()) names.push_back(b->name);
   EXPECT_EQ(names, std::vector<std::string>{"panelButton"});
-  // A marked label without a listener is pressed through its own panel's sheet, not through
-  // someone else's.
+  // A marked label without a listener is pressed through its own panel's sheet.
   auto label = rect(100, 100, 40, 40, "label", panel.get());
-  label->keyRole = KeyRole::backButton;
-  auto foreign = rect(900, 100, 40, 40, "foreignLabel");
-  foreign->keyRole = KeyRole::backButton;
+  label->keyRole = KeyRole::button;
+  ASSERT_TRUE(focusOn("label"));
   log.clear();
-  EXPECT_TRUE(p.keyboard().pressBackButton());
-  EXPECT_EQ(log, (std::vector<std::string>{"cover:began:999", "cover:ended:999"}));
-  panel->isVisible = false;
-  EXPECT_FALSE(p.keyboard().pressBackButton());
+  app.keys({sc::returnKey});
+  EXPECT_EQ(log, (std::vector<std::string>{"cover:began:1040", "cover:ended:1040"}));
 }
 
 TEST_F(KeyboardTest, ReturnWithoutARingPressesTheDefaultButtonElseTheMiddle) {
@@ -188,22 +184,82 @@ TEST_F(KeyboardTest, ReturnWithoutARingPressesTheDefaultButtonElseTheMiddle) {
   EXPECT_EQ(focused(), "start");  // shown from then on, for the arrows to go on from
 }
 
-TEST_F(KeyboardTest, EscapePressesTheFrontMostBackButtonElseTellsTheGame) {
+// The game gives Escape its meaning (back, or pause in a game): the keyboard never presses a
+// button for it, whatever lies on screen.
+TEST_F(KeyboardTest, EscapePAndTheBackKeyAreToldToTheGameAndTouchNothing) {
   std::vector<Key> heard;
   p.setKeyListener([&](Key k) { return heard.push_back(k), true; });
+  auto panel = p.display().newGroup(&p.stage());
+  button(110, 700, "panelBack", KeyRole::button, panel.get());
+  int backs = 0;
+  panel->onBack = [&] { return ++backs, true; };
   app.keys({sc::escape});
   app.keys({sc::letter('p')});
   app.keys({sc::acBack});
   EXPECT_EQ(heard, (std::vector<Key>{Key::escape, Key::pause, Key::back}));
-  heard.clear();
-  button(100, 700, "lowerBack", KeyRole::backButton);
-  auto upper = button(110, 700, "upperBack", KeyRole::backButton);
-  app.keys({sc::escape});
-  EXPECT_EQ(log, (std::vector<std::string>{"upperBack:began:999", "upperBack:ended:999"}));
-  EXPECT_TRUE(heard.empty());
-  // The phone's back key keeps its own meaning.
-  app.keys({sc::acBack});
-  EXPECT_EQ(heard, std::vector<Key>{Key::back});
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(backs, 0) << "the game decides whether a key is the back action";
+}
+
+// Scenes that log what the back action asks of them, and say whether they took it.
+struct BackScene : Scene {
+  std::vector<std::string>* log;
+  bool takes, first;
+  BackScene(std::vector<std::string>* l, bool t, bool f = false) : log(l), takes(t), first(f) {}
+  bool backPressed() override {
+    log->push_back(sceneName);
+    return takes;
+  }
+  bool backReachesSceneFirst() const override { return first; }
+};
+
+TEST_F(KeyboardTest, TheBackActionAsksTheFrontMostShownPanelThenTheOverlayThenTheScene) {
+  auto& scenes = p.composer();
+  scenes.registerScene("below", [this] { return std::make_unique<BackScene>(&log, true); });
+  scenes.registerScene("over", [this] { return std::make_unique<BackScene>(&log, false); });
+  scenes.registerScene("game", [this] { return std::make_unique<BackScene>(&log, true, true); });
+  scenes.gotoScene("below");
+  scenes.showOverlay("over");
+  app.advance(600);
+  auto panelAt = [&](const std::string& name, bool takes) {
+    auto g = p.display().newGroup(p.topLayer().get());
+    g->onBack = [this, name, takes] { return log.push_back(name), takes; };
+    return g;
+  };
+  auto back = panelAt("back", true);
+  auto front = panelAt("front", false);  // shown in front, but has nothing to go back from
+  auto inner = p.display().newGroup(front.get());
+  inner->onBack = [this] { return log.push_back("inner"), true; };
+  inner->isVisible = false;
+  EXPECT_TRUE(p.goBack());
+  EXPECT_EQ(log, (std::vector<std::string>{"front", "back"}));
+  log.clear();
+  back->alpha = 0;  // faded out: gone as far as the player can tell
+  EXPECT_TRUE(p.goBack());
+  EXPECT_EQ(log, (std::vector<std::string>{"front", "over", "below"}));
+  log.clear();
+  EXPECT_FALSE(p.goBackInFront()) << "nothing in front took it";
+  EXPECT_EQ(log, (std::vector<std::string>{"front", "over"}));
+  log.clear();
+  // A change under way holds the action, rather than start a second one.
+  scenes.hideOverlay();
+  scenes.gotoScene("game", SceneEffect::fade);
+  EXPECT_TRUE(p.goBack());
+  EXPECT_TRUE(log.empty());
+  // A scene that takes the action first is asked before the panels over it.
+  app.advance(600);
+  EXPECT_TRUE(p.goBack());
+  EXPECT_EQ(log, std::vector<std::string>{"game"});
+}
+
+TEST_F(KeyboardTest, TheBackActionOnADialogAnswersNoAndADialogWithoutNoStaysOpen) {
+  std::vector<int> answers;
+  p.native().showAlert("Quit", "Really?", {"YES", "NO"}, [&](int b) { answers.push_back(b); });
+  EXPECT_TRUE(p.goBack());
+  p.native().showAlert("Info", "Read this", {"A", "B"}, [&](int b) { answers.push_back(b); });
+  EXPECT_TRUE(p.goBack());
+  EXPECT_EQ(answers, std::vector<int>{2});
+  EXPECT_TRUE(p.native().alertOpen()) << "no button says no";
 }
 
 TEST_F(KeyboardTest, ADialogHoldsTheKeysEscapeSaysNoAndReturnItsLastButton) {

@@ -87,6 +87,7 @@ class OneBoardGame : public platform::Scene, public PausableGame {
   Rgb colour(int index) const;
 
   bool backPressed() override;
+  bool backReachesSceneFirst() const override { return true; }
   // A new target colour, never the last one, is announced on the target display.
   void showNewColour();
   void startTimers();

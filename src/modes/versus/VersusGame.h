@@ -67,6 +67,7 @@ class VersusGame : public platform::Scene, public PausableGame {
   void didEnter() override;
   void willExit() override;
   bool backPressed() override;
+  bool backReachesSceneFirst() const override { return true; }
 
   VersusState& state() { return s_; }
   Board& board(int player) { return *players_[player].board; }
