@@ -102,12 +102,9 @@ void Keyboard::keyDown(int code, KeyModifiers modifiers, bool repeat) {
   if (repeat) return;
   if (heldTaps_.count(code)) keyUp(code);  // a release that never came
 
-  // A text field with the keyboard takes the typing; Return, Backspace and Escape end it.
-  if (ui.wantsTextInput() && !ui.alertOpen()) {
-    if (code == scancode::returnKey || code == scancode::keypadEnter) ui.submit();
-    if (code == scancode::escape) ui.setKeyboardFocus(nullptr);
-    return;
-  }
+  // A text field with the keyboard takes the typing: Return confirms, Escape (and a phone's back
+  // key) cancels, the caret keys move through the text.
+  if (ui.wantsTextInput() && !ui.alertOpen()) return editingKey(code);
   auto tell = [this, &ui](Key key) {
     if (!ui.alertOpen() && platform_.keyListener_) platform_.keyListener_(key);
   };
@@ -135,6 +132,22 @@ void Keyboard::keyDown(int code, KeyModifiers modifiers, bool repeat) {
   if (ui.alertOpen()) return;
   if (auto key = tileKeyFor(code); key && tapTile(code, *key)) return;
   if (code == scancode::letter('p')) tell(Key::pause);
+}
+
+void Keyboard::editingKey(int code) {
+  NativeUI& ui = platform_.native();
+  using Move = NativeUI::CaretMove;
+  switch (code) {
+    case scancode::returnKey:
+    case scancode::keypadEnter: return ui.submit();
+    case scancode::escape:
+    case scancode::acBack: return ui.cancelEditing();
+    case scancode::left: return ui.moveCaret(Move::left);
+    case scancode::right: return ui.moveCaret(Move::right);
+    case scancode::home: return ui.moveCaret(Move::home);
+    case scancode::end: return ui.moveCaret(Move::end);
+    default: return;  // the letters come as text input
+  }
 }
 
 void Keyboard::keyUp(int code) {

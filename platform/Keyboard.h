@@ -24,6 +24,7 @@ constexpr int digit1 = 30, digit0 = 39;  // then 1 to 9 and 0
 constexpr int returnKey = 40, escape = 41, backspace = 42, tab = 43, space = 44;
 constexpr int minus = 45, equals = 46, leftBracket = 47, rightBracket = 48, semicolon = 51, apostrophe = 52;
 constexpr int f11 = 68;
+constexpr int home = 74, end = 77;
 constexpr int right = 79, left = 80, down = 81, up = 82;
 constexpr int keypadEnter = 88;
 constexpr int acBack = 270;  // a phone's hardware back key
@@ -73,6 +74,7 @@ class Keyboard {
 
  private:
   void moveFocus(int code, bool backwards);
+  void editingKey(int code);  // while a text field has the keyboard
   // Where Return presses: the ring's button, else the default button, else the canvas centre.
   Point pressPoint();
   bool tapTile(int code, TileKey key);  // false when the scene has no such tile

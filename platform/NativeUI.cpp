@@ -14,6 +14,7 @@ const char* textPhaseName(TextFieldEvent::Phase phase) {
     case TextFieldEvent::editing: return "editing";
     case TextFieldEvent::ended: return "ended";
     case TextFieldEvent::submitted: return "submitted";
+    case TextFieldEvent::cancelled: return "cancelled";
   }
   return "began";
 }
@@ -78,12 +79,18 @@ std::string json(const std::string& s) {
 
 void TextField::setText(const std::string& text) { place(text, text.size()); }
 
+void TextField::selectAll() {
+  allSelected_ = !text_.empty();
+  if (allSelected_) caret_ = text_.size();
+}
+
 void TextField::setMaxBytes(std::size_t bytes) {
   maxBytes_ = bytes;
   if (maxBytes_ > 0 && text_.size() > maxBytes_) place(cutUtf8(text_, maxBytes_), caret_);
 }
 
 void TextField::place(std::string text, std::size_t caret) {
+  allSelected_ = false;
   text_ = std::move(text);
   caret_ = std::min(caret, text_.size());
   while (caret_ > 0 && caret_ < text_.size() && (static_cast<unsigned char>(text_[caret_]) & 0xC0) == 0x80) --caret_;
@@ -97,7 +104,10 @@ void TextField::refresh(double now) {
   const double left = label_->x - label_->width() * label_->anchorX;
   const double before = caret_ >= text_.size() ? label_->width() : beforeCaret_->width();
   caretMark_->x = left + before + 2;
-  caretMark_->isVisible = focused_ && static_cast<long>(now / 500) % 2 == 0;
+  caretMark_->isVisible = focused_ && !allSelected_ && static_cast<long>(now / 500) % 2 == 0;
+  selectionMark_->isVisible = focused_ && allSelected_;
+  selectionMark_->x = left + label_->width() / 2;
+  selectionMark_->width = label_->width() + 4;
   box_->setStrokeColor(focused_ ? 80 : 170, focused_ ? 140 : 170, focused_ ? 255 : 170);
 }
 
@@ -211,6 +221,10 @@ std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double wid
   field->box_->setFillColor(255, 255, 255);
   field->box_->strokeWidth = 2;
   field->box_->name = "textFieldBox";
+  field->selectionMark_ = d.newRect(field.get(), 0, 0, 0, height * 0.7);
+  field->selectionMark_->name = "textFieldSelection";
+  field->selectionMark_->setFillColor(170, 200, 255);
+  field->selectionMark_->isVisible = false;
   double size = fontSize > 0 ? fontSize : height * 0.55;
   field->label_ = d.newText(field.get(), "", 0, 0, "Futura-Light", size);
   // The label's anchor follows the alignment, so the text grows from its side of the box.
@@ -273,6 +287,7 @@ void NativeUI::typeText(const std::string& utf8) {
     std::cout << "Text field: typed bytes that are not UTF-8 text are dropped" << std::endl;
     return;
   }
+  if (f->allSelected()) f->place("", 0);  // typed over the selection
   const std::string& t = f->text();
   const std::string typed = f->maxBytes() == 0 ? utf8 : cutUtf8(utf8, f->maxBytes() - std::min(f->maxBytes(), t.size()));
   if (typed.empty()) return;
@@ -284,6 +299,11 @@ void NativeUI::typeText(const std::string& utf8) {
 void NativeUI::backspace() {
   auto f = focus_.lock();
   if (!f || f->removed() || f->caret() == 0) return;
+  if (f->allSelected()) {
+    f->place("", 0);
+    notify(*f, TextFieldEvent::editing);
+    return;
+  }
   std::string before = f->text().substr(0, f->caret());
   eraseLastCharacter(before);
   f->place(before + f->text().substr(f->caret()), before.size());
@@ -319,6 +339,36 @@ void NativeUI::editText(const std::string& text, std::size_t caret) {
 void NativeUI::submit() {
   auto f = focus_.lock();
   if (f && !f->removed()) notify(*f, TextFieldEvent::submitted);
+}
+
+void NativeUI::cancelEditing() {
+  auto f = focusedField();
+  if (!f) return;
+  notify(*f, TextFieldEvent::cancelled);
+  if (focusedField() == f) setKeyboardFocus(nullptr);
+}
+
+void NativeUI::moveCaret(CaretMove move) {
+  auto f = focusedField();
+  if (!f) return;
+  const std::string& t = f->text();
+  std::size_t at = f->caret();
+  if (f->allSelected()) {
+    // The selection ends at the side the key points to, as desktop fields do.
+    at = move == CaretMove::left || move == CaretMove::home ? 0 : t.size();
+  } else if (move == CaretMove::home) {
+    at = 0;
+  } else if (move == CaretMove::end) {
+    at = t.size();
+  } else if (move == CaretMove::left && at > 0) {
+    do --at;
+    while (at > 0 && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80);
+  } else if (move == CaretMove::right && at < t.size()) {
+    do ++at;
+    while (at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80);
+  }
+  f->place(t, at);
+  f->refresh(platform_.getTimer());
 }
 
 void NativeUI::pressReturn() {

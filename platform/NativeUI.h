@@ -15,7 +15,8 @@ namespace platform {
 class Platform;
 
 struct TextFieldEvent {
-  enum Phase { began, editing, ended, submitted } phase = began;
+  // cancelled: the player backed out (Escape): the text is not to be taken. The field then ends.
+  enum Phase { began, editing, ended, submitted, cancelled } phase = began;
   std::string text{};
   std::string newCharacters{};  // for editing: what was typed, empty for a deletion
 };
@@ -29,6 +30,10 @@ class TextField : public Group {
   void setText(const std::string& text);
   // Where typing goes: a byte offset into the text, always at the start of a character.
   std::size_t caret() const { return caret_; }
+  // The whole text selected, as a field opened on an old value shows it: typing replaces it,
+  // Backspace clears it, a caret key ends the selection.
+  void selectAll();
+  bool allSelected() const { return allSelected_; }
   // The most bytes of text the field takes (0: no limit); typing beyond it is dropped.
   std::size_t maxBytes() const { return maxBytes_; }
   void setMaxBytes(std::size_t bytes);
@@ -41,9 +46,11 @@ class TextField : public Group {
   void place(std::string text, std::size_t caret);
   std::string text_;
   std::size_t caret_ = 0;
+  bool allSelected_ = false;
   std::size_t maxBytes_ = 0;
   bool focused_ = false;
   std::shared_ptr<RoundedRect> box_;
+  std::shared_ptr<Rect> selectionMark_;
   std::shared_ptr<Text> label_;
   // The text before the caret, never drawn: its width puts the caret mark.
   std::shared_ptr<Text> beforeCaret_;
@@ -82,6 +89,11 @@ class NativeUI {
   // whole text and caret at once, cut to the field's limit.
   void editText(const std::string& text, std::size_t caret);
   void submit();
+  // Escape in the focused field: a cancelled notice, then the field gives up the keyboard.
+  void cancelEditing();
+  enum class CaretMove { left, right, home, end };
+  // The caret keys in the focused field, by whole characters.
+  void moveCaret(CaretMove move);
   // Return: the last button of an open alert, else the focused field's submit.
   void pressReturn();
 

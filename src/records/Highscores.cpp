@@ -203,7 +203,9 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
   entry_->field->xScale = entry_->field->yScale = scale;
   entry_->field->setMaxBytes(kNameBytes);  // no more typed than the name keeps
   entry_->field->setText(startingText);
+  entry_->field->selectAll();  // a new name is typed over the old one
   entry_->field->onEvent = life_([this](const platform::TextFieldEvent& event) {
+    if (event.phase == platform::TextFieldEvent::cancelled) cancelNameEntry();
     if (event.phase == platform::TextFieldEvent::ended || event.phase == platform::TextFieldEvent::submitted)
       closeEntry();
   });

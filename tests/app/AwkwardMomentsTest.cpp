@@ -556,14 +556,14 @@ TEST(AwkwardMoments, AScoreShownAtGameOverIsKeptFromThatMoment) {
   };
   const Ending endings[] = {
       {"the program ends as the screen shows the rank", [](PlayedGame& g) { g.app.advance(1100); }, "PLAYER"},
-      {"the name entry names it", typeAndSubmit, "PLAYERZED"},
+      {"the name entry names it", typeAndSubmit, "ZED"},
       {"the name entry names it, then the player goes on",
        [typeAndSubmit](PlayedGame& g) {
          typeAndSubmit(g);
          g.app.touch(512, 464);
          g.app.advance(100);
        },
-       "PLAYERZED"},
+       "ZED"},
       {"the name entry names it, then R E T R Y from a pause at suspend",
        [typeAndSubmit](PlayedGame& g) {
          typeAndSubmit(g);
@@ -573,14 +573,14 @@ TEST(AwkwardMoments, AScoreShownAtGameOverIsKeptFromThatMoment) {
          ASSERT_TRUE(g.tapNamed("retryButton"));
          g.app.advance(600);
        },
-       "PLAYERZED"},
+       "ZED"},
       {"the name entry names it, then the menu button leaves",
        [typeAndSubmit](PlayedGame& g) {
          typeAndSubmit(g);
          ASSERT_TRUE(g.tapNamed("pauseZone"));
          g.app.advance(700);
        },
-       "PLAYERZED"},
+       "ZED"},
   };
   for (bool arcade : {false, true}) {
     for (const Ending& ending : endings) {
@@ -706,7 +706,7 @@ TEST(AwkwardMoments, SuspendedWhileANameIsTypedThePauseMenuAndTheEntryNeverStack
       EXPECT_TRUE(g->shown("pauseMenu"));
       EXPECT_FALSE(g->shown("nameEntry")) << "the name entry lies over the pause menu";
       EXPECT_FALSE(g->shown("nameField"));
-      EXPECT_EQ(g->game->highscores.playerName(), "PLAYERZED") << "what was typed is the name";
+      EXPECT_EQ(g->game->highscores.playerName(), "ZED") << "what was typed is the name";
       ASSERT_TRUE(g->tapNamed("retryButton"));
       g->app.advance(800);
       EXPECT_FALSE(g->shown("nameEntry") || g->shown("nameField") || g->shown("nameDimmer"));

@@ -282,7 +282,7 @@ TEST_F(KeyboardTest, ADialogHoldsTheKeysEscapeSaysNoAndReturnItsLastButton) {
   EXPECT_TRUE(p.native().alertOpen());
 }
 
-TEST_F(KeyboardTest, ATextFieldTakesTheTypingAndEscapeEndsIt) {
+TEST_F(KeyboardTest, ATextFieldTakesTheTypingAndEscapeCancelsIt) {
   board();
   std::vector<std::string> notices;
   auto field = p.native().newTextField(512, 600, 300, 50);
@@ -295,7 +295,7 @@ TEST_F(KeyboardTest, ATextFieldTakesTheTypingAndEscapeEndsIt) {
   EXPECT_EQ(field->text(), "A");
   app.keys({sc::escape});
   EXPECT_FALSE(field->hasFocus());
-  EXPECT_EQ(notices, (std::vector<std::string>{"began", "editing", "editing", "ended"}));
+  EXPECT_EQ(notices, (std::vector<std::string>{"began", "editing", "editing", "cancelled", "ended"}));
   app.keys({sc::letter('w')});
   EXPECT_EQ(log.front(), "tile1:began@300,250");
 }

@@ -101,6 +101,52 @@ TEST(NameEntry, TheFieldSitsWhereEachDeviceClassPutsIt) {
   }
 }
 
+// A desktop player edits the old name with the keyboard: it opens selected, so that typing
+// replaces it; the caret keys move through it by whole characters; Escape keeps the old name.
+TEST(NameEntry, TheKeyboardEditsTheOldNameAndEscapeKeepsIt) {
+  namespace sc = platform::scancode;
+  struct Step {
+    int key;           // a scancode, or 0 to type the text
+    const char* text;
+  };
+  const Step typeZZ{0, "zz"}, typeX{0, "x"};
+  const Step left{sc::left, ""}, right{sc::right, ""}, home{sc::home, ""}, end{sc::end, ""};
+  const Step backspace{sc::backspace, ""}, escape{sc::escape, ""}, enter{sc::returnKey, ""};
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* stored;
+  } cases[] = {
+      {"typing replaces the selected name", {typeZZ, enter}, "ZZ"},
+      {"Escape after typing keeps the old name", {typeZZ, escape}, "JOSÉ"},
+      {"Escape at once keeps it too", {escape}, "JOSÉ"},
+      {"Backspace clears the selection", {backspace, typeX, enter}, "X"},
+      {"Left ends the selection at the start", {left, typeX, enter}, "XJOSÉ"},
+      {"Right ends it at the end", {right, typeX, enter}, "JOSÉX"},
+      {"Left steps over a whole character", {end, left, typeX, enter}, "JOSXÉ"},
+      {"Home, then Right", {home, right, typeX, enter}, "JXOSÉ"},
+      {"Right stops at the end", {right, right, typeX, enter}, "JOSÉX"},
+      {"Left stops at the start", {home, left, typeX, enter}, "XJOSÉ"},
+      {"Backspace after a caret key deletes one character", {left, end, backspace, enter}, "JOS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scores s;
+    s.game->records.game["playerName"][0] = "JOSÉ";
+    s.highscores->recordFinishedGame("highscores", 5000);
+    s.highscores->enterName(512, 384, s.highscores->playerName());
+    for (const Step& step : c.steps) {
+      if (step.key) s.app.keys({step.key});
+      else s.p().queueText(step.text), s.app.frame();
+    }
+    EXPECT_FALSE(s.highscores->nameEntryOpen());
+    EXPECT_EQ(s.highscores->playerName(), c.stored);
+    Record saved = s.saved();
+    EXPECT_EQ(saved.at("playerName")[0].text(), c.stored);
+    EXPECT_EQ(saved.at("highscores")[0].text(), c.stored) << "the finished game is kept under the name";
+  }
+}
+
 TEST(NameEntry, ClosesOnceWhateverEndsIt) {
   Scores s;
   s.highscores->enterName(512, 384, "old");
@@ -149,7 +195,7 @@ TEST(NameEntry, NothingBeneathTheDimmerReactsAndASecondEntryDoesNotOpen) {
   s.app.touch(100, 700);
   s.app.frame();
   EXPECT_EQ(beneath, 1) << "the dimmer left with the entry";
-  EXPECT_EQ(s.highscores->playerName(), "PLAYERZ");
+  EXPECT_EQ(s.highscores->playerName(), "Z") << "typed over the selected name";
 
   // Only a touch that begins opens it.
   platform::TouchEvent ended{.phase = platform::TouchPhase::ended, .x = 100, .y = 700};
