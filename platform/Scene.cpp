@@ -179,6 +179,7 @@ void SceneManager::hideOverlay(SceneEffect effect, double ms) {
   overlay_.clear();
   layer_->takeOut(blocker_);
   o->willExit();
+  if (Scene* below = current()) below->overlayClosed(*o);
   if (effect == SceneEffect::none || ms <= 0) return finishHide(o);
   ++changing_;
   auto done = [this, o] {

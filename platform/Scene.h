@@ -30,6 +30,8 @@ class Scene {
   // True when the back action comes to this scene before anything shown over it: a game leaves
   // at any moment, and what lay over it (its pause menu, a dialog of its own) goes with it.
   virtual bool backReachesSceneFirst() const { return false; }
+  // The overlay shown over this scene has begun to leave: the scene is uncovered from now on.
+  virtual void overlayClosed(const Scene& /*overlay*/) {}
 };
 
 enum class SceneEffect { none, fade, slideLeft, slideRight, slideUp, slideDown, fromLeft, fromRight };

@@ -349,16 +349,14 @@ void MainMenu::sidePressed(bool scores) {
   const auto& s = p_.screen();
   locked_ = true;
   moveMenu({.x = scores ? s.maxVisibleX : s.minVisibleX - 1.2 * s.maxVisibleX}, 500, true);
-  if (watcher_) p_.removeEnterFrame(watcher_);
-  watcher_ = p_.addEnterFrame(life_([this](double) {
-    if (services_.flags.overlayIsActive) return;
-    p_.removeEnterFrame(watcher_);
-    watcher_ = 0;
-    locked_ = true;
-    moveMenu({.x = restX()}, 500, true);
-  }));
   p_.composer().showOverlay(scores ? scenes::kScoresOverlay : scenes::kSettingsOverlay,
                             scores ? platform::SceneEffect::fromLeft : platform::SceneEffect::fromRight, 400, true);
+}
+
+// The scores or the options have begun to leave: the menu slides back in beside them.
+void MainMenu::overlayClosed(const platform::Scene&) {
+  locked_ = true;
+  moveMenu({.x = restX()}, 500, true);
 }
 
 void MainMenu::didEnter() {

@@ -53,6 +53,7 @@ class MainMenu : public platform::Scene {
   void didEnter() override;
   void willExit() override;
   bool backPressed() override;
+  void overlayClosed(const platform::Scene& overlay) override;
 
   // For tests and bots: the menu's own state.
   bool menuReady() const { return menuReady_; }
@@ -102,7 +103,6 @@ class MainMenu : public platform::Scene {
   double flowerBaseHue_ = 0;
   bool menuReady_ = false, listOpen_ = false, flowerReady_ = false, locked_ = false;
   bool active_ = false;  // the touch handlers act only while the scene is shown
-  int watcher_ = 0;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

@@ -14,6 +14,7 @@ struct LoggingScene : Scene {
   void didEnter() override { note("didEnter"); }
   void willExit() override { note("willExit"); }
   void didExit() override { note("didExit"); }
+  void overlayClosed(const Scene& overlay) override { note(("overlayClosed:" + overlay.sceneName).c_str()); }
 };
 }  // namespace
 
@@ -110,6 +111,23 @@ TEST_F(SceneTest, ModalOverlayTakesEveryTouchBelowIt) {
   log.clear();
   app.touch(100, 100);
   EXPECT_TRUE(log.empty());
+}
+
+// The scene beneath learns of it as the overlay begins to leave, once, whatever the effect.
+TEST_F(SceneTest, TheSceneBelowIsToldWhenItsOverlayCloses) {
+  for (SceneEffect effect : {SceneEffect::none, SceneEffect::fromLeft, SceneEffect::fade}) {
+    SCOPED_TRACE(effectName(effect));
+    p.composer().gotoScene("a");
+    p.composer().showOverlay("pop", effect, 400);
+    app.advance(500);
+    log.clear();
+    p.composer().hideOverlay(effect, 400);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], "a.overlayClosed:pop") << "as the overlay begins to leave";
+    app.advance(500);
+    p.composer().hideOverlay(effect, 400);  // nothing is shown: no second word
+    EXPECT_EQ(log, (std::vector<std::string>{"pop.willExit", "a.overlayClosed:pop", "pop.didExit"}));
+  }
 }
 
 TEST_F(SceneTest, UnknownSceneChangesNothing) {
