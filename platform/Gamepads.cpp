@@ -41,7 +41,7 @@ void Gamepads::button(int player, PadButton b, bool down) {
   if (player < 1 || player > 2) return;
   Cursor& cursor = cursors_[player - 1];
   if (b == PadButton::start) {
-    if (down && !platform_.native().alertOpen() && platform_.keyListener_) platform_.keyListener_(Key::pause);
+    if (down) platform_.tellKey(Key::pause);
     return;
   }
   auto tiles = board(player);

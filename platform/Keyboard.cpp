@@ -105,9 +105,6 @@ void Keyboard::keyDown(int code, KeyModifiers modifiers, bool repeat) {
   // A text field with the keyboard takes the typing: Return confirms, Escape (and a phone's back
   // key) cancels, the caret keys move through the text.
   if (ui.wantsTextInput() && !ui.alertOpen()) return editingKey(code);
-  auto tell = [this, &ui](Key key) {
-    if (!ui.alertOpen() && platform_.keyListener_) platform_.keyListener_(key);
-  };
   switch (code) {
     // Under an open dialog both are its back action, which answers no; else the game decides
     // what Escape means in its scene.
@@ -117,7 +114,8 @@ void Keyboard::keyDown(int code, KeyModifiers modifiers, bool repeat) {
         ui.pressCancel();
         return;
       }
-      return tell(code == scancode::acBack ? Key::back : Key::escape);
+      platform_.tellKey(code == scancode::acBack ? Key::back : Key::escape);
+      return;
     case scancode::tab:
     case scancode::up:
     case scancode::down:
@@ -131,7 +129,7 @@ void Keyboard::keyDown(int code, KeyModifiers modifiers, bool repeat) {
   }
   if (ui.alertOpen()) return;
   if (auto key = tileKeyFor(code); key && tapTile(code, *key)) return;
-  if (code == scancode::letter('p')) tell(Key::pause);
+  if (code == scancode::letter('p')) platform_.tellKey(Key::pause);
 }
 
 void Keyboard::editingKey(int code) {
@@ -155,19 +153,18 @@ void Keyboard::keyUp(int code) {
   if (held == heldTaps_.end()) return;
   Point at = held->second;
   heldTaps_.erase(held);
-  platform_.deliverTouchNow(TouchPhase::ended, kKeyFingerBase + code, at.x, at.y);
+  platform_.touchNow(TouchPhase::ended, kKeyFingerBase + code, at.x, at.y);
 }
 
 void Keyboard::pointerUsed() { hideRing(); }
 
 std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObject>& object) const {
-  if (!object || platform_.scenes_->isChanging() || !object->receivesTouches()) return std::nullopt;
+  if (!object || platform_.composer().isChanging() || !object->receivesTouches()) return std::nullopt;
   Bounds b = object->contentBounds();
   if (b.empty) return std::nullopt;
   Point p = centreOf(b);
   if (!platform_.screen().visible().contains(p)) return std::nullopt;
-  std::vector<std::shared_ptr<DisplayObject>> targets;
-  platform_.collectTouchTargets(platform_.stage_, p, targets);
+  auto targets = platform_.touchTargetsAt(p);
   if (targets.empty()) return std::nullopt;
   if (targets.front() == object) return p;
   // A marked label with no listener of its own is pressed through what lies beneath it in its
@@ -178,7 +175,7 @@ std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObjec
 
 std::vector<std::shared_ptr<DisplayObject>> Keyboard::reachableButtons() const {
   std::vector<std::shared_ptr<DisplayObject>> out;
-  walkFrontToBack(platform_.stage_, [&](const std::shared_ptr<DisplayObject>& o) {
+  walkFrontToBack(platform_.stage().shared_from_this(), [&](const std::shared_ptr<DisplayObject>& o) {
     if (o->keyRole != KeyRole::none && reachablePoint(o)) out.push_back(o);
   });
   // Reading order: rows from the top (centres less than 30 units apart in height share a row),
@@ -298,8 +295,7 @@ bool Keyboard::tapTile(int code, TileKey key) {
 
 bool Keyboard::boardInFront(const Scene& scene, Point at) const {
   if (!platform_.composer().overlayName().empty()) return false;
-  std::vector<std::shared_ptr<DisplayObject>> targets;
-  platform_.collectTouchTargets(platform_.stage_, at, targets);
+  auto targets = platform_.touchTargetsAt(at);
   if (targets.empty()) return true;  // nothing takes the touch: a tap that does nothing
   const auto& front = targets.front();
   return front == scene.view || isInside(*front, scene.view.get());
@@ -307,7 +303,7 @@ bool Keyboard::boardInFront(const Scene& scene, Point at) const {
 
 void Keyboard::beginTap(int code, Point at) {
   heldTaps_[code] = at;
-  platform_.deliverTouchNow(TouchPhase::began, kKeyFingerBase + code, at.x, at.y);
+  platform_.touchNow(TouchPhase::began, kKeyFingerBase + code, at.x, at.y);
 }
 
 void Keyboard::showRing(const std::shared_ptr<DisplayObject>& object) {

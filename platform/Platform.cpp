@@ -348,6 +348,14 @@ bool Platform::collectTouchTargets(const std::shared_ptr<DisplayObject>& object,
   return !(g && g->isModal);
 }
 
+bool Platform::tellKey(Key key) { return !native_.alertOpen() && keyListener_ && keyListener_(key); }
+
+std::vector<std::shared_ptr<DisplayObject>> Platform::touchTargetsAt(Point p) const {
+  std::vector<std::shared_ptr<DisplayObject>> targets;
+  collectTouchTargets(stage_, p, targets);
+  return targets;
+}
+
 namespace {
 
 // The front-most shown group whose back action acts: the children of a group, last drawn

@@ -164,6 +164,16 @@ class Platform {
   void setFocus(const std::shared_ptr<DisplayObject>& object, int finger = 0);
   // The key listener returns true when it handled the key.
   void setKeyListener(Callback<bool(Key)> listener) { keyListener_ = std::move(listener); }
+  // For the keyboard and the gamepads, which give keys and buttons their meaning as the frame
+  // delivers them: hands a key to the listener (false when there is none or it did not take
+  // the key); an open alert holds every key, and nothing is told then.
+  bool tellKey(Key key);
+  // A touch delivered at once, in the middle of the frame's input: a key or a pad's button
+  // that stands for a finger.
+  void touchNow(TouchPhase phase, int finger, double x, double y) { deliverTouchNow(phase, finger, x, y); }
+  // What a touch at that point would be offered to, front to back (the first one that claims
+  // it takes it), as touch dispatch finds them.
+  std::vector<std::shared_ptr<DisplayObject>> touchTargetsAt(Point p) const;
   void addSystemListener(Callback<void(SystemEvent)> listener);
   int addEnterFrame(Callback<void(double now)> listener);
   void removeEnterFrame(int id);
@@ -185,8 +195,6 @@ class Platform {
 
  private:
   using QueuedInput = Input;
-  friend class Keyboard;
-  friend class Gamepads;
   // One per queued key, in the order of the keys in the queue (empty where nobody asked).
   std::deque<std::function<void(bool taken)>> keyAnswers_;
   void runHook(FramePhase phase);
