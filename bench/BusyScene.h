@@ -47,11 +47,11 @@ inline void buildBusyScene(platform::Platform& p) {
     // A score that counts up, as a level's does on every tap.
     auto score = std::make_shared<int>(i * 1234);
     std::weak_ptr<Text> weak = text;
-    p.timer().performWithDelay(100 + i * 45, [weak, score] {
+    p.timer().schedule(100 + i * 45, [weak, score] {
       if (auto t = weak.lock()) t->setText("S C O R E  " + std::to_string(*score += 10));
     }, 0);
   }
-  for (int i = 0; i < 100; ++i) p.timer().performWithDelay(50 + i * 7, [] {}, 0);
+  for (int i = 0; i < 100; ++i) p.timer().schedule(50 + i * 7, [] {}, 0);
 }
 
 }  // namespace bench

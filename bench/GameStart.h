@@ -15,7 +15,7 @@ inline std::unique_ptr<hexlume::App> startClassic(platform::headless::HeadlessPl
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
   auto game = std::make_unique<hexlume::App>(app.platform());
   app.advance(3900);
-  app.platform().composer().gotoScene("game");
+  app.platform().scenes().gotoScene("game");
   app.advance(1000);
   return game;
 }

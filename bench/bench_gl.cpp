@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   // Into Classic's first level, in play, its tiles tinted under multiply.
   bench::WindowSession s{app};
   s.run(4000);
-  p.composer().gotoScene("game");
+  p.scenes().gotoScene("game");
   s.run(1500);
   s.tap(512, 464);
   s.run(2000);

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       app.advance(400);
     }
     sizes.push_back(residentMegabytes());
-    scenes.push_back(app.platform().composer().currentName());
+    scenes.push_back(app.platform().scenes().currentName());
   }
   std::cout.rdbuf(console);
   std::printf("%d virtual hours of Classic: %ld taps, %ld games started again, %ld trace lines; resident MB by hour:", hours,

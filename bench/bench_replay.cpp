@@ -35,7 +35,7 @@ hexlume::Replay recordGame() {
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
   hexlume::App game(app.platform());
   app.advance(3900);
-  app.platform().composer().gotoScene("arcadeGame", platform::SceneEffect::slideRight);
+  app.platform().scenes().gotoScene("arcadeGame", platform::SceneEffect::slideRight);
   app.advance(900);
   app.touch(512, 464);
   while (app.now() < kGameMs) {

@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
   Session s{{app}};
   s.run(8000);
   bool ok = s.save(dir + "/menu.png");
-  app.platform().composer().gotoScene("game");
+  app.platform().scenes().gotoScene("game");
   s.run(1500);
   s.tap(512, 464);
   s.run(2500);
   ok &= s.save(dir + "/classic.png");
-  app.platform().composer().gotoScene("mpGame");
+  app.platform().scenes().gotoScene("mpGame");
   s.run(3000);
   ok &= s.save(dir + "/versus.png");
   std::filesystem::remove_all(documents);

@@ -159,7 +159,7 @@ void Keyboard::keyUp(int code) {
 void Keyboard::pointerUsed() { hideRing(); }
 
 std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObject>& object) const {
-  if (!object || platform_.composer().isChanging() || !object->receivesTouches()) return std::nullopt;
+  if (!object || platform_.scenes().isChanging() || !object->receivesTouches()) return std::nullopt;
   Bounds b = object->contentBounds();
   if (b.empty) return std::nullopt;
   Point p = centreOf(b);
@@ -249,7 +249,7 @@ Point Keyboard::pressPoint() {
 }
 
 std::shared_ptr<DisplayObject> Keyboard::sceneTile(TileKey key) const {
-  Scene* scene = platform_.composer().current();
+  Scene* scene = platform_.scenes().current();
   if (!scene || !scene->view) return nullptr;
   std::vector<std::string> names;
   const std::string n = std::to_string(key.tile);
@@ -263,7 +263,7 @@ std::shared_ptr<DisplayObject> Keyboard::sceneTile(TileKey key) const {
 
 std::optional<Point> Keyboard::playablePoint(const DisplayObject& tile) const {
   Point centre = tile.localToContent(centreOf(tile.localBox()));
-  Scene* scene = platform_.composer().current();
+  Scene* scene = platform_.scenes().current();
   // A tile that the layout leaves out of the screen has no key; and the key is the board's
   // alone: with a panel, overlay or dialog over the board it does nothing, rather than press
   // whatever button lies over its tile.
@@ -272,7 +272,7 @@ std::optional<Point> Keyboard::playablePoint(const DisplayObject& tile) const {
 }
 
 bool Keyboard::tapStartZone(int code, int player) {
-  Scene* scene = platform_.composer().current();
+  Scene* scene = platform_.scenes().current();
   auto start = scene && scene->view ? findIn(scene->view, "p" + std::to_string(player) + "StartZone") : nullptr;
   auto at = start ? reachablePoint(start) : std::nullopt;
   if (!at) return false;
@@ -294,7 +294,7 @@ bool Keyboard::tapTile(int code, TileKey key) {
 }
 
 bool Keyboard::boardInFront(const Scene& scene, Point at) const {
-  if (!platform_.composer().overlayName().empty()) return false;
+  if (!platform_.scenes().overlayName().empty()) return false;
   auto targets = platform_.touchTargetsAt(at);
   if (targets.empty()) return true;  // nothing takes the touch: a tap that does nothing
   const auto& front = targets.front();

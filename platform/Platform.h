@@ -1,6 +1,29 @@
 #pragma once
 // The platform as the game sees it: one object that owns the stage, the clock, timers, tweens,
 // scenes, input and the services. A backend creates it and drives its frames.
+//
+// What every backend must do (the window's and the browser's in platform/sdl, the headless one
+// in platform/headless):
+//  - Build a Platform with a PlatformConfig (device profile, asset root, documents folder, seed,
+//    pixels per content unit of its output), a Graphics and the PlatformServices it has; what it
+//    leaves empty stays silent (SilentServices.h).
+//  - The frame clock: call runFrame(nowMs) with a millisecond clock that never goes back, from
+//    one thread only (the frame thread). Between frames it may sleep until nextFrameDue() or
+//    until input comes; a frame run earlier changes nothing. The headless clock is virtual and
+//    moves only when told, so a seed gives the same game every run.
+//  - Input, in arrival order, between frames: queueTouch (the mouse is finger 0, touch screens
+//    number their fingers from 1), queueKeyDown/queueKeyUp by USB HID scancode (Keyboard.h),
+//    queueText and queueTextEdit for the focused field, queuePadButton, queueKey for a
+//    system's own back key, queueSystem for start, suspend (minimised or focus lost on the
+//    desktop), resume and exit. The platform delivers it at the start of the next frame.
+//  - Render after each frame: render(), or prepareFrame and drawPreparedFrame to leave an
+//    unchanged frame on screen. Text is measured by the Graphics backend (renderText gives the
+//    pixel size; content width = pixels / renderPixelsPerUnit): the SDL backend renders it with
+//    SDL_ttf, the headless MeasuringGraphics only estimates it from length and size, so text
+//    bounds are exact only where the rasteriser draws screenshots.
+//  - Limits a backend may have, and the game must live with: fullscreen needs a window manager
+//    that supports it (without one the window keeps its size); OpenAL Soft mixes through its
+//    output limiter, so channels that add up past full volume are compressed, not clipped.
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -110,7 +133,7 @@ class Platform {
   Resources& resources() { return *resources_; }
   Timers& timer() { return timers_; }
   Transitions& transition() { return transitions_; }
-  SceneManager& composer() { return *scenes_; }
+  SceneManager& scenes() { return *scenes_; }
 
   // --- services -------------------------------------------------------------------------------
   Audio& audio() { return *audio_; }

@@ -120,7 +120,7 @@ void SceneManager::gotoSceneAfter(double delayMs, const std::string& name, Scene
     return;
   }
   decided_ = true;
-  decidedChange_ = timers_.performWithDelay(delayMs, [this, name, effect, ms] {
+  decidedChange_ = timers_.schedule(delayMs, [this, name, effect, ms] {
     decided_ = false;
     gotoScene(name, effect, ms);
   });

@@ -25,7 +25,7 @@ bool Timer::isPaused() const { return state_ && !state_->done && state_->paused;
 bool Timer::isActive() const { return state_ && !state_->done; }
 int Timer::count() const { return state_ ? state_->fired : 0; }
 
-Timer Timers::performWithDelay(double ms, TimerCallback fn, int iterations) {
+Timer Timers::schedule(double ms, TimerCallback fn, int iterations) {
   auto s = std::make_shared<TimerState>();
   s->period = std::max(0.0, ms);
   s->due = clock_ + s->period;

@@ -32,7 +32,7 @@ class Timers {
  public:
   explicit Timers(const double& clock) : clock_(clock) {}
   // iterations 0 repeats for ever.
-  Timer performWithDelay(double ms, TimerCallback fn, int iterations = 1);
+  Timer schedule(double ms, TimerCallback fn, int iterations = 1);
   // Fires every due timer once, earliest due first.
   void fireDue();
   void cancelAll();

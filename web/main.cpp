@@ -102,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE const char* hexlume_dump() {
   Page& p = page();
   if (!p.app) return "null";
   platform::Platform& platform = p.app->platform();
-  p.lastDump = platform::headless::dumpTree(platform.getTimer(), platform.composer(), platform.stage());
+  p.lastDump = platform::headless::dumpTree(platform.getTimer(), platform.scenes(), platform.stage());
   return p.lastDump.c_str();
 }
 

@@ -32,7 +32,7 @@ App::App(platform::Platform& platform, AppStart start)
       replays(platform, settings, palette, highscores, files, playRandom) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
-  platform_.composer().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
+  platform_.scenes().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
 
   ClassifiedDevice classified = classifyDevice(platform_);
   device.deviceClass = classified.deviceClass;
@@ -59,13 +59,13 @@ App::App(platform::Platform& platform, AppStart start)
     return;
   }
 
-  platform_.timer().performWithDelay(2000, life_([this] {
+  platform_.timer().schedule(2000, life_([this] {
     platform_.transition().to(logo, {.alpha = 0.0}, {.time = 300, .delay = 1500, .easing = platform::Easing::outExpo,
                                                      .onComplete = life_([this] {
                                                        sound.play("menuChange");
                                                        logo->isVisible = false;
                                                      })});
-    platform_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::fade);
+    platform_.scenes().gotoScene(scenes::kMainMenu, platform::SceneEffect::fade);
   }));
 }
 
@@ -89,7 +89,7 @@ void App::playReplay(const Replay& replay) {
   records.game["playerName"][0] = replay.playerName;
   replays.playBack(replay);
   const std::string scene = sceneOfMode(replay.mode);
-  platform_.atNextFrame(replay.startPhase, life_([this, scene] { platform_.composer().gotoScene(scene); }));
+  platform_.atNextFrame(replay.startPhase, life_([this, scene] { platform_.scenes().gotoScene(scene); }));
 }
 
 // Two copies on one folder would each write their own picture of the records over the other's:
@@ -107,7 +107,7 @@ void App::refuseSecondCopy() {
 
 bool App::keyPressed(platform::Key key) {
   using platform::Key;
-  const std::string& name = platform_.composer().currentName();
+  const std::string& name = platform_.scenes().currentName();
   const bool inGame = name == scenes::kClassic || name == scenes::kArcade || name == scenes::kVersus;
   switch (key) {
     case Key::back: return platform_.goBack();
@@ -121,8 +121,8 @@ bool App::keyPressed(platform::Key key) {
 
 // Escape first closes the main menu's open mode list; the phone's back key asks to quit at once.
 bool App::closeModeList() {
-  platform::SceneManager& composer = platform_.composer();
-  auto* menu = composer.overlay() ? nullptr : dynamic_cast<MainMenu*>(composer.current());
+  platform::SceneManager& sceneManager = platform_.scenes();
+  auto* menu = sceneManager.overlay() ? nullptr : dynamic_cast<MainMenu*>(sceneManager.current());
   return menu && menu->closeOpenModeList();
 }
 
@@ -131,7 +131,7 @@ bool App::closeModeList() {
 bool App::pauseKeyPressed() { return platform_.goBackInFront() || pauseMenu.pressContinue() || pauseCurrentGame(); }
 
 bool App::pauseCurrentGame() {
-  if (auto* game = dynamic_cast<PausableGame*>(platform_.composer().current())) game->pauseForSuspend();
+  if (auto* game = dynamic_cast<PausableGame*>(platform_.scenes().current())) game->pauseForSuspend();
   return true;
 }
 
@@ -171,8 +171,8 @@ void App::buildBackground() {
 
 void App::registerScenes() {
   using platform::SceneEffect;
-  auto& composer = platform_.composer();
-  composer.registerScene(scenes::kMainMenu, life_([this] {
+  auto& sceneManager = platform_.scenes();
+  sceneManager.registerScene(scenes::kMainMenu, life_([this] {
     return std::make_unique<MainMenu>(MainMenuServices{platform_, sound, files, records, waitingOverlay, palette, shareMenu,
                                                        pauseMenu, help, about, device, session, flags,
                                                        [this] { loadGameRecord(); }});
@@ -181,16 +181,16 @@ void App::registerScenes() {
     return OneBoardServices{platform_, sound,    leaderboards, highscores, pauseMenu,  shareMenu, palette,
                             device,    settings, flags,        records,    playRandom, replays};
   };
-  composer.registerScene(scenes::kClassic, life_([oneBoard] { return std::make_unique<ClassicGame>(oneBoard()); }));
-  composer.registerScene(scenes::kArcade, life_([oneBoard] { return std::make_unique<ArcadeGame>(oneBoard()); }));
-  composer.registerScene(scenes::kVersus, life_([this] {
+  sceneManager.registerScene(scenes::kClassic, life_([oneBoard] { return std::make_unique<ClassicGame>(oneBoard()); }));
+  sceneManager.registerScene(scenes::kArcade, life_([oneBoard] { return std::make_unique<ArcadeGame>(oneBoard()); }));
+  sceneManager.registerScene(scenes::kVersus, life_([this] {
     return std::make_unique<VersusGame>(VersusServices{platform_, sound, pauseMenu, waitingOverlay, device, settings, flags,
                                                        backgroundColour, menuBackground, playRandom, replays});
   }));
-  composer.registerScene(scenes::kScoresOverlay, life_([this] {
+  sceneManager.registerScene(scenes::kScoresOverlay, life_([this] {
     return std::make_unique<ScoresOverlay>(ScoresServices{platform_, sound, highscores, leaderboards, device, records, flags});
   }));
-  composer.registerScene(scenes::kSettingsOverlay, life_([this] {
+  sceneManager.registerScene(scenes::kSettingsOverlay, life_([this] {
     return std::make_unique<SettingsOverlay>(SettingsServices{platform_, sound, palette, help, about, settings, device, flags});
   }));
 }
@@ -230,8 +230,8 @@ void App::onSystemEvent(platform::SystemEvent event) {
     case SystemEvent::applicationSuspend: {
       platform_.audio().pause();
       session.appIsSuspended = true;
-      const std::string& scene = platform_.composer().currentName();
-      if (auto* game = dynamic_cast<PausableGame*>(platform_.composer().current())) {
+      const std::string& scene = platform_.scenes().currentName();
+      if (auto* game = dynamic_cast<PausableGame*>(platform_.scenes().current())) {
         std::cout << (scene == scenes::kClassic  ? "PAUSE CLASSIC GAME!"
                       : scene == scenes::kArcade ? "PAUSE ARCADE GAME!"
                                                  : "PAUSE VERSUS GAME!")

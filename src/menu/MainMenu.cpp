@@ -128,7 +128,7 @@ void MainMenu::create() {
   }
   buildButtons();
   services_.waitingOverlay.initialize();
-  p_.timer().performWithDelay(3500, life_([this] { revealMenu(); }));
+  p_.timer().schedule(3500, life_([this] { revealMenu(); }));
 }
 
 void MainMenu::buildTitle() {
@@ -331,14 +331,14 @@ void MainMenu::modePressed(const std::string& scene) {
   if (locked_ || !menuReady_ || !listOpen_ || !flowerReady_) return;
   services_.sound.playTapTone();
   closeModeList();
-  auto& composer = p_.composer();
+  auto& sceneManager = p_.scenes();
   if (scene == scenes::kClassic) {
-    composer.gotoScene(scenes::kClassic, platform::SceneEffect::slideDown);
+    sceneManager.gotoScene(scenes::kClassic, platform::SceneEffect::slideDown);
   } else if (scene == scenes::kArcade) {
-    composer.gotoScene(scenes::kArcade, platform::SceneEffect::slideRight);
+    sceneManager.gotoScene(scenes::kArcade, platform::SceneEffect::slideRight);
   } else {
     if (services_.device.deviceClass == DeviceClass::HdTablet) services_.waitingOverlay.show();
-    composer.gotoSceneAfter(500, scenes::kVersus, platform::SceneEffect::slideLeft);
+    sceneManager.gotoSceneAfter(500, scenes::kVersus, platform::SceneEffect::slideLeft);
   }
 }
 
@@ -349,7 +349,7 @@ void MainMenu::sidePressed(bool scores) {
   const auto& s = p_.screen();
   locked_ = true;
   moveMenu({.x = scores ? s.maxVisibleX : s.minVisibleX - 1.2 * s.maxVisibleX}, 500, true);
-  p_.composer().showOverlay(scores ? scenes::kScoresOverlay : scenes::kSettingsOverlay,
+  p_.scenes().showOverlay(scores ? scenes::kScoresOverlay : scenes::kSettingsOverlay,
                             scores ? platform::SceneEffect::fromLeft : platform::SceneEffect::fromRight, 400, true);
 }
 

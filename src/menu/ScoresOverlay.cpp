@@ -230,7 +230,7 @@ void ScoresOverlay::close() {
   flashLabel(p_.transition(), backText_);
   services_.sound.playTapTone();
   services_.flags.overlayIsActive = false;
-  p_.composer().hideOverlay(platform::SceneEffect::slideLeft, kSlideMs);
+  p_.scenes().hideOverlay(platform::SceneEffect::slideLeft, kSlideMs);
 }
 
 void ScoresOverlay::refreshName() {

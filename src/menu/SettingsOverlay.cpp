@@ -165,7 +165,7 @@ void SettingsOverlay::flash(platform::Text& label, double from) {
 
 bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
   // Only the overlay on screen closes: a touch during its slide-out finds nothing to close.
-  if (e.phase != TouchPhase::began || p_.composer().overlayName() != sceneName || !services_.flags.overlayIsActive)
+  if (e.phase != TouchPhase::began || p_.scenes().overlayName() != sceneName || !services_.flags.overlayIsActive)
     return true;
   close();
   return true;
@@ -174,20 +174,20 @@ bool SettingsOverlay::backPressedOnTab(const TouchEvent& e) {
 void SettingsOverlay::close() {
   flash(*back_, 0.5);
   services_.sound.playTapTone();
-  p_.composer().hideOverlay(platform::SceneEffect::slideRight, kSlideMs);
+  p_.scenes().hideOverlay(platform::SceneEffect::slideRight, kSlideMs);
   services_.flags.overlayIsActive = false;
 }
 
 // The panels opened from here (palette, help, about) lie in front and take the back action
 // first.
 bool SettingsOverlay::backPressed() {
-  if (p_.composer().overlayName() == sceneName && services_.flags.overlayIsActive) close();
+  if (p_.scenes().overlayName() == sceneName && services_.flags.overlayIsActive) close();
   return true;
 }
 
 bool SettingsOverlay::musicPressed(const TouchEvent& e) {
   if (e.phase != TouchPhase::began) return true;
-  flipMusicSwitch(services_.settings, services_.sound, *musicSwitch_, p_.composer().currentName() == scenes::kMainMenu);
+  flipMusicSwitch(services_.settings, services_.sound, *musicSwitch_, p_.scenes().currentName() == scenes::kMainMenu);
   return true;
 }
 

@@ -31,7 +31,7 @@ PauseMenu::PauseMenu(platform::Platform& platform, const DeviceLayout& device, S
   flags_.pauseChoice = PauseChoice::Continue;
 }
 
-bool PauseMenu::inVersus() const { return p_.composer().currentName() == scenes::kVersus; }
+bool PauseMenu::inVersus() const { return p_.scenes().currentName() == scenes::kVersus; }
 
 void PauseMenu::preload() {
   if (panel_) return;

@@ -82,7 +82,7 @@ void SoundPlayer::stopMusic() {
   audio.fadeTo(kGameMusicChannel, 0, 500);
   audio.fadeTo(kMenuMusicChannel, 0, 500);
   // The streams keep running silently; they are wound back once the fade is over.
-  platform_.timer().performWithDelay(510, life_([this] {
+  platform_.timer().schedule(510, life_([this] {
     platform_.audio().seek(kGameMusicChannel, 1);
     platform_.audio().seek(kMenuMusicChannel, 1);
   }));
@@ -97,7 +97,7 @@ void SoundPlayer::pitchSlideDown(double startPitch, double intervalMs) {
   setMusicPitch(startPitch);
   // Counted in whole steps, so that the hundredth step lands on 0 exactly and is not applied.
   auto steps = std::make_shared<int>(0);
-  slide_ = platform_.timer().performWithDelay(intervalMs, life_([this, steps, startPitch] {
+  slide_ = platform_.timer().schedule(intervalMs, life_([this, steps, startPitch] {
     double pitch = std::round((startPitch - 0.01 * ++*steps) * 1e9) / 1e9;
     if (pitch > 0) setMusicPitch(pitch);
   }), 100);

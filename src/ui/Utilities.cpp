@@ -3,10 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace hexlume {
 
 bool hitTestCircle(const std::optional<platform::Point>& a, const std::optional<platform::Point>& b, double radius,
@@ -35,12 +31,6 @@ std::string thousandsSeparators(std::string_view text, bool separate) {
     out += digits.substr(i, 3);
   }
   return out;
-}
-
-void memCheck() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
 }
 
 }  // namespace hexlume

@@ -1,6 +1,6 @@
 #pragma once
 // Small operations the screens share: the circle hit test behind every tile tap, an in-place
-// shuffle, digit grouping for scores, emptying a list, and a memory hook.
+// shuffle, digit grouping for scores, and emptying a list of display objects.
 #include <concepts>
 #include <memory>
 #include <optional>
@@ -24,7 +24,7 @@ bool hitTestCircle(const std::optional<platform::Point>& a, const std::optional<
 
 // Fisher-Yates from the back with the game's seeded generator, so a seed replays a game.
 template <class T>
-std::vector<T>& tableShuffle(std::vector<T>& list, platform::RandomNumbers& random) {
+std::vector<T>& shuffleInPlace(std::vector<T>& list, platform::RandomNumbers& random) {
   for (std::size_t i = list.size(); i >= 2; --i) {
     auto j = static_cast<std::size_t>(random.draw(static_cast<int>(i)));
     std::swap(list[i - 1], list[j - 1]);
@@ -44,23 +44,9 @@ concept DisplayObjectHandle = requires(T handle) {
 template <class T>
 concept HoldsDisplayObject = requires(T entry) { requires DisplayObjectHandle<decltype(entry.object)>; };
 
-// Empties the list. Entries that are display objects leave the screen with it. With the object
-// flag, only entries whose object is set go: that object leaves the screen and the entry the
-// list, while entries without one stay.
+// Empties the list; entries that are display objects leave the screen with it.
 template <class T>
-void cleanTable(std::vector<T>& list, bool objectFlag = false) {
-  if (list.empty()) return;
-  if constexpr (HoldsDisplayObject<T>) {
-    if (objectFlag) {
-      std::erase_if(list, [](T& entry) {
-        if (!entry.object) return false;
-        entry.object->removeSelf();
-        entry.object = nullptr;
-        return true;
-      });
-      return;
-    }
-  }
+void removeAll(std::vector<T>& list) {
   if constexpr (DisplayObjectHandle<T>) {
     for (auto& object : list)
       if (object) object->removeSelf();
@@ -68,8 +54,16 @@ void cleanTable(std::vector<T>& list, bool objectFlag = false) {
   list.clear();
 }
 
-// Hands memory that is no longer referenced back to the system (the moment after a big screen
-// is dropped). Nothing the player sees.
-void memCheck();
+// Of entries that hold a display object, only those whose object is set go: that object leaves
+// the screen and the entry the list, while entries without one stay.
+template <HoldsDisplayObject T>
+void removeEntriesWithObjects(std::vector<T>& list) {
+  std::erase_if(list, [](T& entry) {
+    if (!entry.object) return false;
+    entry.object->removeSelf();
+    entry.object = nullptr;
+    return true;
+  });
+}
 
 }  // namespace hexlume

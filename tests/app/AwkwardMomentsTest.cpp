@@ -164,7 +164,7 @@ TEST(AwkwardMoments, AModalThingTakesEveryTouchMeantForWhatLiesBelowUntilItHasGo
       // Just left of the card's edge, at the height of the settings' B A C K beneath.
       for (double dx : {1.0, 3.0, 6.0}) g.app.touch(b.xMin - dx, back.y);
       g.app.advance(600);
-      EXPECT_EQ(g.p().composer().overlayName(), "popSettings") << "the settings closed under the panel";
+      EXPECT_EQ(g.p().scenes().overlayName(), "popSettings") << "the settings closed under the panel";
       EXPECT_TRUE(g.game->flags.overlayIsActive);
     }
   }
@@ -260,7 +260,7 @@ TEST(AwkwardMoments, TheBackKeyLeavesAGameWithNothingLeftOverTheMenu) {
     const Point retryButton = g->shown("pauseMenu") ? centreOf(*g, "retryButton") : Point{512, 344};
     g->app.key(Key::back);
     g->app.advance(1500);
-    EXPECT_EQ(g->p().composer().currentName(), "mainmenu");
+    EXPECT_EQ(g->p().scenes().currentName(), "mainmenu");
     EXPECT_EQ(g->game->highscores.playerName(), "PLAYER") << "the name typed but not finished was taken";
     if (c.table) {
       EXPECT_EQ(paths::playerPlaces(g->game->records.game[c.table]), 1) << "leaving records the game once";
@@ -369,8 +369,8 @@ TEST(AwkwardMoments, ADecidedSceneChangeIsNotJoinedByAnother) {
     g.app.advance(c.after);
     c.act(g);
     g.app.advanceTo(11000);
-    EXPECT_EQ(g.p().composer().currentName(), "mpGame");
-    EXPECT_EQ(g.p().composer().overlayName(), "");
+    EXPECT_EQ(g.p().scenes().currentName(), "mpGame");
+    EXPECT_EQ(g.p().scenes().overlayName(), "");
     EXPECT_FALSE(g.p().native().alertOpen());
     EXPECT_FALSE(g.game->flags.overlayIsActive);
     // Leaving: the back key, and a second back and a pause touch behind the waiting overlay.

@@ -77,7 +77,7 @@ struct Session {
       }
     ADD_FAILURE() << "nothing named " << name << " takes touches";
   }
-  std::string scene() { return app.platform().composer().currentName(); }
+  std::string scene() { return app.platform().scenes().currentName(); }
   std::string finish() {
     if (game) console = testing::internal::GetCapturedStdout();
     game.reset();
@@ -237,7 +237,7 @@ TEST(HostileEnvironment, WithoutAnAudioDeviceTheWindowGamePlaysSilentlyAfterOneL
   double now = 0;
   for (int frame = 0; frame < 200; ++frame) window.step(now += 1000.0 / 60);
   std::string console = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(window.platform().composer().currentName(), "mainmenu");
+  EXPECT_EQ(window.platform().scenes().currentName(), "mainmenu");
   EXPECT_EQ(linesWith(console, "Audio:"), 1) << console;
   EXPECT_EQ(linesWith(console, "no audio device"), 1) << console;
   EXPECT_NE(bytes(documents.path() / "game19.dat"), "<no file>") << "the records are kept as always";

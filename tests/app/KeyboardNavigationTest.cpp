@@ -32,7 +32,7 @@ struct Keys : Game {
     for (int i = 0; i < 30 && ring() != name; ++i) press({"tab"});
     return ring() == name;
   }
-  std::string overlay() { return p().composer().overlayName(); }
+  std::string overlay() { return p().scenes().overlayName(); }
   void openOptions() {
     ASSERT_TRUE(focus("optionsZone"));
     press({"return"});
@@ -40,7 +40,7 @@ struct Keys : Game {
     ASSERT_EQ(overlay(), "popSettings");
   }
   void enter(const std::string& scene) {
-    p().composer().gotoScene(scene);
+    p().scenes().gotoScene(scene);
     app.advance(2500);
   }
 };
@@ -60,7 +60,7 @@ TEST(KeyboardMenus, ReturnOpensTheModeListAndTheArrowsReachEveryMode) {
   EXPECT_EQ(k.ring(), "classicButtonZone");
   k.press({"return"});
   k.app.advance(700);
-  EXPECT_EQ(k.p().composer().currentName(), "game");
+  EXPECT_EQ(k.p().scenes().currentName(), "game");
   EXPECT_FALSE(k.p().keyboard().ringShown());  // the menu's buttons went with the menu
 }
 
@@ -86,7 +86,7 @@ TEST(KeyboardMenus, TheRingWalksTheOptionsAndItsPanelsOnlyWhileTheyAreInFront) {
   k.press({"escape"});
   k.app.advance(900);
   EXPECT_EQ(k.overlay(), "");
-  EXPECT_EQ(k.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(k.p().scenes().currentName(), "mainmenu");
 }
 
 TEST(KeyboardMenus, ThePaletteChooserTakesArrowsAndReturn) {
@@ -126,7 +126,7 @@ TEST(KeyboardMenus, EscapeMeansBackOnEveryScreenAndPauseInTheGames) {
        [](Keys& k) { return k.p().native().alertOpen(); }},
       {"arcade", [](Keys& k) { k.enter("arcadeGame"); },
        [](Keys& k) { return k.game->flags.overlayIsActive && k.shown("continueButton"); },
-       [](Keys& k) { return !k.game->flags.overlayIsActive && k.p().composer().currentName() == "arcadeGame"; }},
+       [](Keys& k) { return !k.game->flags.overlayIsActive && k.p().scenes().currentName() == "arcadeGame"; }},
       {"versus",
        [](Keys& k) {
          k.enter("mpGame");
@@ -134,7 +134,7 @@ TEST(KeyboardMenus, EscapeMeansBackOnEveryScreenAndPauseInTheGames) {
          k.app.advance(4000);
        },
        [](Keys& k) { return k.game->flags.overlayIsActive && k.shown("continueButton"); },
-       [](Keys& k) { return !k.game->flags.overlayIsActive && k.p().composer().currentName() == "mpGame"; }},
+       [](Keys& k) { return !k.game->flags.overlayIsActive && k.p().scenes().currentName() == "mpGame"; }},
   };
   for (auto& c : cases) {
     Keys k;

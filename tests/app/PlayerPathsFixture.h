@@ -41,12 +41,12 @@ inline int playerPlaces(const hexlume::RecordList& table) {
 // nothing left over it; a picture of it goes under build/screenshots/. Ends with a touch on
 // "P L A Y", which must open the list of modes.
 inline void expectNormalMainMenu(PlayedGame& g, const std::string& shot) {
-  auto& composer = g.p().composer();
-  EXPECT_EQ(composer.currentName(), "mainmenu");
-  EXPECT_EQ(composer.overlayName(), "");
+  auto& sceneManager = g.p().scenes();
+  EXPECT_EQ(sceneManager.currentName(), "mainmenu");
+  EXPECT_EQ(sceneManager.overlayName(), "");
   EXPECT_FALSE(g.p().native().alertOpen());
   for (const char* panel : kPanels) EXPECT_FALSE(g.shown(panel)) << panel << " is left over the menu";
-  auto* menu = static_cast<hexlume::MainMenu*>(composer.find("mainmenu"));
+  auto* menu = static_cast<hexlume::MainMenu*>(sceneManager.find("mainmenu"));
   EXPECT_DOUBLE_EQ(menu->menuGroup()->x, g.game->device.isPhoneClass() ? -205 : 0) << "the buttons are off their place";
   EXPECT_FALSE(g.p().audio().isPlaying(hexlume::SoundPlayer::kGameMusicChannel)) << "the game music plays over the menu";
   EXPECT_TRUE(g.shown("playButton") && g.shown("scoresButton") && g.shown("optionsButton"));

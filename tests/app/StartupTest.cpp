@@ -36,7 +36,7 @@ TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
         << c.device << g.console;
     EXPECT_TRUE(g.shown("mmScreen") && g.shown("logo")) << c.device;
     g.app.advanceTo(2000);
-    EXPECT_EQ(g.p().composer().currentName(), "mainmenu") << c.device;
+    EXPECT_EQ(g.p().scenes().currentName(), "mainmenu") << c.device;
   }
 }
 
@@ -98,9 +98,9 @@ TEST(Startup, MenuArrivesAtTwoSecondsAndTheLogoLeavesAtThreePointEight) {
   EXPECT_TRUE(g.shown("logo"));
   EXPECT_TRUE(g.shown("mmScreen"));
   g.app.advanceTo(1990);
-  EXPECT_EQ(g.p().composer().currentName(), "");
+  EXPECT_EQ(g.p().scenes().currentName(), "");
   g.app.advanceTo(2000);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   g.app.advanceTo(3790);
   EXPECT_TRUE(g.shown("logo"));
   EXPECT_EQ(g.plays("menuchange03a.caf"), 0);
@@ -115,7 +115,7 @@ TEST(Startup, BackgroundFillsTheVisibleAreaOfWideScreens) {
   EXPECT_DOUBLE_EQ(b.xMin, -169.5);
   EXPECT_DOUBLE_EQ(b.xMax, 1193.5);
   EXPECT_DOUBLE_EQ(g.app.find("mmScreen")->contentBounds().xMin, -169.5);
-  EXPECT_DOUBLE_EQ(g.p().composer().slideDistance(), 1363);
+  EXPECT_DOUBLE_EQ(g.p().scenes().slideDistance(), 1363);
 }
 
 TEST(Startup, GameServiceLoginSetsTheAliasExceptOnAndroid) {

@@ -54,7 +54,7 @@ TEST(TileKeys, NoTileKeyActsThroughAPanelInFrontOfTheBoard) {
   for (const Panel& panel : panels) {
     Game g;
     g.app.advanceTo(5500);
-    g.p().composer().gotoScene(panel.scene);
+    g.p().scenes().gotoScene(panel.scene);
     panel.open(g);
     ASSERT_TRUE(g.game->flags.overlayIsActive && g.shown("continueButton")) << panel.name;
     for (const auto* keys : {kPlayerOneKeys, kPlayerTwoKeys}) {
@@ -67,7 +67,7 @@ TEST(TileKeys, NoTileKeyActsThroughAPanelInFrontOfTheBoard) {
         ASSERT_TRUE(g.game->flags.overlayIsActive && g.shown("continueButton"))
             << panel.name << ": \"" << key << "\" closed the pause menu";
         EXPECT_EQ(g.game->flags.pauseChoice, hexlume::PauseChoice::Continue) << panel.name << ": \"" << key << "\"";
-        EXPECT_EQ(g.p().composer().currentName(), panel.scene) << panel.name << ": \"" << key << "\"";
+        EXPECT_EQ(g.p().scenes().currentName(), panel.scene) << panel.name << ": \"" << key << "\"";
       }
     }
   }

@@ -6,5 +6,5 @@
 
 template <class SceneType>
 SceneType* sceneOf(hexlume::App& app, const char* name) {
-  return dynamic_cast<SceneType*>(app.platform().composer().find(name));
+  return dynamic_cast<SceneType*>(app.platform().scenes().find(name));
 }

@@ -65,7 +65,7 @@ TEST(GameCore, PlaysClassicFromTheMenuToAStoredScoreWithoutSdl) {
   g.app.advance(1800);
   ASSERT_TRUE(g.tapZone("classicButtonZone"));
   g.app.advance(1500);
-  ASSERT_EQ(g.app.platform().composer().currentName(), "game");
+  ASSERT_EQ(g.app.platform().scenes().currentName(), "game");
   g.app.touch(512, 464);  // the level starts
   auto score = std::dynamic_pointer_cast<platform::Text>(g.app.find("scoreText"));
   ASSERT_TRUE(score);

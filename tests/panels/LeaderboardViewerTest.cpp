@@ -186,7 +186,7 @@ TEST(LeaderboardViewer, BackStripBackKeyAndEscapeCloseItAndTheScoresStay) {
     EXPECT_FALSE(v.viewer().isOpen());
     EXPECT_FALSE(v.g.game->leaderboards.viewerOpen()) << "the dismissal clears the flag";
     EXPECT_FALSE(v.g.shown("viewerBackStrip"));
-    EXPECT_EQ(v.g.p().composer().overlayName(), "popScores");
+    EXPECT_EQ(v.g.p().scenes().overlayName(), "popScores");
     EXPECT_TRUE(v.g.shown("leaderboardButton"));
   }
 }

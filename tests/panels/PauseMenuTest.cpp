@@ -112,9 +112,9 @@ TEST(PauseMenuTest, CornerAreaClosesLikeContinueButNotInVersus) {
   EXPECT_EQ(m.g.game->flags.pauseChoice, PauseChoice::Continue);
 
   ShownPauseMenu v;
-  v.g.p().composer().gotoScene("mpGame");
+  v.g.p().scenes().gotoScene("mpGame");
   v.g.app.frame();
-  ASSERT_EQ(v.g.p().composer().currentName(), "mpGame");
+  ASSERT_EQ(v.g.p().scenes().currentName(), "mpGame");
   v.open();
   platform::Point corner = v.at("pauseCorner");
   v.g.app.touch(corner.x, corner.y);
@@ -239,7 +239,7 @@ TEST(PauseMenuTest, VersusTurnsThePanelTowardsThePlayerWhoPaused) {
   for (const Case& c : {Case{1, 90, 529, 0, 660}, Case{2, -90, 495, 768, 364}}) {
     SCOPED_TRACE(c.side);
     ShownPauseMenu m;
-    m.g.p().composer().gotoScene("mpGame");
+    m.g.p().scenes().gotoScene("mpGame");
     m.g.app.frame();
     m.open(c.side);
     const auto& panel = *m.menu.panel();
@@ -267,7 +267,7 @@ TEST(PauseMenuScreens, LooksRight) {
     EXPECT_TRUE(m.g.app.screenshot(screenshotPath(std::string("pause-") + device)));
   }
   ShownPauseMenu v;
-  v.g.p().composer().gotoScene("mpGame");
+  v.g.p().scenes().gotoScene("mpGame");
   v.g.app.frame();
   v.open(1);
   EXPECT_TRUE(v.g.app.screenshot(screenshotPath("pause-versus-ipad")));

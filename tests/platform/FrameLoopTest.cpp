@@ -11,7 +11,7 @@ TEST_F(HeadlessTest, OneFrameRunsInputThenTimersThenTweensThenEnterFrame) {
     log.push_back("touch");
     return true;
   });
-  p.timer().performWithDelay(0, [this] { log.push_back("timer"); });
+  p.timer().schedule(0, [this] { log.push_back("timer"); });
   p.transition().to(r, {.x = 200.0}, {.time = 0, .onComplete = [this] { log.push_back("tween"); }});
   p.addEnterFrame([this](double) { log.push_back("enterFrame"); });
   p.queueTouch(TouchPhase::began, 0, 100, 100);
@@ -29,9 +29,9 @@ TEST_F(HeadlessTest, FramesTickAtSixtyHertzOnTheVirtualClock) {
 
 TEST_F(HeadlessTest, WorkQueuedDuringAPhaseWaitsForTheNextFrame) {
   std::vector<double> at;
-  p.timer().performWithDelay(100, [&] {
+  p.timer().schedule(100, [&] {
     at.push_back(p.getTimer());
-    p.timer().performWithDelay(0, [&] { at.push_back(p.getTimer()); });
+    p.timer().schedule(0, [&] { at.push_back(p.getTimer()); });
   });
   app.advance(200);
   ASSERT_EQ(at.size(), 2u);

@@ -34,8 +34,8 @@ struct PadBoard : Scene {
 
 struct GamepadsTest : HeadlessTest {
   void board(std::vector<std::string> prefixes) {
-    p.composer().registerScene("board", [this, prefixes] { return std::make_unique<PadBoard>(prefixes, &log); });
-    p.composer().gotoScene("board");
+    p.scenes().registerScene("board", [this, prefixes] { return std::make_unique<PadBoard>(prefixes, &log); });
+    p.scenes().gotoScene("board");
     app.frame();
   }
   void press(int player, PadButton b) {

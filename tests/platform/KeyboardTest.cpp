@@ -37,8 +37,8 @@ struct BoardScene : Scene {
 
 struct KeyboardTest : HeadlessTest {
   void board(const std::string& prefix = "tile") {
-    p.composer().registerScene("board", [this, prefix] { return std::make_unique<BoardScene>(prefix, &log); });
-    p.composer().gotoScene("board");
+    p.scenes().registerScene("board", [this, prefix] { return std::make_unique<BoardScene>(prefix, &log); });
+    p.scenes().gotoScene("board");
     app.frame();
   }
   std::shared_ptr<Rect> button(double x, double y, const std::string& name, KeyRole role = KeyRole::button,
@@ -106,8 +106,8 @@ TEST_F(KeyboardTest, EachVersusPlayerHasABlockOfKeysAndHiddenTilesHaveNone) {
   board("p1tile");
   app.keys({sc::letter('w')});
   EXPECT_EQ(log.front(), "p1tile1:began@300,250");
-  p.composer().registerScene("second", [this] { return std::make_unique<BoardScene>("p2tile", &log); });
-  p.composer().gotoScene("second");
+  p.scenes().registerScene("second", [this] { return std::make_unique<BoardScene>("p2tile", &log); });
+  p.scenes().gotoScene("second");
   app.frame();
   log.clear();
   app.keys({sc::letter('o'), sc::letter('w')});
@@ -214,7 +214,7 @@ struct BackScene : Scene {
 };
 
 TEST_F(KeyboardTest, TheBackActionAsksTheFrontMostShownPanelThenTheOverlayThenTheScene) {
-  auto& scenes = p.composer();
+  auto& scenes = p.scenes();
   scenes.registerScene("below", [this] { return std::make_unique<BackScene>(&log, true); });
   scenes.registerScene("over", [this] { return std::make_unique<BackScene>(&log, false); });
   scenes.registerScene("game", [this] { return std::make_unique<BackScene>(&log, true, true); });

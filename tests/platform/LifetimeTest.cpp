@@ -20,12 +20,12 @@ struct Registration {
 const Registration kRegistrations[] = {
     {"one-shot timer",
      [](HeadlessTest& t, const Lifetime& life, int& calls) {
-       t.p.timer().performWithDelay(100, life([&calls] { ++calls; }));
+       t.p.timer().schedule(100, life([&calls] { ++calls; }));
      },
      [](HeadlessTest& t) { t.app.advance(500); }},
     {"repeating timer",
      [](HeadlessTest& t, const Lifetime& life, int& calls) {
-       t.p.timer().performWithDelay(50, life([&calls] { ++calls; }), 0);
+       t.p.timer().schedule(50, life([&calls] { ++calls; }), 0);
      },
      [](HeadlessTest& t) { t.app.advance(500); }},
     {"tween completion",
@@ -84,7 +84,7 @@ TEST_F(HeadlessTest, CallbacksOfAnOwnerThatHasGoneNeverRunWhileTheLivingOnesDo) 
 
 TEST_F(HeadlessTest, ThePlatformLetsGoOfTimersAndTweensWhoseOwnerHasGone) {
   auto owner = std::make_unique<Lifetime>();
-  p.timer().performWithDelay(50, (*owner)([] {}), 0);
+  p.timer().schedule(50, (*owner)([] {}), 0);
   p.transition().value(0, 1, (*owner)([](double) {}), {.time = 10000});
   app.advance(100);
   ASSERT_EQ(p.timer().active(), 1u);

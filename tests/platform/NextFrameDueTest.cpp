@@ -38,15 +38,15 @@ TEST_F(NextFrameDue, FollowsTheWorkThatIsWaiting) {
   const std::string effect = std::string(HEXLUME_ASSET_DIR) + "/aSnd/lumton_01.wav";
   const DueCase cases[] = {
       {"nothing at all", [](HeadlessTest&) {}, never},
-      {"a timer", [](HeadlessTest& t) { t.p.timer().performWithDelay(250, [] {}); }, 250},
+      {"a timer", [](HeadlessTest& t) { t.p.timer().schedule(250, [] {}); }, 250},
       {"the earliest of two timers",
        [](HeadlessTest& t) {
-         t.p.timer().performWithDelay(900, [] {});
-         t.p.timer().performWithDelay(40, [] {});
+         t.p.timer().schedule(900, [] {});
+         t.p.timer().schedule(40, [] {});
        },
        40},
-      {"a paused timer", [](HeadlessTest& t) { t.p.timer().performWithDelay(250, [] {}).pause(); }, never},
-      {"a cancelled timer", [](HeadlessTest& t) { t.p.timer().performWithDelay(250, [] {}).cancel(); }, never},
+      {"a paused timer", [](HeadlessTest& t) { t.p.timer().schedule(250, [] {}).pause(); }, never},
+      {"a cancelled timer", [](HeadlessTest& t) { t.p.timer().schedule(250, [] {}).cancel(); }, never},
       {"a tween that runs",
        [](HeadlessTest& t) { t.p.transition().to(t.rect(0, 0, 10, 10), {.x = 50.0}, {.time = 400}); }, 0},
       {"a tween that waits for its delay",
@@ -114,7 +114,7 @@ TEST_F(NextFrameDue, FollowsTheWorkThatIsWaiting) {
 
 TEST_F(NextFrameDue, ARepeatingTimerIsDueAgainAfterItFires) {
   int fired = 0;
-  p.timer().performWithDelay(100, [&] { ++fired; }, 0);
+  p.timer().schedule(100, [&] { ++fired; }, 0);
   EXPECT_DOUBLE_EQ(p.nextFrameDue(), 100);
   // A loop that sleeps runs its frame at the due time, and the timer fires in it.
   p.runFrame(p.nextFrameDue());

@@ -281,7 +281,7 @@ TEST(Determinism, SameSeedAndScriptGiveTheSameScreenshotBytes) {
     HeadlessPlatform app{platform::headless::withScreenshots({"ipad", seed, "", HEXLUME_ASSET_DIR})};
     Platform& p = app.platform();
     // Confetti placed by the seeded generator, moved by tweens, added by a timer.
-    p.timer().performWithDelay(50, [&p] {
+    p.timer().schedule(50, [&p] {
       auto r = p.display().newRect(&p.stage(), p.random(1024), p.random(768), 40, 40);
       r->setFillColor(p.random(255), p.random(255), p.random(255));
       r->rotation = p.random(90);

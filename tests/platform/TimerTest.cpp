@@ -10,7 +10,7 @@ constexpr double kFrame = 1000.0 / 60;
 
 TEST_F(HeadlessTest, TimerFiresInTheFirstFrameAtOrPastItsDueTime) {
   std::vector<double> at;
-  p.timer().performWithDelay(25, [&] { at.push_back(p.getTimer()); });
+  p.timer().schedule(25, [&] { at.push_back(p.getTimer()); });
   app.advance(100);
   ASSERT_EQ(at.size(), 1u);
   EXPECT_NEAR(at[0], 2 * kFrame, 1e-9);  // 33.3 is the first frame past 25
@@ -18,7 +18,7 @@ TEST_F(HeadlessTest, TimerFiresInTheFirstFrameAtOrPastItsDueTime) {
 
 TEST_F(HeadlessTest, RepeatingTimerKeepsItsCadenceAndStopsAfterItsIterations) {
   std::vector<double> at;
-  auto t = p.timer().performWithDelay(100, [&] { at.push_back(p.getTimer()); }, 3);
+  auto t = p.timer().schedule(100, [&] { at.push_back(p.getTimer()); }, 3);
   app.advance(1000);
   ASSERT_EQ(at.size(), 3u);
   // due at 100, 200, 300: each fires in the first frame at or after it
@@ -31,14 +31,14 @@ TEST_F(HeadlessTest, RepeatingTimerKeepsItsCadenceAndStopsAfterItsIterations) {
 
 TEST_F(HeadlessTest, TimerFiresAtMostOncePerFrame) {
   int fired = 0;
-  p.timer().performWithDelay(5, [&] { ++fired; }, 0);
+  p.timer().schedule(5, [&] { ++fired; }, 0);
   app.advance(10 * kFrame);
   EXPECT_EQ(fired, 10);
 }
 
 TEST_F(HeadlessTest, PausedTimerKeepsItsRemainingTime) {
   std::vector<double> at;
-  auto t = p.timer().performWithDelay(1000, [&] { at.push_back(p.getTimer()); });
+  auto t = p.timer().schedule(1000, [&] { at.push_back(p.getTimer()); });
   app.advanceTo(400);  // 600 ms remain
   t.pause();
   EXPECT_TRUE(t.isPaused());
@@ -53,8 +53,8 @@ TEST_F(HeadlessTest, PausedTimerKeepsItsRemainingTime) {
 
 TEST_F(HeadlessTest, CancelledTimersNeverFireAndHandlesStayHarmless) {
   int fired = 0;
-  auto a = p.timer().performWithDelay(100, [&] { ++fired; });
-  auto b = p.timer().performWithDelay(50, [&] { a.cancel(); }, 1);  // one timer cancels another
+  auto a = p.timer().schedule(100, [&] { ++fired; });
+  auto b = p.timer().schedule(50, [&] { a.cancel(); }, 1);  // one timer cancels another
   a.cancel();
   a.resume();
   app.advance(500);
@@ -66,16 +66,16 @@ TEST_F(HeadlessTest, CancelledTimersNeverFireAndHandlesStayHarmless) {
   EXPECT_EQ(empty.count(), 0);
   // a timer may cancel itself from its own callback
   Timer self;
-  self = p.timer().performWithDelay(10, [&] { ++fired; self.cancel(); }, 0);
+  self = p.timer().schedule(10, [&] { ++fired; self.cancel(); }, 0);
   app.advance(200);
   EXPECT_EQ(fired, 1);
 }
 
 TEST_F(HeadlessTest, DueTimersFireEarliestFirst) {
   std::string order;
-  p.timer().performWithDelay(10, [&] { order += "b"; });
-  p.timer().performWithDelay(5, [&] { order += "a"; });
-  p.timer().performWithDelay(10, [&] { order += "c"; });
+  p.timer().schedule(10, [&] { order += "b"; });
+  p.timer().schedule(5, [&] { order += "a"; });
+  p.timer().schedule(10, [&] { order += "c"; });
   app.frame();
   EXPECT_EQ(order, "abc");
 }

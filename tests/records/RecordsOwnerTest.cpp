@@ -152,7 +152,7 @@ TEST(RecordsOwner, InTheWindowTheSecondCopyShowsAnAlertAndEndsWhenItIsClosed) {
   ASSERT_TRUE(second.p().native().alertOpen());
   EXPECT_EQ(second.p().native().alertTitle(), "Hexlume is already running");
   second.app.advance(3000);
-  EXPECT_EQ(second.p().composer().currentName(), "") << "the second copy plays nothing";
+  EXPECT_EQ(second.p().scenes().currentName(), "") << "the second copy plays nothing";
   const fs::path shots = fs::path(HEXLUME_BINARY_DIR) / "screenshots";
   fs::create_directories(shots);
   EXPECT_TRUE(second.app.screenshot((shots / "second-copy-alert.png").string()));

@@ -19,7 +19,7 @@ struct RecordedGame : PlayedGame {
   RecordedGame(const std::string& device, hexlume::GameMode m, unsigned seed = 7) : PlayedGame(device, seed), mode(m) {
     app.advance(3900);  // the main menu
     // As the menu changes to a mode's scene, with its slide.
-    p().composer().gotoScene(hexlume::sceneOfMode(mode), platform::SceneEffect::slideDown);
+    p().scenes().gotoScene(hexlume::sceneOfMode(mode), platform::SceneEffect::slideDown);
     app.advance(900);
     settled();
   }

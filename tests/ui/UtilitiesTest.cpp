@@ -51,7 +51,7 @@ TEST_F(ShuffleTest, EveryOrderOfThreeIsEquallyLikely) {
   std::map<std::vector<int>, int> seen;
   for (int round = 0; round < 6000; ++round) {
     std::vector<int> list{1, 2, 3};
-    ++seen[tableShuffle(list, p)];
+    ++seen[shuffleInPlace(list, p)];
   }
   ASSERT_EQ(seen.size(), 6u) << "every permutation occurs";
   for (const auto& [order, count] : seen) {
@@ -63,7 +63,7 @@ TEST_F(ShuffleTest, EveryOrderOfThreeIsEquallyLikely) {
 TEST_F(ShuffleTest, ShufflesInPlaceKeepingEveryElement) {
   std::vector<int> list(16);
   std::iota(list.begin(), list.end(), 1);
-  std::vector<int>& result = tableShuffle(list, p);
+  std::vector<int>& result = shuffleInPlace(list, p);
   EXPECT_EQ(&result, &list);
   EXPECT_FALSE(std::is_sorted(list.begin(), list.end()));
   std::sort(list.begin(), list.end());
@@ -72,8 +72,8 @@ TEST_F(ShuffleTest, ShufflesInPlaceKeepingEveryElement) {
   EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end());
 
   std::vector<int> empty, one{7};
-  EXPECT_TRUE(tableShuffle(empty, p).empty());
-  EXPECT_EQ(tableShuffle(one, p), std::vector<int>{7});
+  EXPECT_TRUE(shuffleInPlace(empty, p).empty());
+  EXPECT_EQ(shuffleInPlace(one, p), std::vector<int>{7});
 }
 
 TEST(ThousandsSeparators, GroupsDigitsByThree) {
@@ -95,7 +95,7 @@ TEST(ThousandsSeparators, LeavesTextsThatAreNotWholeNumbersAsTheyAre) {
     EXPECT_EQ(thousandsSeparators(std::string_view(text)), text);
 }
 
-struct CleanTableTest : ::testing::Test {
+struct ListRemovalTest : ::testing::Test {
   platform::headless::HeadlessPlatform app{platform::headless::withScreenshots({"ipad", 1, "", HEXLUME_ASSET_DIR})};
   platform::Platform& p = app.platform();
   const std::size_t layers = p.stage().numChildren();
@@ -109,36 +109,36 @@ struct QueuedBadge {
   std::shared_ptr<platform::DisplayObject> object;
 };
 
-TEST_F(CleanTableTest, TextsLeaveTheScreenWithTheList) {
+TEST_F(ListRemovalTest, TextsLeaveTheScreenWithTheList) {
   std::vector<std::shared_ptr<platform::Text>> list{text("A"), text("B"), nullptr};
-  cleanTable(list);
+  removeAll(list);
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(p.stage().numChildren(), layers) << "the texts are off the stage";
 }
 
-TEST_F(CleanTableTest, PlainEntriesAreDropped) {
+TEST_F(ListRemovalTest, PlainEntriesAreDropped) {
   std::vector<std::string> queue{"ach1", "ach2"};
-  cleanTable(queue, false);
+  removeAll(queue);
   EXPECT_TRUE(queue.empty());
   std::vector<std::string> none;
-  cleanTable(none);
+  removeAll(none);
   EXPECT_TRUE(none.empty());
 }
 
-TEST_F(CleanTableTest, WithTheObjectFlagOnlyEntriesHoldingAnObjectGo) {
+TEST_F(ListRemovalTest, OnlyEntriesHoldingAnObjectGoWithTheirObjects) {
   auto a = text("A"), b = text("B");
   std::vector<QueuedBadge> list{{"a", a}, {"plain", nullptr}, {"b", b}};
-  cleanTable(list, true);
+  removeEntriesWithObjects(list);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].id, "plain");
   EXPECT_TRUE(a->removed());
   EXPECT_TRUE(b->removed());
 }
 
-TEST_F(CleanTableTest, WithoutTheFlagEntriesGoButTheirObjectsStay) {
+TEST_F(ListRemovalTest, RemoveAllDropsEntriesButLeavesTheirObjects) {
   auto a = text("A");
   std::vector<QueuedBadge> list{{"a", a}, {"plain", nullptr}};
-  cleanTable(list);
+  removeAll(list);
   EXPECT_TRUE(list.empty());
   EXPECT_FALSE(a->removed());
 }

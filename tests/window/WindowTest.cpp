@@ -171,7 +171,7 @@ TEST(Window, GamepadsPlugInAndPlayTheMenuClassicAndVersus) {
   EXPECT_EQ(p.keyboard().focused()->name, "classicButtonZone");
   s.press(first, SDL_CONTROLLER_BUTTON_A);
   s.run(2500);
-  ASSERT_EQ(p.composer().currentName(), "game");
+  ASSERT_EQ(p.scenes().currentName(), "game");
   s.press(first, SDL_CONTROLLER_BUTTON_A);  // the tap in the middle that starts the level
   s.run(3000);
   s.press(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
@@ -184,7 +184,7 @@ TEST(Window, GamepadsPlugInAndPlayTheMenuClassicAndVersus) {
   s.run(700);
   EXPECT_FALSE(game.flags.overlayIsActive) << "and resumes";
 
-  p.composer().gotoScene("mpGame");
+  p.scenes().gotoScene("mpGame");
   s.run(2500);
   VirtualPad second;
   ASSERT_TRUE(second.joystick) << SDL_GetError();

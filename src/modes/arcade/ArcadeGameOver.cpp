@@ -20,7 +20,7 @@ using platform::Easing;
 void ArcadeGame::gameIsOver() {
   s_.gameOverLock = true;
   gameOverLockTimer_.cancel();
-  gameOverLockTimer_ = p_.timer().performWithDelay(2500, life_([this] { s_.gameOverLock = false; }));
+  gameOverLockTimer_ = p_.timer().schedule(2500, life_([this] { s_.gameOverLock = false; }));
   removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
   services_.leaderboards.addTilesAtGameOver(s_.tilesCollected);
@@ -42,7 +42,7 @@ void ArcadeGame::gameIsOver() {
   // new game begun meanwhile (retry from a pause menu opened at suspend) keeps its screen.
   const int game = gameNumber_;
   const long long score = s_.score;
-  p_.timer().performWithDelay(1000, life_([this, game, score] {
+  p_.timer().schedule(1000, life_([this, game, score] {
     if (game == gameNumber_) {
       showFinalScore();
       return;
@@ -102,7 +102,7 @@ void ArcadeGame::exitToMenu() {
   if (!leaveForMenu()) return;  // one exit records the score once
   ui_.gameOverText->isVisible = false;
   s_.gameOver = true;
-  p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideLeft);
+  p_.scenes().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideLeft);
 }
 
 }  // namespace hexlume

@@ -60,7 +60,7 @@ void ArcadeGame::startPowerup(int kind, int tileNumber) {
       restartColorTimer(std::floor(2 * s_.interval + 0.5));
       timers_.slowEnd.cancel();
       slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2});
-      timers_.slowEnd = p_.timer().performWithDelay(5000, life_([this] { endSlowDown(); }));
+      timers_.slowEnd = p_.timer().schedule(5000, life_([this] { endSlowDown(); }));
       break;
     }
     case 4:

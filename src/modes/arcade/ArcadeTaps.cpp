@@ -44,7 +44,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   comboTimer_.cancel();
   lastCorrectTap_ = p_.getTimer();
   const int k = ++s_.combo;
-  comboTimer_ = p_.timer().performWithDelay(comboWindow(), life_([this] { closeCombo(); }));
+  comboTimer_ = p_.timer().schedule(comboWindow(), life_([this] { closeCombo(); }));
   if (s_.pointsMultiplier == 1) {
     s_.score += 100LL * k;
   } else {

@@ -153,7 +153,7 @@ void ClassicGame::gameIsOver() {
   s_.gameOver = true;
   s_.gameOverLock = true;
   gameOverLockTimer_.cancel();
-  gameOverLockTimer_ = p_.timer().performWithDelay(2000, life_([this] { s_.gameOverLock = false; }));
+  gameOverLockTimer_ = p_.timer().schedule(2000, life_([this] { s_.gameOverLock = false; }));
   removeAllBlocks(500);
   ui_.pauseButton->setSequence("menu");
   services_.leaderboards.addTilesAtGameOver(s_.tilesCollectedInGame);
@@ -178,7 +178,7 @@ void ClassicGame::gameIsOver() {
   const int game = gameNumber_;
   const long long score = s_.score;
   const int level = s_.levelNumber;
-  p_.timer().performWithDelay(800, life_([this, game, score, level] {
+  p_.timer().schedule(800, life_([this, game, score, level] {
     if (game == gameNumber_) return showFinalScore();
     reportFinalScore(score, level);
   }));

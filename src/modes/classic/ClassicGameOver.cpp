@@ -71,7 +71,7 @@ void ClassicGame::pauseGame() {
 void ClassicGame::exitToMenu() {
   if (!leaveForMenu()) return;  // one exit records the score once
   namePanel_->hide();
-  p_.composer().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideUp);
+  p_.scenes().gotoScene(scenes::kMainMenu, platform::SceneEffect::slideUp);
 }
 
 }  // namespace hexlume

@@ -73,7 +73,7 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
         timers_.slowEnd.cancel();
       });
       slowOverlaysIn(p_, {ui_.slowOverlay1, ui_.slowOverlay2}, whenInAtGameOver);
-      timers_.slowEnd = p_.timer().performWithDelay(5000, life_([this] { endSlowDown(); }));
+      timers_.slowEnd = p_.timer().schedule(5000, life_([this] { endSlowDown(); }));
       break;
     }
     case 4:

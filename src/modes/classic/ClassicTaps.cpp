@@ -54,7 +54,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   comboTimer_.cancel();
   lastCorrectTap_ = p_.getTimer();
   const int k = ++s_.combo;
-  comboTimer_ = timers.performWithDelay(comboWindow(), life_([this] { closeCombo(); }));
+  comboTimer_ = timers.schedule(comboWindow(), life_([this] { closeCombo(); }));
   s_.timeCounter += k;
   showTime();
   if (s_.pointsMultiplier == 1) {

@@ -217,7 +217,7 @@ void Board::removeAllBlocks(double ms) {
   }
 }
 
-void Board::removeBGBlocks() { cleanTable(bgBlocks_); }
+void Board::removeBGBlocks() { removeAll(bgBlocks_); }
 
 void Board::removeTilesNow() {
   for (const auto& tile : tiles_) {
@@ -269,7 +269,7 @@ std::shared_ptr<platform::Image> Board::addPowerupIcon(const Tile& tile, int kin
   return icon;
 }
 
-void Board::removePowerupIcons() { cleanTable(icons_); }
+void Board::removePowerupIcons() { removeAll(icons_); }
 
 std::shared_ptr<Tile> Board::tile(int tileNumber) const {
   if (tileNumber < 1 || tileNumber > kTileCount) return nullptr;

@@ -24,7 +24,7 @@ void OneBoardGame::beginPlay() {
   targetDisplayToPlay(p_, {ui.targetDisplay, ui.targetCube, ui.targetOutline, ui.ghostCubes, ui.levelFrame},
                       colour(play().targetColour));
   board_->buildBoard(life_([this](Tile& tile, const platform::TouchEvent& e) { tileTapped(tile, e); }));
-  timerStart_ = p_.timer().performWithDelay(500, life_([this] { startTimers(); }));
+  timerStart_ = p_.timer().schedule(500, life_([this] { startTimers(); }));
 }
 
 void OneBoardGame::startTimers() {
@@ -186,7 +186,7 @@ void OneBoardGame::startDoublePoints() {
   parts().doublePointsSign->isVisible = true;
   play().pointsMultiplier = 2;
   timers_.doubleEnd.cancel();
-  timers_.doubleEnd = p_.timer().performWithDelay(5000, life_([this] {
+  timers_.doubleEnd = p_.timer().schedule(5000, life_([this] {
     play().pointsMultiplier = 1;
     parts().doublePointsSign->isVisible = false;
   }));

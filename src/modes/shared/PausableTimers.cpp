@@ -8,13 +8,13 @@ void GameTimers::startBeat(platform::Timers& timers, double period, platform::Ti
                            platform::TimerCallback onSecond) {
   colour.cancel();
   second.cancel();
-  colour = timers.performWithDelay(period, std::move(onColour), 0);
-  second = timers.performWithDelay(1000, std::move(onSecond), 0);
+  colour = timers.schedule(period, std::move(onColour), 0);
+  second = timers.schedule(1000, std::move(onSecond), 0);
 }
 
 void GameTimers::restartColour(platform::Timers& timers, double period, platform::TimerCallback onColour) {
   colour.cancel();
-  colour = timers.performWithDelay(period, std::move(onColour), 0);
+  colour = timers.schedule(period, std::move(onColour), 0);
 }
 
 void GameTimers::pause() {
@@ -31,7 +31,7 @@ void GameTimers::cancel() {
 
 void RunningCounts::start(platform::Timers& timers, double stepMs, int steps, platform::TimerCallback step) {
   std::erase_if(counts_, [](const platform::Timer& t) { return !t.isActive(); });
-  counts_.push_back(timers.performWithDelay(stepMs, std::move(step), steps));
+  counts_.push_back(timers.schedule(stepMs, std::move(step), steps));
 }
 
 void RunningCounts::cancel() {

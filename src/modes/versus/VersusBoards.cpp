@@ -43,7 +43,7 @@ void VersusGame::buildBoard(int p) {
 
 void VersusGame::startTimers() {
   colorTimer_.cancel();
-  colorTimer_ = p_.timer().performWithDelay(1250, life_([this] { changeColour(); }), 0);
+  colorTimer_ = p_.timer().schedule(1250, life_([this] { changeColour(); }), 0);
 }
 
 void VersusGame::pauseTimers() { colorTimer_.pause(); }
@@ -269,7 +269,7 @@ void VersusGame::firePowerup(int p, int tileNumber) {
   flying_.push_back(flyer);
   // It shows the target colour all the way, and so its mark.
   marks_->follow(flyer, [this]() -> std::optional<int> { return s_.targetColour; }, ColourMarks::markName(flyer->name));
-  const int t = tableShuffle(candidates, services_.playRandom).front();
+  const int t = shuffleInPlace(candidates, services_.playRandom).front();
   --s_.collected[q];
   flyer->rotation = q == 1 ? -90 : 90;
   services_.sound.play("clearBoard");
@@ -304,7 +304,7 @@ void VersusGame::removeAllBlocks(bool keepBackground) {
   blocks_.clear();
   for (auto& c : catapults_) c.object->removeSelf();
   catapults_.clear();
-  cleanTable(flying_);
+  removeAll(flying_);
   removeCelebration();
 }
 

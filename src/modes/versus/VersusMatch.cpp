@@ -152,7 +152,7 @@ void VersusGame::startLevel() {
   showBoards();
   removeAllBlocks();
   buildTimer_.cancel();
-  buildTimer_ = p_.timer().performWithDelay(300, life_([this] {
+  buildTimer_ = p_.timer().schedule(300, life_([this] {
     buildBoard(1);
     buildBoard(2);
     startTimers();
@@ -170,7 +170,7 @@ void VersusGame::checkMatchOver(int winner) {
   for (int p = 1; p <= 2; ++p) players_[p].prompt->isVisible = players_[p].startZone->isVisible = true;
   s_.restartLock = true;
   restartLockTimer_.cancel();
-  restartLockTimer_ = p_.timer().performWithDelay(2000, life_([this] { s_.restartLock = false; }));
+  restartLockTimer_ = p_.timer().schedule(2000, life_([this] { s_.restartLock = false; }));
   if (s_.wins[1] >= 3) {
     matchEnd(1);
   } else if (s_.wins[2] >= 3) {
@@ -330,7 +330,7 @@ void VersusGame::removeCelebration() {
                         .onComplete = [cube] { cube->removeSelf(); }});
   }
   // The small blocks go with their group once the last cube has shrunk.
-  p_.timer().performWithDelay(100.0 * j + 150, [group] { group->removeSelf(); });
+  p_.timer().schedule(100.0 * j + 150, [group] { group->removeSelf(); });
 }
 
 void VersusGame::pauseGame(const platform::TouchEvent& e) {
@@ -418,7 +418,7 @@ void VersusGame::exitToMenu() {
   s_.matchOver = true;
   s_.levelStartLock = false;
   services_.waitingOverlay.show();
-  p_.composer().gotoSceneAfter(500, scenes::kMainMenu, platform::SceneEffect::slideRight);
+  p_.scenes().gotoSceneAfter(500, scenes::kMainMenu, platform::SceneEffect::slideRight);
 }
 
 }  // namespace hexlume

@@ -19,7 +19,7 @@ constexpr double kCreated = 2000;
 
 struct MenuTest : ::testing::Test {
   Game g{"ipad"};
-  MainMenu& menu() { return *static_cast<MainMenu*>(g.p().composer().find("mainmenu")); }
+  MainMenu& menu() { return *static_cast<MainMenu*>(g.p().scenes().find("mainmenu")); }
   int shownCount(const std::string& name) {
     int n = 0;
     for (auto& o : g.app.findAll(name)) n += platform::headless::HeadlessPlatform::isShown(*o);
@@ -102,13 +102,13 @@ TEST_F(MenuTest, ModeButtonsWaitForTheFlowerAndLeaveNothingBehind) {
   auto classic = g.app.find("classicButtonZone");
   ASSERT_TRUE(classic->isVisible);
   g.app.touch(512, -150 + 404);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   g.app.advance(400);
   g.app.touch(512, 268.5 + 404);  // close the list
   g.app.advance(500);
   g.app.touch(512, 30);  // where "V E R S U S" lay
   g.app.advance(1000);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   EXPECT_FALSE(menu().modeListOpen());
 }
 
@@ -117,13 +117,13 @@ TEST_F(MenuTest, ArcadeAndBackFindsTheMenuRevealedWithTheListClosed) {
   g.app.touch(512, 268.5);
   g.app.advance(1800);
   g.app.touch(512, -60 + 404);
-  EXPECT_TRUE(g.p().composer().isChanging());
+  EXPECT_TRUE(g.p().scenes().isChanging());
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().currentName(), "arcadeGame");
+  EXPECT_EQ(g.p().scenes().currentName(), "arcadeGame");
   EXPECT_FALSE(g.p().audio().isChannelActive(2));  // the menu music stopped on the way out
   g.app.key(platform::Key::back);
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   EXPECT_TRUE(menu().menuReady());
   EXPECT_FALSE(menu().modeListOpen());
   EXPECT_TRUE(g.shown("playButton"));
@@ -137,10 +137,10 @@ TEST_F(MenuTest, VersusChangesHalfASecondAfterTheTouch) {
   g.app.advance(1800);
   g.app.touch(512, 30 + 404);
   g.app.advance(450);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
-  EXPECT_TRUE(g.p().composer().isChanging()) << "decided at the touch: no second change can join it";
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
+  EXPECT_TRUE(g.p().scenes().isChanging()) << "decided at the touch: no second change can join it";
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().currentName(), "mpGame");
+  EXPECT_EQ(g.p().scenes().currentName(), "mpGame");
 }
 
 TEST_F(MenuTest, ScoresSlidesTheMenuAsideUntilTheOverlayCloses) {
@@ -148,7 +148,7 @@ TEST_F(MenuTest, ScoresSlidesTheMenuAsideUntilTheOverlayCloses) {
   g.app.touch(317, 441.75);
   EXPECT_TRUE(g.game->flags.overlayIsActive);
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().overlayName(), "popScores");
+  EXPECT_EQ(g.p().scenes().overlayName(), "popScores");
   EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().maxVisibleX);
   g.app.touch(874, 459);  // "B A C K" closes the overlay
   EXPECT_FALSE(g.game->flags.overlayIsActive);
@@ -156,7 +156,7 @@ TEST_F(MenuTest, ScoresSlidesTheMenuAsideUntilTheOverlayCloses) {
   EXPECT_DOUBLE_EQ(menu().menuGroup()->x, 0);
   g.app.touch(707, 441.75);
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().overlayName(), "popSettings");
+  EXPECT_EQ(g.p().scenes().overlayName(), "popSettings");
   EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().minVisibleX - 1.2 * g.p().screen().maxVisibleX);
 }
 

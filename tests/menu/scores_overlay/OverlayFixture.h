@@ -40,8 +40,8 @@ struct Overlay {
     g.app.advanceTo(kMenuReady);
   }
 
-  hexlume::MainMenu& menu() { return *static_cast<hexlume::MainMenu*>(g.p().composer().find("mainmenu")); }
-  platform::Group* view() { return g.p().composer().find("popScores")->view.get(); }
+  hexlume::MainMenu& menu() { return *static_cast<hexlume::MainMenu*>(g.p().scenes().find("mainmenu")); }
+  platform::Group* view() { return g.p().scenes().find("popScores")->view.get(); }
 
   void touchMiddle(const std::shared_ptr<platform::DisplayObject>& o) {
     platform::Bounds b = o->contentBounds();
@@ -52,8 +52,8 @@ struct Overlay {
     ASSERT_TRUE(menu().menuReady());
     touchMiddle(g.app.find("scoresZone"));
     g.app.advance(kSlideMs + 50);
-    ASSERT_EQ(g.p().composer().overlayName(), "popScores");
-    ASSERT_FALSE(g.p().composer().isChanging());
+    ASSERT_EQ(g.p().scenes().overlayName(), "popScores");
+    ASSERT_FALSE(g.p().scenes().isChanging());
   }
   // Touches a named piece of the overlay; fails the test when it is not on screen.
   void tap(const std::string& name) {

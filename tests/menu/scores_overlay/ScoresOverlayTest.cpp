@@ -140,7 +140,7 @@ TEST(ScoresOverlay, TheLeaderboardButtonOpensTheViewerOrAsksForALogin) {
       o.g.app.advance(600);
     }
     // The touch went no further: the overlay stays open and its tables are still shown.
-    EXPECT_EQ(o.g.p().composer().overlayName(), "popScores");
+    EXPECT_EQ(o.g.p().scenes().overlayName(), "popScores");
     EXPECT_TRUE(o.g.game->flags.overlayIsActive);
     // The menu's own, and the viewer's as it closed twice.
     EXPECT_EQ(o.tapTones(), c.viewer ? 3 : 1);
@@ -174,7 +174,7 @@ TEST(ScoresOverlay, BackFlashesTonesSlidesLeftAndTheMenuSlidesBack) {
     EXPECT_FALSE(o.g.game->flags.overlayIsActive);
     EXPECT_EQ(o.tapTones(), tones + 1);
     EXPECT_LT(backText->alpha, 0.5) << "flashes";
-    EXPECT_TRUE(o.g.p().composer().overlayName().empty());
+    EXPECT_TRUE(o.g.p().scenes().overlayName().empty());
     o.g.app.advance(kSlideMs / 2);
     EXPECT_LT(o.view()->x, 0) << "slides out to the left";
     EXPECT_GT(backText->alpha, 0.2);
@@ -225,7 +225,7 @@ TEST(ScoresOverlay, TheBackKeyClosesTheOverlayBeforeTheMenuAsksToQuit) {
   EXPECT_FALSE(o.g.p().native().alertOpen());
   EXPECT_FALSE(o.g.game->flags.overlayIsActive);
   o.g.app.advance(kSlideMs + 600);
-  EXPECT_EQ(o.g.p().composer().overlayName(), "");
+  EXPECT_EQ(o.g.p().scenes().overlayName(), "");
   o.g.app.key(platform::Key::back);
   ASSERT_TRUE(o.g.p().native().alertOpen());
   EXPECT_EQ(o.g.p().native().alertTitle(), "Quit Hexlume");

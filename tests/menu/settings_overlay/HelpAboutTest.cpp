@@ -155,7 +155,7 @@ TEST(HelpTest, ATouchLeftOfTheCloseLineClosesThePanelAndAnyTouchIsTaken) {
     } else {
       EXPECT_DOUBLE_EQ(panel->x, 25);
     }
-    EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "the options stay under the panel";
+    EXPECT_EQ(o.g.p().scenes().overlayName(), "popSettings") << "the options stay under the panel";
     EXPECT_TRUE(o.g.game->flags.overlayIsActive);
   }
 }
@@ -183,7 +183,7 @@ TEST(HelpTest, AfterASlideChangeBackClosesThePanelWhicheverWayItIsAsked) {
       o.g.app.advance(600);
       EXPECT_FALSE(o.app().help.isOpen());
       EXPECT_FALSE(shownOnScreen(o.g.app.find("helpTitle")));
-      EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "the options stay under the panel";
+      EXPECT_EQ(o.g.p().scenes().overlayName(), "popSettings") << "the options stay under the panel";
     }
   }
 }
@@ -270,7 +270,7 @@ TEST(AboutTest, ALinkAsksFirstAndOpensItsPageOnlyOnYes) {
           EXPECT_EQ(o.g.app.openedURLs.size(), before);
         }
         EXPECT_TRUE(o.app().about.isOpen());
-        EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings");
+        EXPECT_EQ(o.g.p().scenes().overlayName(), "popSettings");
       }
     }
   }

@@ -21,7 +21,7 @@ struct Options {
     g.app.setTrace([this](const std::string& line) { trace.push_back(line); });
   }
   hexlume::App& app() { return *g.game; }
-  hexlume::MainMenu& menu() { return *static_cast<hexlume::MainMenu*>(g.p().composer().find("mainmenu")); }
+  hexlume::MainMenu& menu() { return *static_cast<hexlume::MainMenu*>(g.p().scenes().find("mainmenu")); }
   platform::Point at(const std::string& name) {
     auto o = g.app.find(name);
     EXPECT_TRUE(o) << name;
@@ -38,7 +38,7 @@ struct Options {
     g.app.advanceTo(kMenuReady);
     touch("optionsZone");
     g.app.advance(PopSettingsSlide + 50);
-    ASSERT_EQ(g.p().composer().overlayName(), "popSettings");
+    ASSERT_EQ(g.p().scenes().overlayName(), "popSettings");
   }
   void openHelp() {
     open();

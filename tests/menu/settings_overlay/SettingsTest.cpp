@@ -45,7 +45,7 @@ TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
     EXPECT_LT(o.g.app.find("settingsBackTab")->alpha, 0.6) << "the tab flashes";
     EXPECT_EQ(o.tones(), 1);
     o.g.app.advance(Options::PopSettingsSlide + 50);
-    EXPECT_EQ(o.g.p().composer().overlayName(), "");
+    EXPECT_EQ(o.g.p().scenes().overlayName(), "");
     o.g.app.advance(600);
     EXPECT_DOUBLE_EQ(o.menu().menuGroup()->x, menuRest);
     EXPECT_FALSE(o.menu().menuLocked());
@@ -85,7 +85,7 @@ TEST(SettingsTest, SwitchesShowTheModesAndChangeThemWithTheMenuMusic) {
     } else if (c.music) {
       EXPECT_DOUBLE_EQ(audio.getVolume(SoundPlayer::kMenuMusicChannel), 0);
     }
-    EXPECT_EQ(o.g.p().composer().overlayName(), "popSettings") << "a switch does not close the overlay";
+    EXPECT_EQ(o.g.p().scenes().overlayName(), "popSettings") << "a switch does not close the overlay";
   }
 }
 

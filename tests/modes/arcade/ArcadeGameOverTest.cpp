@@ -87,7 +87,7 @@ TEST(ArcadeGameOver, TheMenuButtonLeavesOnceAndRecordsOnce) {
   ASSERT_TRUE(g.tapNamed("pauseZone"));
   g.app.key(platform::Key::back);
   g.app.advance(1000);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   int entries = 0;
   for (const auto& v : g.table()) entries += v.text() == "720";
   EXPECT_EQ(entries, 1);
@@ -100,7 +100,7 @@ TEST(ArcadeGameOver, TheBackKeyBeforeTheFirstTapRecordsNothingScoredAtPlaceTen) 
   Arcade g;
   g.app.key(platform::Key::back);
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   EXPECT_EQ(g.table()[18].text(), "PLAYER");
   EXPECT_EQ(g.table()[19].text(), "0");
   EXPECT_NE(g.fileText().find("PLAYER,0"), std::string::npos);
@@ -116,14 +116,14 @@ TEST(ArcadeGameOver, ShareOpensOverTheGameOverScreenAndTheMenuButtonWaits) {
   EXPECT_EQ(g.sequence("shareButton"), "shareInv");
   g.tapNamed("pauseZone");
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().currentName(), "arcadeGame") << "no leaving under the share menu";
+  EXPECT_EQ(g.p().scenes().currentName(), "arcadeGame") << "no leaving under the share menu";
   g.game->shareMenu.hide();
   g.app.advance(300);
   EXPECT_EQ(g.sequence("shareButton"), "share");
   EXPECT_TRUE(g.state().gameOver) << "closing the share menu is no retry";
   ASSERT_TRUE(g.tapNamed("pauseZone"));
   g.app.advance(600);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
 }
 
 TEST(ArcadeGameOver, AndroidShowsNoShareButton) {
@@ -158,7 +158,7 @@ TEST(ArcadePause, PauseMenuAnswersContinueRetryAndMenu) {
     ASSERT_TRUE(g.tapNamed(c.button)) << c.button;
     g.app.advance(1000);
     EXPECT_FALSE(g.state().paused) << c.button;
-    EXPECT_EQ(g.p().composer().currentName(), c.expectedScene) << c.button;
+    EXPECT_EQ(g.p().scenes().currentName(), c.expectedScene) << c.button;
     EXPECT_EQ(g.table()[3].text() == "920", c.scoreEntered) << c.button;
     if (std::string(c.button) == "continueButton") {
       EXPECT_EQ(g.sequence("pauseButton"), "pause");
@@ -198,7 +198,7 @@ TEST(ArcadePause, TheBackKeyUnderThePauseMenuClosesItAndLeaves) {
   g.app.advance(600);
   g.app.key(platform::Key::back);
   g.app.advance(1000);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   EXPECT_FALSE(g.game->pauseMenu.isOpen());
   EXPECT_FALSE(g.game->flags.overlayIsActive);
   EXPECT_EQ(g.table()[8].text(), "PLAYER");  // place 5, above the 600

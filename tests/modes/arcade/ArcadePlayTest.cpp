@@ -13,7 +13,7 @@ Color255 paletteColour(int index) {
 
 TEST(ArcadePlay, TheMenuLeadsToAnAnnouncementAndTheFirstTickColoursTheBoard) {
   Arcade g;
-  EXPECT_EQ(g.p().composer().currentName(), "arcadeGame");
+  EXPECT_EQ(g.p().scenes().currentName(), "arcadeGame");
   EXPECT_TRUE(g.textShown("T A P  T H A T  C O L O R"));
   EXPECT_EQ(g.text("scoreText"), "0");
   EXPECT_EQ(g.heartsLost(), 0);

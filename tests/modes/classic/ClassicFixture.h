@@ -20,7 +20,7 @@ struct Classic : PlayedGame {
   explicit Classic(const std::string& device = "ipad", unsigned seed = 11)
       : PlayedGame(device, seed) {
     app.advance(3900);  // start-up has changed to the main menu and the logo is gone
-    app.platform().composer().gotoScene("game");
+    app.platform().scenes().gotoScene("game");
     app.frame();
     scene = sceneOf<hexlume::ClassicGame>(*game, hexlume::scenes::kClassic);
     app.advance(1000);  // the target colour has faded in

@@ -67,6 +67,6 @@ TEST(ClassicKeys, PAndEscapePauseAndAgainResume) {
     g.app.keys({key});
     g.app.advance(600);
     EXPECT_FALSE(g.state().paused) << key;
-    EXPECT_EQ(g.p().composer().currentName(), "game");
+    EXPECT_EQ(g.p().scenes().currentName(), "game");
   }
 }

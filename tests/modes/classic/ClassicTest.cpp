@@ -204,7 +204,7 @@ TEST(ClassicLevel, DifficultySetsTheFirstIntervalAndTheWrongTapPenalty) {
     g.app.key(platform::Key::back);
     g.app.advance(1000);
     g.game->settings.difficulty = c.difficulty;
-    g.p().composer().gotoScene("game");
+    g.p().scenes().gotoScene("game");
     g.app.advance(1000);
     EXPECT_EQ(g.state().interval, c.interval) << c.difficulty;
     g.startLevel();

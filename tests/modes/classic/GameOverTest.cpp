@@ -101,7 +101,7 @@ TEST(ClassicPause, PauseMenuAnswersContinueRetryAndMenu) {
     ASSERT_TRUE(g.tapNamed(c.button)) << c.button;
     g.app.advance(1000);
     EXPECT_FALSE(g.state().paused) << c.button;
-    EXPECT_EQ(g.p().composer().currentName(), c.expectedScene) << c.button;
+    EXPECT_EQ(g.p().scenes().currentName(), c.expectedScene) << c.button;
     bool entered = g.table()[3].text() == "920";
     EXPECT_EQ(entered, c.scoreEntered) << c.button;
     if (std::string(c.button) == "continueButton") {
@@ -182,7 +182,7 @@ TEST(ClassicLeave, BackKeyDuringALevelStartLeavesNoTimerRunning) {
   g.state().score = 0;
   g.app.key(platform::Key::back);
   g.app.advance(700);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   EXPECT_EQ(g.table()[18].text(), "PLAYER") << "a score of 0 still enters the table, last";
   EXPECT_EQ(g.table()[19].text(), "0");
   int seconds = g.state().levelSeconds, level = g.state().levelNumber;
@@ -198,7 +198,7 @@ TEST(ClassicLeave, TheMenuButtonAfterGameOverLeavesWithTheScore) {
   g.app.advance(900);
   ASSERT_TRUE(g.tapNamed("pauseZone"));
   g.app.advance(700);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
   EXPECT_EQ(g.table()[3].text(), "930");
   EXPECT_FALSE(g.p().audio().isChannelActive(1) && g.p().audio().getVolume(1) > 0.5);
 }
@@ -210,8 +210,8 @@ TEST(ClassicLeave, ComingBackAfterLeavingAtGameOverShowsNoOldRank) {
   ASSERT_TRUE(g.shown("rankText"));
   ASSERT_TRUE(g.tapNamed("pauseZone"));
   g.app.advance(1000);
-  ASSERT_EQ(g.p().composer().currentName(), "mainmenu");
-  g.p().composer().gotoScene("game", platform::SceneEffect::slideDown);
+  ASSERT_EQ(g.p().scenes().currentName(), "mainmenu");
+  g.p().scenes().gotoScene("game", platform::SceneEffect::slideDown);
   g.app.frame();  // sliding in
   for (const char* name : {"rankText", "bestText", "bestLabel", "gameOverText", "slowOverlay1"})
     EXPECT_FALSE(g.shown(name)) << name;

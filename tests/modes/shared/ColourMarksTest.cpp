@@ -268,7 +268,7 @@ TEST(ColourMarksScreenshots, EveryPaletteInColourAndGreyAndEveryMarkReadsOnItsTi
       g.app.advance(3900);
       g.game->palette.choose(palette);
       g.game->settings.shapeMarks = true;
-      g.p().composer().gotoScene("game");
+      g.p().scenes().gotoScene("game");
       g.app.frame();
       auto* scene = sceneOf<hexlume::ClassicGame>(*g.game, hexlume::scenes::kClassic);
       g.app.advance(1000);

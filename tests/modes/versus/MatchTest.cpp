@@ -188,7 +188,7 @@ TEST(VersusPause, RetryStartsANewMatchAndMenuLeaves) {
   g.app.advance(100);
   EXPECT_TRUE(g.game->waitingOverlay.isShown());
   g.app.advance(1000);
-  EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+  EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
 }
 
 TEST(VersusLeaving, TheBackKeyOrTheMenuButtonLeaveForTheMenuWithTheWaitingOverlay) {
@@ -212,16 +212,16 @@ TEST(VersusLeaving, TheBackKeyOrTheMenuButtonLeaveForTheMenuWithTheWaitingOverla
     EXPECT_TRUE(g.game->waitingOverlay.isShown());
     EXPECT_FALSE(g.game->pauseMenu.isOpen());
     EXPECT_TRUE(g.liveTiles(1).empty());
-    EXPECT_EQ(g.p().composer().currentName(), "mpGame");
+    EXPECT_EQ(g.p().scenes().currentName(), "mpGame");
     g.app.advance(450);
-    EXPECT_TRUE(g.p().composer().isChanging()) << "decided at once: no second change can join it";
-    EXPECT_EQ(g.p().composer().currentName(), "mpGame");
+    EXPECT_TRUE(g.p().scenes().isChanging()) << "decided at once: no second change can join it";
+    EXPECT_EQ(g.p().scenes().currentName(), "mpGame");
     g.app.advance(70);
-    EXPECT_EQ(g.p().composer().currentName(), "mainmenu") << "the slide begins 500 ms after leaving";
-    auto menuView = g.p().composer().find("mainmenu")->view;
+    EXPECT_EQ(g.p().scenes().currentName(), "mainmenu") << "the slide begins 500 ms after leaving";
+    auto menuView = g.p().scenes().find("mainmenu")->view;
     EXPECT_LT(menuView->x, 0) << "the menu comes in from the left: a slide to the right";
     g.app.advance(600);
-    EXPECT_EQ(g.p().composer().currentName(), "mainmenu");
+    EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
     EXPECT_FALSE(g.game->waitingOverlay.isShown());
     EXPECT_FALSE(g.state().boardActive);
     const int beats = g.playsOf("aufbauOst");

@@ -33,7 +33,7 @@ struct Versus : PlayedGame {
     app.advance(1800);
     EXPECT_TRUE(tapNamed("versusButtonZone"));
     app.advance(500);
-    EXPECT_EQ(p().composer().currentName(), "mpGame");
+    EXPECT_EQ(p().scenes().currentName(), "mpGame");
     scene = sceneOf<hexlume::VersusGame>(*game, hexlume::scenes::kVersus);
     app.advance(520);
   }

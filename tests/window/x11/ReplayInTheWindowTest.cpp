@@ -75,7 +75,7 @@ TEST(ReplayInTheWindow, AGameOnTheRealClockReplaysHeadlessToTheSameResult) {
   platform::Platform& p = app.platform();
   auto stage = std::static_pointer_cast<platform::DisplayObject>(p.stage().shared_from_this());
   runTo(3900);
-  p.composer().gotoScene("game", platform::SceneEffect::slideDown);
+  p.scenes().gotoScene("game", platform::SceneEffect::slideDown);
   runTo(4900);
   click(512, 464);  // the level starts
   runTo(5900);
