@@ -2,16 +2,13 @@
 // Small operations the screens share: the circle hit test behind every tile tap, an in-place
 // shuffle, digit grouping for scores, and emptying a list of display objects.
 #include <concepts>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/DisplayObject.h"
-#include "platform/Platform.h"
 #include "platform/RandomNumbers.h"
 #include "platform/Types.h"
 
