@@ -63,7 +63,6 @@ class MainMenu : public platform::Scene {
   bool closeOpenModeList();
   bool flowerReady() const { return flowerReady_; }
   bool menuLocked() const { return locked_; }
-  const std::shared_ptr<platform::Group>& menuGroup() const { return menu_; }
 
  private:
   struct Block {

@@ -47,7 +47,7 @@ inline void expectNormalMainMenu(PlayedGame& g, const std::string& shot) {
   EXPECT_FALSE(g.p().native().alertOpen());
   for (const char* panel : kPanels) EXPECT_FALSE(g.shown(panel)) << panel << " is left over the menu";
   auto* menu = static_cast<hexlume::MainMenu*>(sceneManager.find("mainmenu"));
-  EXPECT_DOUBLE_EQ(menu->menuGroup()->x, g.game->device.isPhoneClass() ? -205 : 0) << "the buttons are off their place";
+  EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->x, g.game->device.isPhoneClass() ? -205 : 0) << "the buttons are off their place";
   EXPECT_FALSE(g.p().audio().isPlaying(hexlume::SoundPlayer::kGameMusicChannel)) << "the game music plays over the menu";
   EXPECT_TRUE(g.shown("playButton") && g.shown("scoresButton") && g.shown("optionsButton"));
   EXPECT_TRUE(g.app.screenshot(shotPath(shot)));

@@ -91,7 +91,7 @@ TEST_F(MenuTest, PlayTwiceQuicklyThenClosesOnceTheFlowerIsReady) {
   g.app.touch(512, 268.5 + 404);
   EXPECT_FALSE(menu().modeListOpen());
   g.app.advance(500);
-  EXPECT_DOUBLE_EQ(menu().menuGroup()->y, 0);
+  EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->y, 0);
   EXPECT_EQ(shownCount("flowerCube"), 0);
 }
 
@@ -149,15 +149,15 @@ TEST_F(MenuTest, ScoresSlidesTheMenuAsideUntilTheOverlayCloses) {
   EXPECT_TRUE(g.game->flags.overlayIsActive);
   g.app.advance(600);
   EXPECT_EQ(g.p().scenes().overlayName(), "popScores");
-  EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().maxVisibleX);
+  EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->x, g.p().screen().maxVisibleX);
   g.app.touch(874, 459);  // "B A C K" closes the overlay
   EXPECT_FALSE(g.game->flags.overlayIsActive);
   g.app.advance(600);
-  EXPECT_DOUBLE_EQ(menu().menuGroup()->x, 0);
+  EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->x, 0);
   g.app.touch(707, 441.75);
   g.app.advance(600);
   EXPECT_EQ(g.p().scenes().overlayName(), "popSettings");
-  EXPECT_DOUBLE_EQ(menu().menuGroup()->x, g.p().screen().minVisibleX - 1.2 * g.p().screen().maxVisibleX);
+  EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->x, g.p().screen().minVisibleX - 1.2 * g.p().screen().maxVisibleX);
 }
 
 TEST_F(MenuTest, QuitDialogNoLeavesEverythingAndYesEndsTheApp) {
@@ -169,7 +169,7 @@ TEST_F(MenuTest, QuitDialogNoLeavesEverythingAndYesEndsTheApp) {
   g.p().native().pressAlertButton(2);
   EXPECT_FALSE(g.p().exitRequested());
   EXPECT_FALSE(g.p().native().alertOpen());
-  EXPECT_DOUBLE_EQ(menu().menuGroup()->y, 0);
+  EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->y, 0);
   g.app.touch(512, 268.5);
   EXPECT_TRUE(menu().modeListOpen());  // the menu still answers
   g.app.key(platform::Key::back);

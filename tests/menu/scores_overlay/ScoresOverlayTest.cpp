@@ -165,7 +165,7 @@ TEST(ScoresOverlay, BackFlashesTonesSlidesLeftAndTheMenuSlidesBack) {
   for (const char* device : kDevices) {
     SCOPED_TRACE(device);
     Overlay o(device);
-    const double menuAtRest = o.menu().menuGroup()->x;
+    const double menuAtRest = o.g.app.find("menuGroup")->x;
     o.open();
     ASSERT_TRUE(o.g.game->flags.overlayIsActive);
     const int tones = o.tapTones();
@@ -184,7 +184,7 @@ TEST(ScoresOverlay, BackFlashesTonesSlidesLeftAndTheMenuSlidesBack) {
     EXPECT_FALSE(o.g.app.find("classicTable"));
     EXPECT_FALSE(o.g.app.find("scoresNameButton"));
     o.g.app.advance(600);
-    EXPECT_DOUBLE_EQ(o.menu().menuGroup()->x, menuAtRest);
+    EXPECT_DOUBLE_EQ(o.g.app.find("menuGroup")->x, menuAtRest);
     EXPECT_FALSE(o.menu().menuLocked());
   }
 }
@@ -199,7 +199,7 @@ TEST(ScoresOverlay, TwoFingersOnBackCloseItOnce) {
   o.g.app.advance(kSlideMs + 600);
   EXPECT_EQ(o.tapTones(), tones + 1);
   EXPECT_FALSE(o.g.game->flags.overlayIsActive);
-  EXPECT_DOUBLE_EQ(o.menu().menuGroup()->x, 0);
+  EXPECT_DOUBLE_EQ(o.g.app.find("menuGroup")->x, 0);
 }
 
 TEST(ScoresOverlay, OpenedAgainItShowsTheTablesOfThatMoment) {

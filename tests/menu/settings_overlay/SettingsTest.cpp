@@ -25,7 +25,7 @@ TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
     SCOPED_TRACE(device);
     Options o(device);
     o.g.app.advanceTo(Options::kMenuReady);
-    const double menuRest = o.menu().menuGroup()->x;
+    const double menuRest = o.g.app.find("menuGroup")->x;
     o.open();
     EXPECT_TRUE(o.g.game->flags.overlayIsActive);
     for (const char* name : {"settingsBackTab", "settingsMusicSwitch", "settingsSoundSwitch", "settingsMusicLabel",
@@ -47,7 +47,7 @@ TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
     o.g.app.advance(Options::PopSettingsSlide + 50);
     EXPECT_EQ(o.g.p().scenes().overlayName(), "");
     o.g.app.advance(600);
-    EXPECT_DOUBLE_EQ(o.menu().menuGroup()->x, menuRest);
+    EXPECT_DOUBLE_EQ(o.g.app.find("menuGroup")->x, menuRest);
     EXPECT_FALSE(o.menu().menuLocked());
     o.g.app.advance(200);
     EXPECT_DOUBLE_EQ(o.g.app.find("settingsBackTab")->alpha, 1);
