@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build game play package test bench soak clean web web-serve serve
+.PHONY: deps build game play package test bench sound-levels soak clean web web-serve serve
 
 deps:
 	@bash scripts/deps.sh test
@@ -35,6 +35,11 @@ bench: build
 	cmake --preset $(PRESET) -DHEXLUME_BENCH=ON
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	bash bench/run.sh build/$(PRESET)
+
+# The level figures of every generated sound: peak, loudness against its family's level, DC,
+# the part below 20 Hz, the music's loop seams and the peak of a combo of taps over the music.
+sound-levels: build
+	cmake --build --preset $(PRESET) --target sound-levels
 
 # The long reliability runs: every fuzz target for an hour, 1000 kills during saves, the monkey
 # for 80 virtual minutes on each device profile; prints the figures at the end.

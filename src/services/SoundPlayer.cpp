@@ -1,5 +1,7 @@
 #include "services/SoundPlayer.h"
 
+#include "services/MixLevels.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -66,7 +68,7 @@ void SoundPlayer::startMusic(int channel, const platform::SoundHandle& stream, c
   options.loops = -1;
   audio.play(stream, options);
   audio.setVolume(channel, 0);
-  audio.fadeTo(channel, 0.9, 1000);
+  audio.fadeTo(channel, kMusicVolume, 1000);
 }
 
 void SoundPlayer::playGameMusic() { startMusic(kGameMusicChannel, gameMusic_, "\u00b1\u00b1\u00b1\u00b1 play BGM! \u00b1\u00b1\u00b1\u00b1"); }
