@@ -64,11 +64,17 @@ int AudioChannels::play(const SoundHandle& sound, PlayOptions options) {
   state.loops = options.loops;
   state.paused = false;
   state.onComplete = std::move(options.onComplete);
-  applyGain(ch);
+  state.startShare = 1;
+  if (sound->isStream())
+    applyGain(ch);
+  else
+    shareTheFrame(ch);
   setVoicePitch(ch, state.pitch);
   if (!startVoice(ch, *sound, options.loops)) {
     state.sound.reset();
     state.onComplete = nullptr;
+    std::erase(startedThisFrame_, ch);
+    applyFrameShares();
     return 0;
   }
   return ch;
@@ -98,8 +104,28 @@ void AudioChannels::stop(int channel) {
   if (checkChannel(channel, "stop")) release(channel, false);
 }
 
+double AudioChannels::sharedStartGain(int voices) { return voices > 1 ? std::pow(voices, -0.75) : 1.0; }
+
+// The gains change before the mixer has taken a sample of the earlier sounds of the frame,
+// so all of them start at the shared gain.
+void AudioChannels::shareTheFrame(int channel) {
+  std::erase(startedThisFrame_, channel);
+  std::erase_if(startedThisFrame_, [this](int ch) { return !at(ch).sound || at(ch).sound->isStream(); });
+  startedThisFrame_.push_back(channel);
+  applyFrameShares();
+}
+
+void AudioChannels::applyFrameShares() {
+  const double share = sharedStartGain(static_cast<int>(startedThisFrame_.size()));
+  for (int ch : startedThisFrame_) {
+    at(ch).startShare = share;
+    applyGain(ch);
+  }
+}
+
 void AudioChannels::applyGain(int channel) {
-  setVoiceGain(channel, at(channel).volume * masterVolume_);
+  const ChannelState& state = at(channel);
+  setVoiceGain(channel, state.volume * state.startShare * masterVolume_);
 }
 
 void AudioChannels::setVolumeOf(int channel, double volume) {
@@ -244,6 +270,7 @@ void AudioChannels::update(double nowMs) {
     elapsedMs = std::max(nowMs - nowMs_, 0.0);
   }
   nowMs_ = std::max(nowMs, nowMs_);
+  startedThisFrame_.clear();
 
   for (int ch = 1; ch <= channelCount; ++ch) {
     ChannelState& state = at(ch);

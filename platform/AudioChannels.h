@@ -23,6 +23,9 @@ struct ChannelState {
   int loops = 0;      // as given to play()
   bool paused = false;
   double volume = 1;
+  // The part of its volume a sound in memory gets for having started in the same frame as
+  // others (AudioChannels::sharedStartGain); 1 for one that started alone and for a stream.
+  double startShare = 1;
   double pitch = 1;
   bool fading = false;
   ChannelFade fade;
@@ -48,6 +51,13 @@ class AudioChannels : public Audio {
   bool otherAudioIsPlaying() const override { return false; }
   void update(double nowMs) override;
   double nextUpdateDue() const override;
+
+  // Effects that start in one frame start on one sample and ring together, so their peaks
+  // add up: five tap tones of a combo would be five times as high as one. Each of `voices`
+  // such sounds plays at voices^-3/4 of its volume, so their summed peak grows with only the
+  // fourth root of their number and a combo sounds a little softer than a single tap, never
+  // like a pile-up.
+  static double sharedStartGain(int voices);
 
   // The state of channel 1..channelCount; a free, untouched channel for any other number.
   const ChannelState& channel(int channel) const;
@@ -82,6 +92,8 @@ class AudioChannels : public Audio {
   void setVolumeOf(int channel, double volume);
   void fadeOne(int channel, double volume, double ms);
   void advanceFade(int channel);
+  void shareTheFrame(int channel);
+  void applyFrameShares();
 
   std::array<ChannelState, channelCount> channels_;
   ChannelState freeChannel_;
@@ -89,6 +101,8 @@ class AudioChannels : public Audio {
   double nowMs_ = 0;
   bool clockStarted_ = false;
   std::vector<std::function<void()>> dueCompletions_;
+  // The channels whose sounds in memory started since the last update().
+  std::vector<int> startedThisFrame_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace assettest;
 
@@ -76,20 +77,24 @@ TEST_P(AssetSounds, EndWithoutAClick) {
 INSTANTIATE_TEST_SUITE_P(Catalogue, AssetSounds, testing::ValuesIn(effects),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// The pitch of a tone's first 100 ms, by autocorrelation over 200 to 2000 Hz.
+// The pitch of a tone's first 100 ms, by autocorrelation over 200 to 2000 Hz. Every whole
+// number of periods correlates about as well as one, and one of them may fall closer to a
+// whole number of samples: the shortest lag that comes near the best is the period.
 double pitchOf(const Sound& s) {
   const std::size_t from = s.rate / 100, n = s.rate / 10;
-  double bestScore = -1;
-  int bestLag = 0;
-  for (int lag = s.rate / 2000; lag <= s.rate / 200; ++lag) {
+  std::vector<double> scores;
+  const int shortest = s.rate / 2000;
+  for (int lag = shortest; lag <= s.rate / 200; ++lag) {
     double score = 0;
     for (std::size_t i = from; i < from + n; ++i) score += s.samples[i * s.channels] * s.samples[(i + lag) * s.channels];
-    if (score > bestScore) {
-      bestScore = score;
-      bestLag = lag;
-    }
+    scores.push_back(score);
   }
-  return static_cast<double>(s.rate) / bestLag;
+  const double best = *std::max_element(scores.begin(), scores.end());
+  std::size_t k = 0;
+  while (scores[k] < 0.9 * best) ++k;
+  // The top of that first peak.
+  while (k + 1 < scores.size() && scores[k + 1] > scores[k]) ++k;
+  return static_cast<double>(s.rate) / (shortest + static_cast<int>(k));
 }
 
 TEST(AssetTapTones, FormOneRisingScale) {

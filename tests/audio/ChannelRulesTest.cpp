@@ -243,4 +243,27 @@ TYPED_TEST(AudioChannelRules, BadFilesStaySilentWithOneLineEach) {
   EXPECT_FALSE(audio.isChannelActive(4));
 }
 
+TYPED_TEST(AudioChannelRules, EffectsStartedInOneFrameShareItsHeadroom) {
+  auto& audio = *this->backend;
+  // The music starting in the same frame neither counts nor gives up any of its volume.
+  audio.play(this->music, {.channel = 1, .loops = -1});
+  std::vector<int> combo;
+  for (int i = 0; i < 5; ++i) combo.push_back(audio.play(this->longSound, {.fromChannel = 6}));
+  const double share = AudioChannels::sharedStartGain(5);
+  EXPECT_NEAR(share, std::pow(5.0, -0.75), 1e-12);
+  for (int ch : combo) EXPECT_DOUBLE_EQ(audio.channel(ch).startShare, share) << ch;
+  EXPECT_EQ(audio.channel(1).startShare, 1);
+
+  // A channel stopped and replayed within the frame counts once; a stopped one not at all.
+  audio.stop(combo[4]);
+  audio.play(this->longSound, {.channel = combo[3]});
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(audio.channel(combo[i]).startShare, AudioChannels::sharedStartGain(4));
+
+  // The next frame's tap starts alone at its full volume; the combo keeps the gain it began with.
+  audio.update(16);
+  const int next = audio.play(this->longSound, {.fromChannel = 6});
+  EXPECT_EQ(audio.channel(next).startShare, 1);
+  EXPECT_DOUBLE_EQ(audio.channel(combo[0]).startShare, AudioChannels::sharedStartGain(4));
+}
+
 }  // namespace

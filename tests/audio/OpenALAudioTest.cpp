@@ -138,6 +138,18 @@ TEST_F(AudioOpenAL, VolumeAndMasterVolumeReachTheSource) {
   EXPECT_TRUE(allLoud(listener.listen(100), 1, 10));
 }
 
+TEST_F(AudioOpenAL, FiveTonesOfOneFrameComeOutAtTheSharedGain) {
+  // Five copies of one tone add up sample for sample: the worst a combo of taps can do.
+  SoundHandle tone = audio->loadSound(folder.write("tap", {.frames = rate / 5}));
+  auto loudest = [](const std::vector<int>& loudness) { return *std::max_element(loudness.begin(), loudness.end()); };
+  Listener listener(*audio);
+  audio->play(tone, {.fromChannel = 6});
+  const int single = loudest(listener.listen(300));
+  for (int i = 0; i < 5; ++i) audio->play(tone, {.fromChannel = 6});
+  const int combo = loudest(listener.listen(300));
+  EXPECT_NEAR(combo, single * 5 * AudioChannels::sharedStartGain(5), single * 0.05);
+}
+
 TEST_F(AudioOpenAL, PitchChangesHowLongASoundPlays) {
   SoundHandle sound = audio->loadSound(folder.write("pitched", {.frames = rate / 5}));
   Listener listener(*audio);

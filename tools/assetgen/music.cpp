@@ -1,5 +1,6 @@
 #include "sounds.h"
 
+#include "levels.h"
 #include "synth.h"
 
 #include <algorithm>
@@ -208,7 +209,6 @@ Audio gameMusic() {
       mix.samples[f * 2 + c] = static_cast<float>(std::tanh(v * 1.1));
     }
   }
-  normalise(mix, 0.72);
   return mix;
 }
 
@@ -268,7 +268,6 @@ Audio menuMusic() {
     }
     for (std::size_t i = 0; i < loop; ++i) wet.samples[i * 2 + c] = side[i] + 0.18f * sum[i];
   }
-  normalise(wet, 0.7);
   return wet;
 }
 }  // namespace
@@ -276,11 +275,16 @@ Audio menuMusic() {
 void writeMusic(const std::filesystem::path& out) {
   std::filesystem::create_directories(out / "snd");
   std::filesystem::create_directories(out / "aSnd");
-  const Audio game = gameMusic();
+  const double musicLufs = soundmeter::fileTargetLufs(soundmeter::Family::music);
+  Audio game = gameMusic();
+  highpass(game, true);
+  levelTo(game, musicLufs, fileCeilingDb, "FILE01111");
   writeAudio(game, out / "snd/FILE01111.mp3", Format::mp3);
   std::filesystem::copy_file(out / "snd/FILE01111.mp3", out / "aSnd/FILE01111.mp3",
                              std::filesystem::copy_options::overwrite_existing);
-  const Audio menu = menuMusic();
+  Audio menu = menuMusic();
+  highpass(menu, true);
+  levelTo(menu, musicLufs, fileCeilingDb, "atmoloop01");
   writeAudio(menu, out / "snd/atmoloop01.caf", Format::caf);
   writeAudio(menu, out / "aSnd/atmoloop01.wav", Format::wav);
 }

@@ -1,5 +1,6 @@
 #include "sounds.h"
 
+#include "levels.h"
 #include "synth.h"
 
 #include <algorithm>
@@ -38,11 +39,21 @@ std::vector<float> pluck(double hz, double seconds, double brightness = 3000, do
 }
 
 // The tap tones: a major pentatonic from C5, so any two random picks sound well together.
+// The taps of a combo start on one sample, so the tone swells in over 8 ms instead of
+// striking: the onsets of several do not pile up into one spike. Its body rings a little
+// longer than a plain chime, which carries its loudness at a lower peak.
 Audio tapTone(int index) {
   static const int steps[8] = {0, 2, 4, 7, 9, 12, 14, 16};
-  Audio a = mono(0.7);
-  mixInto(a, chime(noteHz(72 + steps[index]), 0.7, 0.26), 0, 1.0);
-  normalise(a, 0.7);
+  const double hz = noteHz(72 + steps[index]), seconds = 0.9;
+  Audio a = mono(seconds);
+  mixInto(a, render(seconds, [=](double t) {
+            const double body = std::sin(2 * pi * hz * t) * envelope(t, 0.008, 0.5);
+            // The octave blooms after the body's onset rather than on top of it.
+            const double octave = 0.3 * std::sin(2 * pi * 2 * hz * t) * envelope(t, 0.04, 0.2);
+            const double strike = 0.08 * std::sin(2 * pi * 4.07 * hz * t) * envelope(t, 0.004, 0.02);
+            return (body + octave + strike) * gate(t, 0, seconds - 0.03, 0.008);
+          }),
+          0, 1.0);
   return a;
 }
 
@@ -64,9 +75,11 @@ Audio miss(double hz) {
             thud += (55 + 90 * std::exp(-t / 0.03)) * dt;
             return std::sin(2 * pi * thud) * envelope(t, 0.002, 0.05);
           }),
-          0, 0.9);
+          0, 0.5);
+  // Rounded off where the two buzzing pitches meet in phase, so the buzz is heard at the
+  // level of the other effects without a peak of its own.
+  for (float& s : a.samples) s = static_cast<float>(std::tanh(s * 1.5));
   fadeEdges(a, 0, 0.02);
-  normalise(a, 0.6);
   return a;
 }
 
@@ -75,7 +88,6 @@ Audio newLevel() {
   Audio a = mono(1.0);
   const int notes[3] = {79, 84, 88};
   for (int i = 0; i < 3; ++i) mixInto(a, chime(noteHz(notes[i]), 1.0 - i * 0.07, 0.28), toFrames(i * 0.07), 0.6);
-  normalise(a, 0.7);
   return a;
 }
 
@@ -91,7 +103,6 @@ Audio boardBuild() {
             }),
             toFrames(i * 0.055), 0.5 + 0.02 * i);
   }
-  normalise(a, 0.6);
   return a;
 }
 
@@ -102,7 +113,6 @@ Audio boardClear() {
   for (int i = 0; i < 12; ++i) mixInto(a, chime(noteHz(67 + steps[i]), 0.5, 0.15), toFrames(i * 0.04), 0.45);
   mixInto(a, chime(noteHz(96), 1.0, 0.4), toFrames(0.48), 0.5);
   mixInto(a, chime(noteHz(91), 1.0, 0.4), toFrames(0.5), 0.35);
-  normalise(a, 0.7);
   return a;
 }
 
@@ -113,7 +123,6 @@ Audio gameOver() {
   for (int i = 0; i < 3; ++i) mixInto(a, pluck(noteHz(fall[i]), 0.6, 2200, 0.25), toFrames(i * 0.2), 0.6);
   for (int n : {57, 60, 64}) mixInto(a, chime(noteHz(n), 1.6, 0.6), toFrames(0.6), 0.35);
   fadeEdges(a, 0, 0.1);
-  normalise(a, 0.7);
   return a;
 }
 
@@ -128,7 +137,6 @@ Audio menuChange() {
           }),
           0, 1.0);
   mixInto(a, chime(noteHz(84), 0.4, 0.12), toFrames(0.18), 0.25);
-  normalise(a, 0.55);
   return a;
 }
 
@@ -151,7 +159,6 @@ Audio versusWin() {
   for (int n : {72, 76, 79, 84}) mixInto(a, brass(noteHz(n), 1.8), toFrames(0.4), 0.3);
   mixInto(a, chime(noteHz(96), 1.2, 0.4), toFrames(0.4), 0.3);
   fadeEdges(a, 0, 0.15);
-  normalise(a, 0.75);
   return a;
 }
 
@@ -163,7 +170,6 @@ Audio tick() {
           }),
           0, 1.0);
   fadeEdges(a, 0, 0.01);
-  normalise(a, 0.55);
   return a;
 }
 
@@ -172,7 +178,6 @@ Audio scoreBing() {
   mixInto(a, chime(noteHz(96), 0.16, 0.05), 0, 0.7);
   mixInto(a, chime(noteHz(103), 0.16, 0.04), 0, 0.3);
   fadeEdges(a, 0, 0.015);
-  normalise(a, 0.6);
   return a;
 }
 
@@ -188,13 +193,14 @@ Audio explosion() {
           0, 1.4);
   double phase = 0;
   mixInto(a, render(0.8, [&](double t) mutable {
-            phase += (32 + 60 * std::exp(-t / 0.08)) * dt;
+            // It falls no lower than a phone's speaker reaches: below that it only moves air.
+            phase += (48 + 60 * std::exp(-t / 0.08)) * dt;
             return std::sin(2 * pi * phase) * envelope(t, 0.002, 0.22);
           }),
           0, 0.9);
-  for (float& s : a.samples) s = static_cast<float>(std::tanh(s * 1.4));
+  // Driven into saturation, so that the blast's first crack does not stand far above its body.
+  for (float& s : a.samples) s = static_cast<float>(std::tanh(s * 2.5));
   fadeEdges(a, 0, 0.1);
-  normalise(a, 0.8);
   return a;
 }
 
@@ -213,7 +219,6 @@ Audio slowDown() {
             0, 0.35);
   }
   fadeEdges(a, 0.005, 0.05);
-  normalise(a, 0.65);
   return a;
 }
 
@@ -234,7 +239,6 @@ Audio timeBonus() {
   }
   mixInto(a, chime(noteHz(88), 0.7, 0.25), toFrames(0.4), 0.6);
   mixInto(a, chime(noteHz(95), 0.7, 0.25), toFrames(0.4), 0.3);
-  normalise(a, 0.7);
   return a;
 }
 
@@ -244,7 +248,6 @@ Audio oneUp() {
   const int notes[6] = {72, 76, 79, 84, 88, 91};
   for (int i = 0; i < 6; ++i) mixInto(a, pluck(noteHz(notes[i]), 0.25, 4000, 0.12), toFrames(i * 0.07), 0.5);
   fadeEdges(a, 0, 0.05);
-  normalise(a, 0.65);
   return a;
 }
 
@@ -264,7 +267,6 @@ Audio vowelBlip(int syllables, double baseHz) {
             }),
             toFrames(s * syllable), 1.0);
   }
-  normalise(a, 0.7);
   return a;
 }
 
@@ -282,7 +284,6 @@ Audio spoken(const std::filesystem::path& file, int syllables) {
   a.samples = std::vector<float>(a.samples.begin() + static_cast<std::ptrdiff_t>(first * a.channels),
                                  a.samples.begin() + static_cast<std::ptrdiff_t>(last * a.channels));
   fadeEdges(a, 0.004, 0.01);
-  normalise(a, 0.8);
   return a;
 }
 
@@ -291,6 +292,13 @@ struct Effect {
   std::function<Audio()> make;
 };
 }  // namespace
+
+void finish(Audio& a, const char* name) {
+  highpass(a, false);
+  levelTo(a, soundmeter::fileTargetLufs(soundmeter::familyOf(name)), fileCeilingDb, name);
+  // The filter rings on a little after a sound's last note: end on silence all the same.
+  fadeEdges(a, 0, 0.005);
+}
 
 void writeSounds(const std::filesystem::path& out, const std::filesystem::path& voiceDir) {
   std::filesystem::create_directories(out / "snd");
@@ -327,7 +335,8 @@ void writeSounds(const std::filesystem::path& out, const std::filesystem::path& 
     effects.push_back({names[i], [i] { return tapTone(i); }});
   }
   for (const Effect& e : effects) {
-    const Audio a = e.make();
+    Audio a = e.make();
+    finish(a, e.name);
     writeAudio(a, out / "snd" / (std::string(e.name) + ".caf"), Format::caf);
     writeAudio(a, out / "aSnd" / (std::string(e.name) + ".wav"), Format::wav);
   }

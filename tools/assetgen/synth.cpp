@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
+
+#include "loudness.h"
 
 namespace assetgen {
 
@@ -47,7 +50,9 @@ double squareAt(double phase, double step, double duty) {
   double v = t < duty ? 1.0 : -1.0;
   v += polyBlep(t, step);
   v -= polyBlep(wrap01(t + 1.0 - duty), step);
-  return v;
+  // A pulse narrower than half its period sits off zero by its duty's mean; under an
+  // envelope that offset becomes a thump far below the note.
+  return v - (2 * duty - 1);
 }
 
 double triangleAt(double phase) {
@@ -132,12 +137,34 @@ void loopDelay(std::vector<float>& mono, std::size_t delay, double feedback, dou
   mono = wet;
 }
 
-void normalise(Audio& a, double peak) {
+void highpass(Audio& a, bool loop) {
+  const std::size_t frames = a.frames(), ch = static_cast<std::size_t>(a.channels);
+  for (std::size_t c = 0; c < ch; ++c) {
+    // Fourth-order Butterworth: the two sections' Q values.
+    Biquad first(Biquad::Kind::highpass, 25, 0.5411961), second(Biquad::Kind::highpass, 25, 1.3065630);
+    // A loop's first pass only settles the filters on its own end.
+    for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+      for (std::size_t f = 0; f < frames; ++f) {
+        float& v = a.samples[f * ch + c];
+        const double y = second.process(first.process(v));
+        if (pass == 1) v = static_cast<float>(y);
+      }
+    }
+  }
+}
+
+void levelTo(Audio& a, double lufs, double ceilingDb, const char* name) {
+  const soundmeter::Signal s{a.rate, a.channels, a.samples};
+  double gain = soundmeter::fromDb(lufs - soundmeter::integratedLoudness(s));
   float top = 0;
-  for (float s : a.samples) top = std::max(top, std::abs(s));
-  if (top <= 0) return;
-  const float k = static_cast<float>(peak / top);
-  for (float& s : a.samples) s *= k;
+  for (float v : a.samples) top = std::max(top, std::abs(v));
+  const double ceiling = soundmeter::fromDb(ceilingDb);
+  if (top * gain > ceiling) {
+    std::fprintf(stderr, "assetgen: %s would peak at %.1f dBFS at %.1f LUFS; it stays at %.1f dBFS\n", name,
+                 soundmeter::toDb(top * gain), lufs, ceilingDb);
+    gain = ceiling / top;
+  }
+  for (float& v : a.samples) v = static_cast<float>(v * gain);
 }
 
 void fadeEdges(Audio& a, double inSeconds, double outSeconds) {

@@ -85,8 +85,13 @@ void mixInto(Audio& dst, const std::vector<float>& src, std::size_t offset, doub
 // the loop twice so the echoes that cross the seam continue on the other side.
 void loopDelay(std::vector<float>& mono, std::size_t delay, double feedback, double damping);
 
-void normalise(Audio& a, double peak);
 void fadeEdges(Audio& a, double inSeconds, double outSeconds);
+// Takes off DC and the rumble below about 25 Hz, which no small speaker plays but every one
+// moves for. A loop is filtered round itself, so that its seam stays seamless.
+void highpass(Audio& a, bool loop);
+// Scales the sound to an integrated loudness in LUFS. A sound that would peak above
+// ceilingDb stops there and says so: its shape, not its gain, has to change.
+void levelTo(Audio& a, double lufs, double ceilingDb, const char* name);
 
 enum class Format { wav, caf, mp3 };
 void writeAudio(const Audio& a, const std::filesystem::path& path, Format format);

@@ -13,7 +13,7 @@ const char* familyName(Family family);
 Family familyOf(std::string_view baseName);
 
 // The effects' level, in LUFS, at a channel volume of 1.
-inline constexpr double effectsLufs = -16.0;
+inline constexpr double effectsLufs = -18.0;
 // How far the music sits under the effects, at the music channels' volume.
 inline constexpr double musicUnderEffectsLu = 6.0;
 // A family's own level may stand off the effects' level on purpose.

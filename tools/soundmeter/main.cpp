@@ -14,6 +14,7 @@
 
 #include "levels.h"
 #include "loudness.h"
+#include "platform/AudioChannels.h"
 #include "services/MixLevels.h"
 
 namespace fs = std::filesystem;
@@ -146,8 +147,6 @@ void printFamilies(const std::vector<Measured>& all) {
   std::printf("(LUFS as heard: the music at channel volume %.2f; aSnd/ files)\n", hexlume::kMusicVolume);
 }
 
-// The gain of each of `voices` effects that start in one frame: the mixer sums them as they come.
-double sameFrameGain(int) { return 1.0; }
 
 struct Combo {
   std::vector<int> tones;  // indices into the tap tones, ascending
@@ -156,9 +155,10 @@ struct Combo {
 };
 
 // Every multiset of n tap tones (tones may repeat: each tap picks one at random), started on
-// one sample, over every position of the music: the loudest sample that can come out. A mono
-// effect goes to both output channels at its full gain (as the browser mixes it; the desktop
-// mixer pans it lower), the music at its channel volume.
+// one sample and sharing the frame as the mixer shares it, over every position of the music:
+// the loudest sample that can come out. A mono effect goes to both output channels at its
+// full gain (as the browser mixes it; the desktop mixer pans it lower), the music at its
+// channel volume.
 Combo worstCombo(const std::vector<const Signal*>& tones, const Signal& music, int n) {
   // The music's largest positive and negative sample per channel: some position in the loop
   // puts each of them under any sample of the combo.
@@ -176,7 +176,7 @@ Combo worstCombo(const std::vector<const Signal*>& tones, const Signal& music, i
   std::size_t longest = 0;
   for (const Signal* t : tones) longest = std::max(longest, t->frames());
   std::vector<double> sum(longest);
-  const double gain = sameFrameGain(n);
+  const double gain = platform::AudioChannels::sharedStartGain(n);
   while (true) {
     std::fill(sum.begin(), sum.end(), 0.0);
     for (int k : pick)
