@@ -1,5 +1,5 @@
 // The game in a browser page: the SDL backend on the page's canvas, its frames driven by the
-// browser's animation frames, its documents in the browser's persistent storage.
+// browser's animation frames while one is due, its documents in the browser's persistent storage.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -15,6 +15,7 @@
 #include "platform/sdl/web/BrowserPage.h"
 #include "platform/sdl/web/BrowserPosting.h"
 #include "platform/sdl/web/FetchHttpClient.h"
+#include "platform/sdl/web/PageLoop.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const std::string documentsFolder = "/documents";
 struct Page {
   std::unique_ptr<platform::sdl::SdlApp> app;
   std::unique_ptr<hexlume::App> game;
+  std::unique_ptr<platform::sdl::web::PageLoop> loop;
   std::unique_ptr<platform::sdl::web::DocumentsFlusher> flusher;
   std::unique_ptr<platform::sdl::web::PageSuspension> suspension;
   platform::sdl::web::TextFieldMirror textField;
@@ -84,11 +86,12 @@ void start() {
   p.app = std::make_unique<platform::sdl::SdlApp>(options);
   if (!p.app->ok()) return;
   p.game = std::make_unique<hexlume::App>(p.app->platform());
-  p.flusher = std::make_unique<platform::sdl::web::DocumentsFlusher>(documentsFolder);
   p.startMs = emscripten_get_now();
+  p.loop = std::make_unique<platform::sdl::web::PageLoop>(*p.app, clockMs, frame);
+  p.flusher = std::make_unique<platform::sdl::web::DocumentsFlusher>(documentsFolder, *p.loop);
   p.suspension = std::make_unique<platform::sdl::web::PageSuspension>(*p.app, clockMs);
   p.app->platform().queueSystem(platform::SystemEvent::applicationStart);
-  emscripten_set_main_loop(frame, 0, false);
+  p.loop->start();
   tellPageStarted();
 }
 
@@ -123,16 +126,19 @@ EMSCRIPTEN_KEEPALIVE const char* hexlume_view() {
 // and its Enter or a touch beside the field.
 EMSCRIPTEN_KEEPALIVE void hexlume_text_edit(const char* text, int caret) {
   if (page().app) page().app->platform().queueTextEdit(text, caret > 0 ? static_cast<std::size_t>(caret) : 0);
+  platform::sdl::web::wakePageLoop();
 }
 
 EMSCRIPTEN_KEEPALIVE void hexlume_text_submit() {
   if (page().app) page().app->platform().queueKey(platform::Key::enter);
+  platform::sdl::web::wakePageLoop();
 }
 
 // The browser's back button is the phone's back key; the page hears whether the game took it.
 EMSCRIPTEN_KEEPALIVE void hexlume_back() {
   if (!page().app) return tellPageBackAnswer(0);
   page().app->platform().queueKey(platform::Key::back, [](bool taken) { tellPageBackAnswer(taken ? 1 : 0); });
+  platform::sdl::web::wakePageLoop();
 }
 
 // The page's turn-your-device cover shows or goes.
@@ -145,6 +151,7 @@ EMSCRIPTEN_KEEPALIVE void hexlume_measure_frames(int count) {
   p.framesToMeasure = count;
   p.framesMeasured = 0;
   p.measuredMs = 0;
+  platform::sdl::web::wakePageLoop();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* hexlume_frame_report() {

@@ -453,6 +453,10 @@ bool SdlApp::frameDueWithin(double ms, double nowMs) const {
   return platform_->nextFrameDue() - nowMs < ms;
 }
 
+double SdlApp::streamRefillIntervalMs() const { return mixer_->streamRefillIntervalMs(); }
+
+void SdlApp::refillStreams() { mixer_->refillStreams(); }
+
 // The main thread sleeps until the next frame has something to do: an event comes, a timer,
 // tween or sound is due, or the window must be drawn again. Music streams are refilled on the
 // way, without a frame, since the game does not see them being fed. An ending signal is looked

@@ -90,6 +90,12 @@ class SdlApp {
   const DesktopSettings& settings() const { return settings_; }
   void saveSettings();
   void setSuspended(bool suspended);
+  // Whether a frame is due within ms of the clock time nowMs (or the window must be redrawn):
+  // a host that schedules the frames itself (the browser page) sleeps while none is.
+  bool frameDueWithin(double ms, double nowMs) const;
+  // Music streams are fed between frames too, every this many milliseconds of the wall clock.
+  double streamRefillIntervalMs() const;
+  void refillStreams();
 
  private:
   void handle(const SDL_Event& e);
@@ -100,8 +106,6 @@ class SdlApp {
   void windowResized(int width, int height);
   void showLaunchColour(const Color& colour);
   void present();
-  // Whether a frame is due within ms of the clock time nowMs (or the window must be redrawn).
-  bool frameDueWithin(double ms, double nowMs) const;
   void sleepUntilDue(const std::function<double()>& now);
 
   SDL_Window* window_ = nullptr;

@@ -114,6 +114,11 @@ class Page:
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
+    def page_ms(self):
+        """The page's clock. The game's own clock stands still while nothing is due (the page
+        takes no frames then), so time that must pass is counted on this one."""
+        return self.js("return performance.now();")
+
     def js_async(self, script):
         """script ends by calling done(value)."""
         return self.driver.execute_async_script("const done = arguments[0];" + script)
@@ -314,8 +319,8 @@ def turned_upright_the_clock_stops(page, shots):
                      "return getComputedStyle(document.getElementById('turn')).display !== 'none';", timeout=10)
     d = page.wait_for("the pause menu behind the cover", lambda dd: "C O N T I N U E" in texts(dd) and dd, timeout=10)
     page.screenshot(os.path.join(shots, "web-phone-upright.png"))
-    clock, since = clock_text(d), d["time"]
-    d = page.wait_for("two seconds of the page's frames", lambda dd: dd["time"] >= since + 2000 and dd, timeout=30)
+    clock, since = clock_text(d), page.page_ms()
+    d = page.wait_for("two seconds of the page's time", lambda dd: page.page_ms() >= since + 2000 and dd, timeout=30)
     assert clock_text(d) == clock, f"the clock ran on behind the cover: {clock} -> {clock_text(d)}"
     page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
     page.wait_for_js("the cover gone", "return getComputedStyle(document.getElementById('turn')).display === 'none';")
@@ -395,7 +400,7 @@ def back_button(page):
 
 
 def menu_at_rest(page):
-    """The menu has slid back into place: its P L A Y stays where it is for 600 ms of the game's
+    """The menu has slid back into place: its P L A Y stays where it is for 600 ms of the page's
     time (while it moves, the game still takes back for itself)."""
     seen = {}
 
@@ -403,10 +408,10 @@ def menu_at_rest(page):
         found = zone(d, "playZone")
         if not found:
             return False
-        bounds = found[-1]["bounds"]
+        bounds, now = found[-1]["bounds"], page.page_ms()
         if seen.get("bounds") != bounds:
-            seen.update(bounds=bounds, since=d["time"])
-        return d["time"] - seen["since"] >= 600
+            seen.update(bounds=bounds, since=now)
+        return now - seen["since"] >= 600
 
     page.wait_for("the menu at rest", resting)
 

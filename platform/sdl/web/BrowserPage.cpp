@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/web/PageLoop.h"
 
 namespace platform::sdl::web {
 
@@ -59,6 +60,11 @@ std::function<void()>& documentsReady() {
   return ready;
 }
 
+std::function<void()>& documentsStored() {
+  static std::function<void()> stored;
+  return stored;
+}
+
 }  // namespace
 
 DeviceProfile pageProfile() {
@@ -76,8 +82,10 @@ void mountDocuments(const std::string& folder, std::function<void()> ready) {
   mountPersistentFolder(folder.c_str());
 }
 
-DocumentsFlusher::DocumentsFlusher(std::filesystem::path folder) : folder_(std::move(folder)) {
+DocumentsFlusher::DocumentsFlusher(std::filesystem::path folder, PageLoop& loop)
+    : folder_(std::move(folder)), loop_(loop) {
   lastSeen_ = look();
+  documentsStored() = [this] { loop_.release(); };
 }
 
 std::map<std::string, std::string> DocumentsFlusher::look() const {
@@ -98,7 +106,7 @@ void DocumentsFlusher::afterFrame() {
   auto now = look();
   if (now == lastSeen_) return;
   lastSeen_ = std::move(now);
-  emscripten_pause_main_loop();
+  loop_.hold();
   copyDocumentsToStorage();
 }
 
@@ -124,7 +132,10 @@ void PageSuspension::setCovered(bool covered) {
   apply();
 }
 
-void PageSuspension::apply() { app_.setSuspended(hidden_ || covered_); }
+void PageSuspension::apply() {
+  app_.setSuspended(hidden_ || covered_);
+  wakePageLoop();  // the game hears of it in its next frame
+}
 
 CssMapping cssMapping(SdlApp& app) {
   CssMapping m;
@@ -177,6 +188,8 @@ EMSCRIPTEN_KEEPALIVE void hexlume_documents_ready() {
   if (ready) ready();
 }
 
-EMSCRIPTEN_KEEPALIVE void hexlume_documents_stored() { emscripten_resume_main_loop(); }
+EMSCRIPTEN_KEEPALIVE void hexlume_documents_stored() {
+  if (platform::sdl::web::documentsStored()) platform::sdl::web::documentsStored()();
+}
 
 }

@@ -14,6 +14,8 @@ class SdlApp;
 
 namespace web {
 
+class PageLoop;
+
 // The page's canvas size in CSS pixels, its pixel ratio and whether it has a touch screen.
 DeviceProfile pageProfile();
 
@@ -26,12 +28,13 @@ void mountDocuments(const std::string& folder, std::function<void()> ready);
 // on a save that the storage does not hold yet.
 class DocumentsFlusher {
  public:
-  explicit DocumentsFlusher(std::filesystem::path folder);
+  DocumentsFlusher(std::filesystem::path folder, PageLoop& loop);
   void afterFrame();
 
  private:
   std::map<std::string, std::string> look() const;  // file name -> identity of its contents
   std::filesystem::path folder_;
+  PageLoop& loop_;
   std::map<std::string, std::string> lastSeen_;
 };
 

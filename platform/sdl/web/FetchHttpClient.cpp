@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/web/PageLoop.h"
+
 namespace platform::sdl::web {
 
 namespace {
@@ -50,6 +52,7 @@ void fetchEnded(emscripten_fetch_t* fetch) {
   }
   emscripten_fetch_close(fetch);
   if (auto box = flight->box.lock()) box->answered.push_back({std::move(answer), std::move(flight->onAnswer)});
+  wakePageLoop();  // a sleeping page delivers it in its next frame
 }
 
 }  // namespace

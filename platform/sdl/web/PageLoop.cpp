@@ -1,0 +1,104 @@
+#include "platform/sdl/web/PageLoop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/SdlApp.h"
+
+namespace platform::sdl::web {
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;
+
+PageLoop*& currentLoop() {
+  static PageLoop* loop = nullptr;
+  return loop;
+}
+
+}  // namespace
+
+PageLoop::PageLoop(SdlApp& app, std::function<double()> clock, std::function<void()> frame)
+    : app_(app), clock_(std::move(clock)), frame_(std::move(frame)) {
+  currentLoop() = this;
+  // Every event SDL takes from the page (touches, keys, resizes) passes here as it is queued.
+  SDL_AddEventWatch(onEvent, this);
+}
+
+PageLoop::~PageLoop() {
+  SDL_DelEventWatch(onEvent, this);
+  if (timeout_) emscripten_clear_timeout(timeout_);
+  currentLoop() = nullptr;
+}
+
+void PageLoop::start() {
+  emscripten_set_main_loop_arg([](void* self) { static_cast<PageLoop*>(self)->runFrame(); }, this, 0, false);
+}
+
+void PageLoop::runFrame() {
+  frame_();
+  afterFrame();
+}
+
+void PageLoop::afterFrame() {
+  if (sleeping_ || held_) return;
+  if (!app_.frameDueWithin(kFrameMs, clock_())) sleepUntilDue();
+}
+
+void PageLoop::sleepUntilDue() {
+  if (!sleeping_) {
+    sleeping_ = true;
+    emscripten_pause_main_loop();
+    refillAt_ = clock_() + app_.streamRefillIntervalMs();
+  }
+  double now = clock_();
+  if (now >= refillAt_) {
+    app_.refillStreams();
+    refillAt_ = now + app_.streamRefillIntervalMs();
+  }
+  // Woken a frame early, so that the frame that is due runs on its animation frame.
+  double due = app_.platform().nextFrameDue() - kFrameMs;
+  if (due <= now) return wake();
+  // Nothing due and no music playing: only an event wakes the loop.
+  double wakeAt = std::min(due, refillAt_);
+  if (std::isfinite(wakeAt)) timeout_ = emscripten_set_timeout(onTimeout, wakeAt - now, this);
+}
+
+void PageLoop::onTimeout(void* self) {
+  auto& loop = *static_cast<PageLoop*>(self);
+  loop.timeout_ = 0;
+  if (loop.sleeping_) loop.sleepUntilDue();
+}
+
+int PageLoop::onEvent(void* self, SDL_Event*) {
+  static_cast<PageLoop*>(self)->wake();
+  return 0;
+}
+
+void PageLoop::wake() {
+  if (!sleeping_) return;
+  sleeping_ = false;
+  if (timeout_) emscripten_clear_timeout(timeout_);
+  timeout_ = 0;
+  if (!held_) emscripten_resume_main_loop();
+}
+
+void PageLoop::hold() {
+  held_ = true;
+  emscripten_pause_main_loop();
+}
+
+void PageLoop::release() {
+  held_ = false;
+  if (!sleeping_) emscripten_resume_main_loop();
+}
+
+void wakePageLoop() {
+  if (currentLoop()) currentLoop()->wake();
+}
+
+}  // namespace platform::sdl::web
