@@ -2,12 +2,24 @@
 // How the benchmarks start the game: headless into Classic, or in a window of the measured size.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace bench {
+
+// The object of that name that is shown, searched from object down, front or back.
+inline std::shared_ptr<platform::DisplayObject> findShown(const std::shared_ptr<platform::DisplayObject>& object,
+                                                          const std::string& name) {
+  if (!object || !object->isVisible) return nullptr;
+  if (object->name == name) return object;
+  if (auto* group = dynamic_cast<platform::Group*>(object.get()))
+    for (const auto& child : group->children())
+      if (auto found = findShown(child, name)) return found;
+  return nullptr;
+}
 
 // Starts the game on a headless platform and opens Classic once the logo has gone; the game
 // lives as long as the App returned.

@@ -11,22 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "GameStart.h"
 #include "app/App.h"
 #include "platform/sdl/SdlApp.h"
-
-namespace {
-
-std::shared_ptr<platform::DisplayObject> findShown(const std::shared_ptr<platform::DisplayObject>& object,
-                                                   const std::string& name) {
-  if (!object || !object->isVisible) return nullptr;
-  if (object->name == name) return object;
-  if (auto* group = dynamic_cast<platform::Group*>(object.get()))
-    for (const auto& child : group->children())
-      if (auto found = findShown(child, name)) return found;
-  return nullptr;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string device = "ipad";
@@ -47,6 +34,9 @@ int main(int argc, char** argv) {
   } removeAtEnd{documents};
   platform::sdl::SdlOptions options;
   options.device = device;
+  // The page it is compared with is 1024 x 768 CSS pixels at one pixel each: the same pixels.
+  options.windowWidth = 1024;
+  options.windowHeight = 768;
   options.seed = 3;
   options.documentsDir = documents.string();
   platform::sdl::SdlApp app(options);
@@ -64,7 +54,7 @@ int main(int argc, char** argv) {
     p.queueTouch(platform::TouchPhase::ended, 0, x, y);
   };
   auto tapNamed = [&](const char* name) {
-    auto zone = findShown(p.stage().shared_from_this(), name);
+    auto zone = bench::findShown(p.stage().shared_from_this(), name);
     if (!zone) {
       std::printf("bench_play: no %s on the screen\n", name);
       return false;
@@ -91,6 +81,8 @@ int main(int argc, char** argv) {
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
   }
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-  std::printf("native play: %.3f ms/frame over %d frames (%s)\n", ms, frames, device.c_str());
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer, &pw, &ph);
+  std::printf("native play: %.3f ms/frame over %d frames (%s, %d x %d px)\n", ms, frames, device.c_str(), pw, ph);
   return 0;
 }

@@ -1,10 +1,11 @@
-// Start-up to the first presented frame: the game, started the way the executable starts its
-// window, against the plain SDL2 program that opens an empty window. Each is started afresh as
-// its own process, in turns; the time runs from the fork to the moment the child's first frame
-// was presented, which the child tells on its "presented" line (the monotonic clock is the same
-// in every process). The game's first frame is its launch colour; the time to its first frame
-// of the game itself (background image and logo, the "drawn" line) is printed beside it.
-// Needs a display (Xvfb will do).
+// Start-up, the game started the way the executable starts its window against the plain SDL2
+// program that opens an empty window. Each is started afresh as its own process, in turns; the
+// time runs from the fork to the moments the child tells on its lines (the monotonic clock is
+// the same in every process). The headline is the moment the main menu first takes a tap, as a
+// player sees start-up end, less the titles' own timing, which the game's rules fix and no
+// faster machine shortens: that part is measured on the headless platform's virtual clock and
+// printed apart. Beside it: the launch colour (the window's first frame) and the first frame of
+// the game itself (background image and logo). Needs a display (Xvfb will do).
 //   bench_startup PLAIN_SDL [RUNS]
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,11 +17,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameStart.h"
 #include "app/App.h"
+#include "menu/MainMenu.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace {
@@ -36,8 +41,47 @@ void say(const char* line, Clock::time_point at) {
   std::fflush(stdout);
 }
 
-// The game's side, on a fresh documents folder: as main() opens the window, then one frame.
-// It waits to be killed, so the benchmark removes the folder.
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr double kLongestStartMs = 30000;
+
+// The main menu takes a tap on "P L A Y" once its title has been revealed: its list of modes
+// opens then. Taps it in every frame until it does, each frame run by runFrame (which returns
+// the frame's clock time); returns the clock time of the frame that took the tap, or a
+// negative time when none did within half a minute.
+template <class RunFrame>
+double firstTakenTap(platform::Platform& p, RunFrame runFrame) {
+  for (double t = 0; t < kLongestStartMs;) {
+    auto* menu = p.composer().currentName() == "mainmenu" ? dynamic_cast<hexlume::MainMenu*>(p.composer().find("mainmenu")) : nullptr;
+    auto zone = menu ? bench::findShown(p.stage().shared_from_this(), "playZone") : nullptr;
+    if (zone) {
+      platform::Bounds b = zone->contentBounds();
+      p.queueTouch(platform::TouchPhase::began, 0, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+      p.queueTouch(platform::TouchPhase::ended, 0, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
+    t = runFrame();
+    if (menu && menu->modeListOpen()) return t;
+  }
+  return -1;
+}
+
+// The titles' fixed timing: the same taps on the headless platform's virtual clock, where
+// loading and drawing take no time at all.
+double titlesFixedMs() {
+  std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
+  platform::headless::HeadlessPlatform app;
+  app.platform().queueSystem(platform::SystemEvent::applicationStart);
+  hexlume::App game(app.platform());
+  double taken = firstTakenTap(app.platform(), [&app] {
+    app.advance(kFrameMs);
+    return app.now();
+  });
+  std::cout.rdbuf(console);
+  return taken;
+}
+
+// The game's side, on a fresh documents folder: as main() opens the window, then frames at
+// 60 Hz until the main menu takes a tap. It waits to be killed, so the benchmark removes the
+// folder.
 int gameChild(const std::filesystem::path& documents) {
   std::filesystem::create_directories(documents);
   platform::sdl::SdlOptions options = bench::measuredWindow(documents);
@@ -46,10 +90,20 @@ int gameChild(const std::filesystem::path& documents) {
   if (!app.ok()) return 1;
   hexlume::App game(app.platform());
   app.platform().queueSystem(platform::SystemEvent::applicationStart);
+  auto start = Clock::now();
   app.step(0);
   auto drawn = Clock::now();
   say("presented", app.firstPresentedAt());
   say("drawn", drawn);
+  Clock::time_point frameStart = drawn;
+  double taken = firstTakenTap(app.platform(), [&] {
+    auto next = frameStart + std::chrono::microseconds(static_cast<long long>(kFrameMs * 1000));
+    std::this_thread::sleep_until(next);  // the window's own 60 Hz
+    frameStart = Clock::now();
+    app.step(std::chrono::duration<double, std::milli>(frameStart - start).count());
+    return std::chrono::duration<double, std::milli>(frameStart - start).count();
+  });
+  if (taken >= 0) say("menu", frameStart);
   pause();  // until the benchmark ends us
   return 0;
 }
@@ -110,24 +164,36 @@ int main(int argc, char** argv) {
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
   std::string self = std::filesystem::canonical("/proc/self/exe").string();
   auto folders = std::filesystem::temp_directory_path() / ("hexlume-bench-startup-" + std::to_string(getpid()));
-  std::vector<double> plain, game, drawn;
+  double fixed = titlesFixedMs();
+  if (fixed < 0) {
+    std::fprintf(stderr, "bench_startup: the headless main menu never took a tap\n");
+    return 1;
+  }
+  std::vector<double> plain, game, drawn, menu;
   for (int i = 0; i < runs; ++i) {
     // Turns, so that a busy moment of the machine falls on both.
     plain.push_back(timeToLines({argv[1], "empty"}, {"presented"})[0]);
-    auto g = timeToLines({self, "--game", (folders / std::to_string(i)).string()}, {"presented", "drawn"});
+    auto g = timeToLines({self, "--game", (folders / std::to_string(i)).string()}, {"presented", "drawn", "menu"});
     game.push_back(g[0]);
     drawn.push_back(g[1]);
-    if (plain.back() < 0 || game.back() < 0 || drawn.back() < 0) {
-      std::fprintf(stderr, "bench_startup: a child never presented a frame\n");
+    menu.push_back(g[2]);
+    if (plain.back() < 0 || game.back() < 0 || drawn.back() < 0 || menu.back() < 0) {
+      std::fprintf(stderr, "bench_startup: a child never presented a frame or never took a tap\n");
       std::filesystem::remove_all(folders);
       return 1;
     }
   }
   std::filesystem::remove_all(folders);
-  double p = median(plain), g = median(game), d = median(drawn);
+  double p = median(plain), g = median(game), d = median(drawn), m = median(menu);
   std::printf("start-up (median of %d runs): empty SDL2 window %.1f ms; game: launch colour %.1f ms, "
               "first frame of the game itself %.1f ms (%.3f x the empty window)\n",
               runs, p, g, d, d / p);
   std::printf("start-up ratio, first presented frame (goal <= 1.2): %.3f\n", g / p);
+  std::printf("main menu's first taken tap %.1f ms, of which the titles' fixed timing %.1f ms (virtual clock): "
+              "%.1f ms of start-up of the game's own\n",
+              m, fixed, m - fixed);
+  std::printf("start-up to the first tap the menu takes, minus the titles' fixed time, vs an empty window's first "
+              "frame (goal <= 1.2): %.3f\n",
+              (m - fixed) / p);
   return 0;
 }

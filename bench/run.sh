@@ -108,8 +108,29 @@ section "worst frames of the first 30 s of a session"
 
 section "the browser build in headless Chromium, against the native build"
 if [ -f build/web/index.html ] && command -v chromium >/dev/null && command -v chromedriver >/dev/null; then
-  /usr/bin/python3 bench/web_bench.py build/web "$bench/bench_play"
+  # The floor of the wasm's size: an empty SDL2 page built by the browser build's own toolchain.
+  empty_page=build/web-build/empty-page/empty-page.wasm
+  NODE_PATH=/usr/share/nodejs cmake --build build/web-build --target empty-page >/dev/null 2>&1 || empty_page=
+  native_idle=$(echo "$game" | cut -d' ' -f1)
+  /usr/bin/python3 bench/web_bench.py build/web "$bench/bench_play" ${empty_page:+"$empty_page" "$native_idle" "$span"}
 else
   echo "no build/web or no chromium/chromedriver: skipped (make web)"
+fi
+
+section "the desktop package against the browser build's data"
+# What the .deb installs (its binary stripped, as CPack strips it) beside what the page downloads.
+if [ -f build/web/index.html ]; then
+  staged=$(mktemp -d)
+  cmake --install "$build" --prefix "$staged/usr" --strip >/dev/null
+  installed=$(du -sb "$staged" | cut -f1)
+  binary=$(find "$staged" -type f -name hexlume -printf '%s\n' | head -n 1)
+  rm -rf "$staged"
+  web_data=$(du -sb build/web | cut -f1)
+  awk -v i="$installed" -v b="$binary" -v w="$web_data" 'BEGIN {
+    printf "installed: %.2f MB (the stripped game %.2f MB); the browser build: %.2f MB\n", i / 1e6, b / 1e6, w / 1e6
+    printf "installed .deb vs the web data (goal <= 1.5): %.3f\n", i / w
+  }'
+else
+  echo "no build/web: skipped (make web)"
 fi
 

@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """The browser build's figures, in headless Chromium (software WebGL), on 127.0.0.1:
 
-- bytes sent on the first load of a phone-sized page, served plain and gzip-compressed;
+- bytes sent on the first load of a phone-sized page, served plain and gzip-compressed, against
+  the goal for a phone's first load; the wasm compressed against an empty SDL2 page built with
+  the same toolchain (EMPTY_PAGE_WASM);
 - time from navigation to the first frame of the main menu;
+- CPU of the whole browser (every process: page, GPU, compositor) while the main menu waits for
+  the player, against the native window's idle menu (NATIVE_IDLE_MS over SPAN_S seconds, as
+  bench/run.sh measured it);
 - frame time of a Classic level in play, against the native build on the same machine
-  (bench_play under a virtual display), as a ratio.
+  (bench_play under a virtual display), as a ratio: the game's frame read back, and the frame as
+  the player gets it (animation frame to animation frame, composited, with no frame-rate cap).
 
-    web_bench.py SITE_DIR [NATIVE_BENCH_PLAY]
+    web_bench.py SITE_DIR [NATIVE_BENCH_PLAY [EMPTY_PAGE_WASM [NATIVE_IDLE_MS SPAN_S]]]
 """
+import gzip
 import json
 import os
 import shutil
@@ -21,8 +28,29 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 import browser_test as bt  # noqa: E402  the same browser, server and page as the test
 
 FRAMES = 600
+FIRST_LOAD_GOAL_MB = 1.8
 # The same 1024 x 768 pixels as the native window of the "ipad" profile.
 TABLET_1X = {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": True}
+
+
+def uncapped_browser(profile):
+    """A browser whose animation frames come as fast as it can make them, not at the display's
+    60 Hz: the time between two is then what a frame costs, compositing included."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium")
+    for flag in ("--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--no-first-run", "--disable-dev-shm-usage", "--disable-gpu-vsync", "--disable-frame-rate-limit",
+                 f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    driver = webdriver.Chrome(options=options, service=Service(shutil.which("chromedriver")))
+    driver.set_script_timeout(120)
+    return driver
 
 
 def open_logging_browser(profile):
@@ -92,11 +120,71 @@ def first_load(site, gzip):
         server.wait()
 
 
-def web_frame_time(site):
+def process_tree(root):
+    """root and every process below it."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+            children.setdefault(ppid, []).append(int(entry))
+    tree, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        tree.append(pid)
+        todo.extend(children.get(pid, []))
+    return tree
+
+
+def cpu_ns(pids):
+    """Nanoseconds on a CPU of every thread of these processes, from their schedstat."""
+    total = 0
+    for pid in pids:
+        try:
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+        except OSError:
+            pass  # a process that ended on the way
+    return total
+
+
+def browser_cpu_ms(driver, span):
+    """CPU milliseconds the whole browser spends over span seconds; its processes are the
+    children of the driver's."""
+    pids = process_tree(driver.service.process.pid)
+    before = cpu_ns(pids)
+    time.sleep(span)
+    return (cpu_ns(pids) - before) / 1e6
+
+
+def web_idle_cpu(site, span):
+    """The main menu at rest in a tablet-sized page, left alone for span seconds."""
     server = bt.Server(site)
     try:
         with tempfile.TemporaryDirectory(prefix="hexlume-bench-") as profile:
             driver = bt.open_browser(profile)
+            try:
+                page = bt.Page(driver, server.url, TABLET_1X)
+                bt.reach_main_menu(page)
+                bt.menu_at_rest(page)
+                time.sleep(3)  # the title's last fades and the first service answers
+                return browser_cpu_ms(driver, span)
+            finally:
+                driver.quit()
+    finally:
+        server.close()
+
+
+def web_frame_time(site):
+    """The game's own frame, read back (ms), and the frame as the player gets it (ms)."""
+    server = bt.Server(site)
+    try:
+        with tempfile.TemporaryDirectory(prefix="hexlume-bench-") as profile:
+            driver = uncapped_browser(profile)
             try:
                 page = bt.Page(driver, server.url, TABLET_1X)
                 bt.start_classic(page)
@@ -107,13 +195,29 @@ def web_frame_time(site):
                 while time.monotonic() < deadline:
                     report = json.loads(driver.execute_script("return UTF8ToString(Module._hexlume_frame_report());"))
                     if report["pending"] == 0:
-                        return report["meanMs"]
+                        break
                     time.sleep(0.5)
-                raise RuntimeError("the page did not finish measuring")
+                else:
+                    raise RuntimeError("the page did not finish measuring")
+                whole = driver.execute_async_script(f"""
+                    const done = arguments[arguments.length - 1];
+                    let frames = 0, start = 0;
+                    const tick = (t) => {{
+                      if (frames === 0) start = t;
+                      if (frames++ === {FRAMES}) return done((t - start) / {FRAMES});
+                      requestAnimationFrame(tick);
+                    }};
+                    requestAnimationFrame(tick);""")
+                return report["meanMs"], whole
             finally:
                 driver.quit()
     finally:
         server.close()
+
+
+def gzipped_mb(path):
+    with open(path, "rb") as f:
+        return len(gzip.compress(f.read(), 6)) / 1e6
 
 
 def native_frame_time(bench_play):
@@ -133,18 +237,34 @@ def main():
         return 2
     bt.prerequisites()
     site = sys.argv[1]
-    for gzip in (False, True):
-        menu_ms, sizes = first_load(site, gzip)
+    compressed = 0
+    for compress in (False, True):
+        menu_ms, sizes = first_load(site, compress)
         total = sum(size for _, size in sizes.values())
-        print(f"first load ({'gzip' if gzip else 'plain'}): {total / 1e6:.2f} MB in {len(sizes)} responses, "
+        print(f"first load ({'gzip' if compress else 'plain'}): {total / 1e6:.2f} MB in {len(sizes)} responses, "
               f"main menu's first frame {menu_ms / 1000:.2f} s after navigation")
         for url, size in sorted(sizes.values(), key=lambda s: -s[1])[:5]:
             print(f"    {size / 1e6:6.2f} MB  {url.rsplit('/', 1)[-1] or '(page)'}")
-    web = web_frame_time(site)
-    print(f"browser play: {web:.3f} ms/frame over {FRAMES} frames (1024 x 768 px)")
+        compressed = total
+    print(f"first load on a phone, compressed, vs the goal of {FIRST_LOAD_GOAL_MB} MB (goal <= 1): "
+          f"{compressed / 1e6 / FIRST_LOAD_GOAL_MB:.3f}")
+    if len(sys.argv) > 3:
+        game_wasm, empty_wasm = gzipped_mb(os.path.join(site, "hexlume.wasm")), gzipped_mb(sys.argv[3])
+        print(f"wasm gzip: the game {game_wasm:.2f} MB, an empty SDL2 page {empty_wasm:.2f} MB")
+        print(f"wasm, compressed, vs an empty SDL2 page of the same toolchain (goal <= 3.5): {game_wasm / empty_wasm:.3f}")
+    if len(sys.argv) > 5:
+        native_idle, span = float(sys.argv[4]), float(sys.argv[5])
+        web_idle = web_idle_cpu(site, span)
+        print(f"CPU over {span:g} s of the idle main menu: the browser (all its processes) {web_idle:.1f} ms, "
+              f"the native window {native_idle:.1f} ms")
+        print(f"browser idle menu vs native idle menu (goal <= 2): {web_idle / max(native_idle, 0.1):.3f}")
+    web, whole = web_frame_time(site)
+    print(f"browser play: {web:.3f} ms/frame over {FRAMES} frames (1024 x 768 px); as the player gets it "
+          f"(animation frame to animation frame, composited): {whole:.3f} ms")
     if len(sys.argv) > 2:
         native = native_frame_time(sys.argv[2])
         print(f"native play: {native:.3f} ms/frame; browser / native = {web / native:.2f}")
+        print(f"browser frame as the player gets it vs native frame, Classic (goal <= 4): {whole / native:.3f}")
     return 0
 
 
