@@ -51,7 +51,7 @@ constexpr double kLongestStartMs = 30000;
 template <class RunFrame>
 double firstTakenTap(platform::Platform& p, RunFrame runFrame) {
   for (double t = 0; t < kLongestStartMs;) {
-    auto* menu = p.composer().currentName() == "mainmenu" ? dynamic_cast<hexlume::MainMenu*>(p.composer().find("mainmenu")) : nullptr;
+    auto* menu = p.scenes().currentName() == "mainmenu" ? dynamic_cast<hexlume::MainMenu*>(p.scenes().find("mainmenu")) : nullptr;
     auto zone = menu ? bench::findShown(p.stage().shared_from_this(), "playZone") : nullptr;
     if (zone) {
       platform::Bounds b = zone->contentBounds();

@@ -29,7 +29,7 @@ section "replay speed: a ten-minute Arcade game played again headless, as the ga
 "$bench/bench_replay" --benchmark_min_time="$(pick 0.1 2)"
 
 section "headless memory over virtual hours of play"
-"$bench/bench_memory" "$(pick 1 10)"
+"$bench/bench_memory" "$(pick 1 30)"
 
 section "the game service: submissions and a leaderboard page with rank at 10^6 stored scores, HTTP against the engine alone"
 if [ -x "$bench/bench_server" ]; then
@@ -57,7 +57,10 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 0.3
 fi
 
-section "start-up to the first presented frame"
+section "memory in the window: the idle main menu and minutes of play, against an empty SDL2 window"
+"$bench/bench_memory" --window "$bench/plain_sdl" "$(pick 1 10)"
+
+section "start-up: the first frame and the first tap the main menu takes"
 "$bench/bench_startup" "$bench/plain_sdl" "$(pick 3 11)"
 
 section "idle main menu CPU over 10 s, from /proc"
