@@ -11,6 +11,7 @@ if [ "${1:-test}" != play ]; then
   pkgs+=(git libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth evilwm
          lintian appstream desktop-file-utils  # the package's checks
          python3 clang libclang-rt-14-dev  # the reliability suite: its tools, and libFuzzer
+         python3-pil  # the screen check reads its pictures
          postgresql)  # the server's tests on PostgreSQL (a private cluster, never the system one)
 fi
 missing=()

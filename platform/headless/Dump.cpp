@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/Device.h"
 #include "platform/DisplayObject.h"
 #include "platform/Scene.h"
 
@@ -164,6 +165,7 @@ struct Writer {
     }
     out += o.isVisible ? ",\"visible\":true,\"alpha\":" : ",\"visible\":false,\"alpha\":";
     appendJsonNumber(out, o.alpha);
+    if (o.hasTouchListeners()) out += ",\"touch\":true";
     auto* g = asGroup(o);
     if (!g) {
       rgb(",\"tint\":[", o.fill);
@@ -171,6 +173,11 @@ struct Writer {
       out += blendName(o.blendMode);
       out += '"';
       if (auto* r = as<Rect>(o, {"rect", "roundedRect"}); r && r->strokeWidth > 0) rgb(",\"stroke\":[", r->stroke);
+      // A frame, a touch zone or a veil has a see-through fill: a reader must not take it for a card.
+      if (o.fill.a < 1) {
+        out += ",\"fillAlpha\":";
+        appendJsonNumber(out, o.fill.a);
+      }
     } else {
       out += ",\"children\":[";
       for (std::size_t i = 0; i < g->numChildren(); ++i) {
@@ -185,7 +192,7 @@ struct Writer {
 
 }  // namespace
 
-std::string dumpTree(double time, const SceneManager& scenes, const DisplayObject& root) {
+std::string dumpTree(double time, const SceneManager& scenes, const DisplayObject& root, const ScreenMetrics* screen) {
   std::vector<Bounds> bounds;
   auto parent = root.parent();
   collectBounds(root, parent ? parent->contentTransform() : Transform{}, bounds);
@@ -199,6 +206,16 @@ std::string dumpTree(double time, const SceneManager& scenes, const DisplayObjec
   out += scenes.overlayName().empty() ? "null" : jsonString(scenes.overlayName());
   out += ",\"root\":";
   Writer{out, bounds}.node(root);
+  if (screen) {
+    out += ",\"visibleArea\":[";
+    for (double edge : {screen->minVisibleX, screen->minVisibleY, screen->maxVisibleX, screen->maxVisibleY}) {
+      appendJsonNumber(out, edge);
+      out += ',';
+    }
+    out.back() = ']';
+    out += ",\"pixelsPerUnit\":";
+    appendJsonNumber(out, screen->pixelsPerUnit);
+  }
   out += '}';
   return out;
 }

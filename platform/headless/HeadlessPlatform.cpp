@@ -239,7 +239,7 @@ bool HeadlessPlatform::screenshot(const std::string& path) {
 }
 
 std::string HeadlessPlatform::dump() const {
-  return dumpTree(platform_->getTimer(), platform_->scenes(), platform_->stage());
+  return dumpTree(platform_->getTimer(), platform_->scenes(), platform_->stage(), &platform_->screen());
 }
 
 }  // namespace platform::headless

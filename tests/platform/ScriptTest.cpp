@@ -207,6 +207,28 @@ TEST_F(HeadlessTest, DumpListsTheTreeWithSceneAndOverlay) {
   EXPECT_NE(run.out.find("\"type\":\"text\",\"name\":\"goText\",\"text\":\"G O\""), std::string::npos);
 }
 
+// What a reader of the dump needs to judge a picture of the frame: which objects take touches,
+// which fills are see-through, and the visible area the picture shows.
+TEST_F(HeadlessTest, DumpTellsTouchTargetsSeeThroughFillsAndTheVisibleArea) {
+  auto zone = rect(100, 100, 50, 50, "pauseZone");
+  zone->setFillColor(0, 0, 0, 51);
+  zone->addTouchListener([](const platform::TouchEvent&) { return true; });
+  rect(300, 100, 50, 50, "card");
+  ScriptResult run = runScript(app, "dump -\n");
+  EXPECT_NE(run.out.find("\"name\":\"pauseZone\",\"bounds\":[75,75,125,125],\"visible\":true,\"alpha\":1,\"touch\":true,"
+                         "\"tint\":[0,0,0],\"blend\":\"normal\",\"fillAlpha\":0.2}"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\"name\":\"card\",\"bounds\":[275,75,325,125],\"visible\":true,\"alpha\":1,\"tint\":[255,255,255],"
+                         "\"blend\":\"normal\"}"),
+            std::string::npos)
+      << run.out;
+  const platform::ScreenMetrics& screen = p.screen();
+  std::string area = "\"visibleArea\":[" + std::to_string(int(screen.minVisibleX)) + ",";
+  EXPECT_NE(run.out.find(area), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"pixelsPerUnit\":"), std::string::npos) << run.out;
+}
+
 // Bounds come from one walk down the tree; nested, scaled and turned groups must still give
 // each node its own box in content units, and a group the union of its children's.
 TEST_F(HeadlessTest, DumpBoundsOfNestedGroupsAreInContentUnits) {
