@@ -46,6 +46,8 @@ void tintHue(platform::DisplayObject& o, double hue) {
   o.setFillColor(c[0], c[1], c[2]);
 }
 
+constexpr double kPhoneMenuScale = 1.4, kPhoneOpenScale = 1.31;
+
 }  // namespace
 
 Record defaultGameRecord() {
@@ -79,6 +81,13 @@ void MainMenu::firstLoad() {
 
 double MainMenu::restX() const { return services_.device.isPhoneClass() ? -205 : 0; }
 double MainMenu::restY() const { return services_.device.isPhoneClass() ? -153 : 0; }
+// From the flower's top to the foot of the touch zone of "P L A Y", the open menu stands taller
+// than a phone's screen at the enlarged scale: there it opens a little smaller, so that both
+// ends stay on the screen.
+double MainMenu::openScale() const { return services_.device.isPhoneClass() ? kPhoneOpenScale : 1; }
+double MainMenu::openX() const { return services_.device.isPhoneClass() ? 512 - kPhoneOpenScale * 512 : 0; }
+double MainMenu::openY() const { return services_.device.isPhoneClass() ? 340 : 404; }
+double MainMenu::restScale() const { return services_.device.isPhoneClass() ? kPhoneMenuScale : 1; }
 
 std::shared_ptr<platform::Image> MainMenu::cube(double x, double y, double hue, BlendMode blend) {
   auto img = sprites::frameImage(p_, menu_.get(), sheet_, "wuerfel");
@@ -107,7 +116,7 @@ void MainMenu::create() {
   menu_ = p_.display().newGroup(view.get());
   menu_->name = "menuGroup";
   if (services_.device.isPhoneClass()) {
-    menu_->xScale = menu_->yScale = 1.4;
+    menu_->xScale = menu_->yScale = kPhoneMenuScale;
     menu_->x = restX();
     menu_->y = restY();
   }
@@ -296,7 +305,8 @@ void MainMenu::playPressed() {
     listOpen_ = true;
     showFlower();
     services_.sound.play("menuChange");
-    p_.transition().to(menu_, {.y = 404.0}, {.time = 200, .easing = Easing::outExpo, .onComplete = life_([this] {
+    const double scale = openScale();
+    p_.transition().to(menu_, {.x = openX(), .y = openY(), .xScale = scale, .yScale = scale}, {.time = 200, .easing = Easing::outExpo, .onComplete = life_([this] {
                          const double times[3] = {1000, 800, 500};
                          for (int i = 0; i < 3; ++i) {
                            modes_[i]->isVisible = true;
@@ -324,7 +334,7 @@ void MainMenu::closeModeList() {
   hideFlower();
   flowerReady_ = false;
   locked_ = true;
-  moveMenu({.y = restY()}, 400, true);
+  moveMenu({.x = restX(), .y = restY(), .xScale = restScale(), .yScale = restScale()}, 400, true);
 }
 
 void MainMenu::modePressed(const std::string& scene) {
@@ -356,7 +366,7 @@ void MainMenu::sidePressed(bool scores) {
 // The scores or the options have begun to leave: the menu slides back in beside them.
 void MainMenu::overlayClosed(const platform::Scene&) {
   locked_ = true;
-  moveMenu({.x = restX()}, 500, true);
+  moveMenu({.x = listOpen_ ? openX() : restX()}, 500, true);
 }
 
 void MainMenu::didEnter() {

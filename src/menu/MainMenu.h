@@ -87,6 +87,10 @@ class MainMenu : public platform::Scene {
   std::shared_ptr<platform::Image> hitZone(double x, double y, double w, double h, const std::string& name);
   double restX() const;
   double restY() const;
+  double restScale() const;
+  double openX() const;
+  double openY() const;
+  double openScale() const;
 
   MainMenuServices services_;
   platform::Platform& p_;
