@@ -17,6 +17,7 @@ using platform::TouchPhase;
 namespace {
 
 constexpr double kSlideMs = 500;
+constexpr double kPanelScale = 0.75;  // Versus: the panel turned to one player, over his half
 constexpr double kCentreX = 512;
 constexpr double kToggleY = 614;
 constexpr double kMusicX = 412, kSoundX = 712;
@@ -54,7 +55,7 @@ void PauseMenu::preload() {
     auto bg = d.newImageRect(parent, "img/menu-bg.png", 1024, 1400);
     bg->name = name;
     bg->x = kCentreX;
-    bg->y = phone ? 764 : 734;
+    bg->y = backgroundY(false);
     if (phone) bg->xScale = bg->yScale = 1.4;
     return bg;
   };
@@ -158,6 +159,25 @@ std::shared_ptr<platform::Sprite> PauseMenu::toggle(double x, double y, const st
 
 // On phones the block is scaled about its top centre and y places that top; elsewhere y is
 // the block's plain offset.
+// Turned like the panel, the second card covers the other player's half: its near edge lies
+// 200 units under the panel, so that one card edge shows at the divider, not two; out of play
+// it waits wholly beyond the far edge of the screen.
+double PauseMenu::secondX(bool pausedOnLeft, bool shown) const {
+  const platform::ScreenMetrics& screen = p_.screen();
+  const double scale = device_.isPhoneClass() ? 1.4 : 1;
+  const double halfWidth = kPanelScale * scale * 1400 / 2, centreOffset = kPanelScale * backgroundY(false);
+  const double nearEdge = pausedOnLeft ? 512 - 200 : 512 + 200;
+  const double away = shown ? 0 : pausedOnLeft ? screen.maxVisibleX - nearEdge + 50 : screen.minVisibleX - nearEdge - 50;
+  return pausedOnLeft ? nearEdge + halfWidth + centreOffset + away : nearEdge - halfWidth - centreOffset + away;
+}
+
+// On a phone the enlarged card would reach up to y 34 and cut the score and the time in two:
+// upright, it starts below their figures instead. Turned for Versus it keeps its place.
+double PauseMenu::backgroundY(bool upright) const {
+  if (!device_.isPhoneClass()) return 734;
+  return upright ? 764 + 60 : 764;
+}
+
 void PauseMenu::placeButtons(double y) {
   if (!device_.isPhoneClass()) {
     buttons_->xScale = buttons_->yScale = 1;
@@ -195,14 +215,15 @@ void PauseMenu::show(int side) {
     const double turn = left ? 90 : -90;
     const double y = left ? 0 : screen.maxVisibleY;
     panel_->rotation = second_->rotation = turn;
-    panel_->xScale = panel_->yScale = second_->xScale = second_->yScale = 0.75;
+    panel_->xScale = panel_->yScale = second_->xScale = second_->yScale = kPanelScale;
     panel_->y = second_->y = y;
     background_->rotation = 180;
+    background_->y = backgroundY(false);
     panel_->x = left ? screen.minVisibleX - 50 : 1100;
-    second_->x = left ? screen.maxVisibleX + 50 : -100;
+    second_->x = secondX(left, false);
     placeButtons(device_.deviceClass == DeviceClass::Phone ? -150 : 0);
     double panelTo = left ? (phone ? 512 - 170 : 512 + 17) : (phone ? 512 + 170 : 512 - 17);
-    double secondTo = left ? 512 + 148 : 512 - 148;
+    double secondTo = secondX(left, true);
     second_->isVisible = true;
     p_.transition().to(panel_, {.x = panelTo}, slide);
     p_.transition().to(second_, {.x = secondTo}, slide);
@@ -210,6 +231,7 @@ void PauseMenu::show(int side) {
     panel_->rotation = 0;
     panel_->xScale = panel_->yScale = 1;
     background_->rotation = 0;
+    background_->y = backgroundY(true);
     panel_->x = 0;
     panel_->y = screen.maxVisibleY + 100;
     second_->isVisible = false;
@@ -237,7 +259,7 @@ bool PauseMenu::hide() {
   if (inVersus()) {
     const double outLeft = screen.minVisibleX - 250, outRight = screen.maxVisibleX + 250;
     p_.transition().to(panel_, {.x = side_ == 1 ? outLeft : outRight}, slide);
-    p_.transition().to(second_, {.x = side_ == 1 ? outRight : outLeft}, {.time = kSlideMs, .easing = Easing::inExpo});
+    p_.transition().to(second_, {.x = secondX(side_ == 1, false)}, {.time = kSlideMs, .easing = Easing::inExpo});
   } else {
     p_.transition().to(panel_, {.y = screen.maxVisibleY + 250}, slide);
   }

@@ -52,6 +52,8 @@ class PauseMenu {
                                          PauseChoice answer);
   std::shared_ptr<platform::Sprite> toggle(double x, double y, const std::string& name);
   void placeButtons(double y);
+  double backgroundY(bool upright) const;
+  double secondX(bool pausedOnLeft, bool shown) const;
   void musicPressed();
   void soundPressed();
   bool inVersus() const;

@@ -234,9 +234,9 @@ TEST(PauseMenuTest, SwitchesShowTheModesAndChangeThemWithSoundAndMusic) {
 TEST(PauseMenuTest, VersusTurnsThePanelTowardsThePlayerWhoPaused) {
   struct Case {
     int side;
-    double rotation, x, y, secondX;
+    double rotation, x, y;
   };
-  for (const Case& c : {Case{1, 90, 529, 0, 660}, Case{2, -90, 495, 768, 364}}) {
+  for (const Case& c : {Case{1, 90, 529, 0}, Case{2, -90, 495, 768}}) {
     SCOPED_TRACE(c.side);
     ShownPauseMenu m;
     m.g.p().scenes().gotoScene("mpGame");
@@ -250,11 +250,23 @@ TEST(PauseMenuTest, VersusTurnsThePanelTowardsThePlayerWhoPaused) {
     auto second = m.g.app.find("pauseSecondPanel");
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->isVisible);
-    EXPECT_DOUBLE_EQ(second->x, c.secondX);
+    // The second card covers the other player's half to the screen's edge, its near edge under
+    // the panel, so that a single card edge shows between the boards.
+    const auto& screen = m.g.p().screen();
+    const platform::Bounds own = m.g.app.find("pauseBackground")->contentBounds();
+    const platform::Bounds other = m.g.app.find("pauseSecondBackground")->contentBounds();
+    if (c.side == 1) {
+      EXPECT_GE(other.xMax, screen.maxVisibleX);
+      EXPECT_LT(other.xMin, own.xMax - 50);
+    } else {
+      EXPECT_LE(other.xMin, screen.minVisibleX);
+      EXPECT_GT(other.xMax, own.xMin + 50);
+    }
+    EXPECT_LE(other.yMin, screen.minVisibleY);
+    EXPECT_GE(other.yMax, screen.maxVisibleY);
     m.tap("menuButton");
     EXPECT_EQ(m.g.game->flags.pauseChoice, PauseChoice::Quit);
     m.g.app.advance(600);
-    const auto& screen = m.g.p().screen();
     EXPECT_DOUBLE_EQ(panel.x, c.side == 1 ? screen.minVisibleX - 250 : screen.maxVisibleX + 250);
     EXPECT_FALSE(second->isVisible);
   }

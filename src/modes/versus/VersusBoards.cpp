@@ -317,7 +317,16 @@ void VersusGame::fadeBoards(double alpha) {
   for (auto& c : catapults_) p_.transition().to(c.object, {.alpha = alpha}, {.time = 250, .easing = Easing::outExpo});
 }
 
-void VersusGame::hideBoards() { fadeBoards(0); }
-void VersusGame::showBoards() { fadeBoards(1); }
+// The divider goes with the boards: under the two pause cards it would show at their soft top
+// and bottom edges.
+void VersusGame::hideBoards() {
+  fadeBoards(0);
+  divider_->isVisible = false;
+}
+
+void VersusGame::showBoards() {
+  fadeBoards(1);
+  divider_->isVisible = true;
+}
 
 }  // namespace hexlume

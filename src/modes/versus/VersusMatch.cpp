@@ -27,6 +27,7 @@ void VersusGame::startNewGame() {
   cancelTimers();
   s_.levelStartLock = false;
   pauseAskedBy_ = 0;
+  divider_->isVisible = true;  // a match left from under the pause menu took it away
   services_.sound.playGameMusic();
   services_.sound.setMusicPitch(1);
   s_.matchOver = false;
