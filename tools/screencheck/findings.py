@@ -217,6 +217,8 @@ class Screen:
         box = [round((max(body[0], v[0]) - v[0]) * scale), round((max(body[1], v[1]) - v[1]) * scale),
                round((min(body[2], v[2]) - v[0]) * scale), round((min(body[3], v[3]) - v[1]) * scale)]
         crop = self.picture.crop(box)
+        if crop.height > crop.width:  # a text turned on its side: its lines run down the screen
+            crop = crop.transpose(Image.Transpose.ROTATE_90)
         width = crop.width
         pixels = list(crop.getdata())
         span = sum((self.letters[i] - self.ground[i]) ** 2 for i in range(3))
@@ -299,6 +301,9 @@ class Screen:
 def ink_body(b):
     """The part of a text's line box that its letters fill: the line box holds the space above
     the capitals and below the baseline too."""
+    if b[3] - b[1] > b[2] - b[0]:  # turned on its side
+        trim = (b[2] - b[0]) * 0.15
+        return [b[0] + trim, b[1], b[2] - trim, b[3]]
     trim = (b[3] - b[1]) * 0.15
     return [b[0], b[1] + trim, b[2], b[3] - trim]
 
