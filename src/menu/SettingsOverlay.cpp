@@ -222,7 +222,8 @@ bool SettingsOverlay::aboutPressed(const TouchEvent& e) {
 }
 
 bool SettingsOverlay::palettePressed(const TouchEvent&) {
-  if (!services_.palette.isShown()) services_.palette.showPop();
+  // Centred on the column of entries it was opened from, which the overlay shifts right.
+  if (!services_.palette.isShown()) services_.palette.showPop(content_->localToContent({kCx, 0}).x);
   return true;
 }
 

@@ -202,7 +202,9 @@ void PaletteChooser::initPop() {
     hidePop();
     return true;
   });
-  outside->setFillColor(0, 0, 0, 0);
+  // A veil over what lies around the card: the options beside it read as out of play, not as
+  // switches sticking out at the hexagon's sides.
+  outside->setFillColor(0, 0, 0, 170);
   outside->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began && isShown()) {
       sound_.playTapTone();
@@ -211,22 +213,25 @@ void PaletteChooser::initPop() {
     return true;
   }));
 
-  auto background = d.newImageRect(panel_.get(), "img/share-bg.png", 450, 519.618);
+  card_ = d.newGroup(panel_.get());
+  card_->name = "paletteCard";
+  auto background = d.newImageRect(card_.get(), "img/share-bg.png", 450, 519.618);
   background->name = "paletteBackground";
   background->x = kCentreX;
   background->y = kCentreY;
   background->xScale = background->yScale = 1.5;
-  background->setFillColor(100, 100, 100, 240);
+  // Opaque: the options' labels beneath would show through the rows of swatches.
+  background->setFillColor(100, 100, 100);
   // A touch on the panel between the rows does nothing.
   background->addTouchListener([](const platform::TouchEvent&) { return true; });
 
   // The panel opens from the settings entry of the same name; the title says what the rows are.
-  auto title = d.newText(panel_.get(), "P A L E T T E", kCentreX, kCentreY - 150, kLightFont, 30);
+  auto title = d.newText(card_.get(), "P A L E T T E", kCentreX, kCentreY - 150, kLightFont, 30);
   title->name = "paletteTitle";
 
   for (int p = 1; p <= kPaletteCount; ++p) {
     double y = rowY(p);
-    auto mark = d.newRoundedRect(panel_.get(), kRowCentreX, y, kRowWidth, kRowHeight, 8);
+    auto mark = d.newRoundedRect(card_.get(), kRowCentreX, y, kRowWidth, kRowHeight, 8);
     mark->name = "paletteMark" + std::to_string(p);
     mark->setFillColor(255, 255, 255, 40);
     mark->strokeWidth = 3;
@@ -234,12 +239,12 @@ void PaletteChooser::initPop() {
     rowMarks_[p - 1] = mark;
 
     for (int c = 0; c < kColorCount; ++c) {
-      auto square = d.newRect(panel_.get(), kCentreX + kFirstSwatchX + kRowPitch * c, y, kSwatch, kSwatch);
+      auto square = d.newRect(card_.get(), kCentreX + kFirstSwatchX + kRowPitch * c, y, kSwatch, kSwatch);
       square->name = "paletteSwatch" + std::to_string(p) + "_" + std::to_string(c + 1);
       swatches_[p - 1][c] = square;
     }
 
-    auto row = d.newRect(panel_.get(), kRowCentreX, y, kRowWidth, kRowHeight);
+    auto row = d.newRect(card_.get(), kRowCentreX, y, kRowWidth, kRowHeight);
     row->name = "paletteRow" + std::to_string(p);
     row->setFillColor(0, 0, 0, 0);
     row->keyRole = platform::KeyRole::button;
@@ -256,11 +261,12 @@ void PaletteChooser::initPop() {
   panel_->isVisible = false;
 }
 
-void PaletteChooser::showPop() {
+void PaletteChooser::showPop(std::optional<double> centreX) {
   if (!panel_) {
     std::cout << "popPalette: showPop before initPop, building the panel now" << std::endl;
     initPop();
   }
+  card_->x = centreX ? *centreX - kCentreX : 0;
   panel_->toFront();
   panel_->isVisible = true;
 }

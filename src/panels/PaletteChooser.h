@@ -4,6 +4,7 @@
 // palette by touching its row and closes the panel by touching anywhere outside it.
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/Colour.h"
@@ -43,7 +44,9 @@ class PaletteChooser {
 
   // The panel, above every scene: built hidden, shown in front, hidden, removed.
   void initPop();
-  void showPop();
+  // The card is centred on the given x, the column it was opened from; without one it keeps
+  // the canvas centre.
+  void showPop(std::optional<double> centreX = std::nullopt);
   void hidePop();
   void destroyPop();
   bool isShown() const { return panel_ && panel_->isVisible; }
@@ -74,6 +77,7 @@ class PaletteChooser {
   std::array<std::vector<Rgb>, kPaletteCount> tables_{};
   int chosen_ = 1;
   std::shared_ptr<platform::Group> panel_;
+  std::shared_ptr<platform::Group> card_;  // the hexagon and its rows, moved as one
   std::array<std::shared_ptr<platform::RoundedRect>, kPaletteCount> rowMarks_{};
   std::array<std::array<std::shared_ptr<platform::Rect>, kColorCount>, kPaletteCount> swatches_{};
 
