@@ -61,8 +61,9 @@ Layout layoutFor(DeviceClass device, const platform::ScreenMetrics& screen) {
             .classicTitle = {140, 105},
             .arcadeTitle = {130, 396},
             .titlesCentred = true,
-            .playerCaption = {330 + kPhoneNameColumn, 55},
-            .scoreCaption = {330 + kPhoneScoreColumn, 55},
+            // Above the phones' 55: the table beneath starts lower here, and so its rule.
+            .playerCaption = {330 + kPhoneNameColumn, 45},
+            .scoreCaption = {330 + kPhoneScoreColumn, 45},
             .ruleShiftX = -130,
             .upperRuleY = 104 - 21,
             .lowerRuleY = 382 - 11,
@@ -197,7 +198,11 @@ void ScoresOverlay::buildButtons() {
     return std::pair{box, label};
   };
 
-  auto [nameButton, nameText] = button(kCentreX - 420, nameCapitals(services_.highscores.playerName()), "scoresNameButton");
+  // Alone on Android, the name button stands centred under the rules of the tables.
+  const bool alone = services_.device.deviceClass == DeviceClass::Android;
+  const double underRules = 100 + at.ruleShiftX + 550 * at.stretch / 2;
+  auto [nameButton, nameText] = button(alone ? underRules - 150 : kCentreX - 420,
+                                       nameCapitals(services_.highscores.playerName()), "scoresNameButton");
   nameText_ = nameText;
   nameButton->keyRole = platform::KeyRole::button;
   nameButton->addTouchListener(life_([this](const TouchEvent& e) { return services_.highscores.nameButtonTouched(e); }));

@@ -50,10 +50,15 @@ std::shared_ptr<platform::Group> createGrid(platform::Display& display, const De
         text->anchorX = 0;
         text->anchorY = 1;
         const double fix = isHeader ? design.headerfontfix : design.cellfontfix;
-        if (c == 0)
+        if (c == 0) {
           text->x = left + text->width() / 2 + design.leftcolfontfix + fix;
-        else
+        } else if (c == 2 && !isHeader) {
+          // Scores stand right-aligned, so that their digits line up: 1,000 over 900.
+          text->anchorX = 1;
+          text->x = left + width * 3 / 4;
+        } else {
           text->x = left + fix + width / (isHeader ? 2 : 4);
+        }
         text->y = lineHeight + (isHeader ? kind.height / 2 + design.toprowfontfix + 5 : top + 3 * design.cellfontfix + 5);
       }
       left += width;

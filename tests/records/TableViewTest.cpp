@@ -53,16 +53,21 @@ TEST(TableView, FirstStartShowsSixEmptyPlacesFromOneThousand) {
   auto view = s.highscores->buildTableView(s.game->records.game.at("highscores"));
   EXPECT_EQ(rowTexts(rowOf(*view, 1)), (std::vector<std::string>{"1", "EMPTY", "1,000"}));
   EXPECT_EQ(rowTexts(rowOf(*view, 6)), (std::vector<std::string>{"6", "EMPTY", "500"}));
+  // Right-aligned, the digits line up: 1,000 over 900.
+  auto scoreEdge = [&](int place) { return rowOf(*view, place).child(5)->contentBounds().xMax; };
+  EXPECT_DOUBLE_EQ(scoreEdge(1), scoreEdge(2));
+  EXPECT_DOUBLE_EQ(scoreEdge(1), scoreEdge(6));
 }
 
 TEST(TableView, CellsAndTextsFollowTheDesignOfEachDeviceClass) {
   struct Case {
     const char* device;
-    double scale, headerHeight, rowHeight, nameLeft, scoreLeft, fontSize;
+    double scale, headerHeight, rowHeight, nameLeft, scoreRight, fontSize;
   };
-  // Names at a quarter of the 260 (200) wide column past its left edge, scores likewise.
-  const Case cases[] = {{"ipad", 1, 80, 40, 10 + 2 + 65, 270 + 2 + 37.5, 25},
-                        {"iphone-tall", 1.6, 40, 25, 10 + 2 + 50, 210 + 2 + 18.75, 18}};
+  // Names at a quarter of the 260 (200) wide column past its left edge; scores end at three
+  // quarters of theirs, 150 (75) wide.
+  const Case cases[] = {{"ipad", 1, 80, 40, 10 + 2 + 65, 270 + 112.5, 25},
+                        {"iphone-tall", 1.6, 40, 25, 10 + 2 + 50, 210 + 56.25, 18}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     Scores s(c.device);
@@ -74,7 +79,7 @@ TEST(TableView, CellsAndTextsFollowTheDesignOfEachDeviceClass) {
     auto text = [&](int column) { return std::dynamic_pointer_cast<platform::Text>(third.child(2 * column - 1)); };
     const double rowTop = c.headerHeight + 2 * c.rowHeight;
     EXPECT_DOUBLE_EQ(text(2)->contentBounds().xMin, 400 + c.scale * c.nameLeft);
-    EXPECT_DOUBLE_EQ(text(3)->contentBounds().xMin, 400 + c.scale * c.scoreLeft);
+    EXPECT_DOUBLE_EQ(text(3)->contentBounds().xMax, 400 + c.scale * c.scoreRight);
     EXPECT_DOUBLE_EQ(text(2)->contentBounds().yMin, 30 + c.scale * (rowTop + 11));
     EXPECT_DOUBLE_EQ(text(1)->contentBounds().xMin, 400 + c.scale * (text(1)->width() / 2 + 32));
     EXPECT_DOUBLE_EQ(text(2)->size(), c.fontSize);

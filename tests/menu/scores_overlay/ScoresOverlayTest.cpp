@@ -253,7 +253,10 @@ TEST(ScoresOverlay, EveryPieceFitsTheVisibleAreaWithoutOverlapping) {
       EXPECT_GE(b.yMin, s.minVisibleY);
       EXPECT_LE(b.yMax, s.maxVisibleY);
     }
-    EXPECT_FALSE(overlaps(box("scoresNameButton"), box("leaderboardButton")));
+    // Android shows no game-service button: the name button has the row to itself.
+    if (o.piece("leaderboardButton")->isVisible) {
+      EXPECT_FALSE(overlaps(box("scoresNameButton"), box("leaderboardButton")));
+    }
     EXPECT_FALSE(overlaps(box("classicTitle"), box("classicTable")));
     EXPECT_FALSE(overlaps(box("arcadeTitle"), box("arcadeTable")));
     EXPECT_FALSE(overlaps(box("arcadeTable"), box("scoresNameButton")));
