@@ -233,7 +233,9 @@ std::shared_ptr<TextField> NativeUI::newTextField(double x, double y, double wid
   field->label_->setFillColor(20, 20, 30);
   field->label_->name = "textFieldText";
   field->beforeCaret_ = d.newText(nullptr, "", 0, 0, "Futura-Light", size);
-  field->caretMark_ = d.newRect(field.get(), 0, 0, 2, height * 0.6);
+  // As tall as the text's capitals and a little more, not as the box: a small text in a tall
+  // box would stand beside a bar several times its height.
+  field->caretMark_ = d.newRect(field.get(), 0, 0, 2, std::min(height * 0.6, size * 1.1));
   field->caretMark_->name = "textFieldCaret";
   field->caretMark_->setFillColor(40, 90, 230);
   field->caretMark_->isVisible = false;

@@ -186,30 +186,63 @@ void Highscores::enterName(double x, double y, const std::string& startingText) 
   dimmer->name = "nameDimmer";
   dimmer->addTouchListener([](const platform::TouchEvent&) { return true; });
 
-  // Tablets get the field as drawn; every other device a larger one, the whole entry enlarged
-  // by 1.5 about its centre and moved 50 units below the canvas centre.
+  // Tablets get the field as drawn. Every other device gets it enlarged by 1.5 with text that
+  // fills it, in the upper part of the screen, where a phone's keyboard leaves it in sight.
   const bool tablet = isIPad(device_.deviceClass);
-  const double left = tablet ? x - 245 : x - 365, top = tablet ? y - 80 : y - 250;
-  const double width = tablet ? 500 : 750, height = tablet ? 100 : 130;
-  double cx = left + width / 2, cy = top + height / 2, scale = 1;
-  if (!tablet) {
-    scale = 1.5;
-    const double midX = (s.minVisibleX + s.maxVisibleX) / 2, midY = (s.minVisibleY + s.maxVisibleY) / 2;
-    cx = (cx - midX) * scale + 512;
-    cy = (cy - midY) * scale + 384 + 50;
-  }
-  entry_->field = platform_.native().newTextField(cx, cy, width, height, tablet ? 40 : 20, platform::TextAlign::center);
+  const double scale = tablet ? 1 : 1.5;
+  const double width = 500, height = tablet ? 100 : 90, fontSize = tablet ? 40 : 36;
+  const double cx = tablet ? x + 5 : (s.minVisibleX + s.maxVisibleX) / 2;
+  const double cy = tablet ? y - 30 : s.minVisibleY + 210;
+  entry_->field = platform_.native().newTextField(cx, cy, width, height, fontSize, platform::TextAlign::center);
   entry_->field->name = "nameField";
   entry_->field->xScale = entry_->field->yScale = scale;
   entry_->field->setMaxBytes(kNameBytes);  // no more typed than the name keeps
   entry_->field->setText(startingText);
   entry_->field->selectAll();  // a new name is typed over the old one
+  const double halfW = width * scale / 2, halfH = height * scale / 2;
+  buildEntryFrame({cx - halfW, cy - halfH, cx + halfW, cy + halfH, false}, scale);
+  showRoom();
   entry_->field->onEvent = life_([this](const platform::TextFieldEvent& event) {
-    if (event.phase == platform::TextFieldEvent::cancelled) cancelNameEntry();
+    if (event.phase == platform::TextFieldEvent::cancelled) return cancelNameEntry();
     if (event.phase == platform::TextFieldEvent::ended || event.phase == platform::TextFieldEvent::submitted)
-      closeEntry();
+      return closeEntry();
+    showRoom();
   });
   platform_.native().setKeyboardFocus(entry_->field);
+}
+
+void Highscores::buildEntryFrame(const platform::Bounds& field, double scale) {
+  platform::Display& d = platform_.display();
+  platform::Group* group = entry_->group.get();
+  const double cx = (field.xMin + field.xMax) / 2;
+  auto caption = d.newText(group, "E N T E R  Y O U R  N A M E", cx, field.yMin - 35 * scale, kLightFont, 30 * scale);
+  caption->name = "nameEntryCaption";
+  caption->setFillColor(235, 235, 235);
+
+  // The name keeps twelve bytes: the field takes no more, and says how many are used.
+  entry_->room = d.newText(group, "", field.xMax, field.yMax + 22 * scale, kLightFont, 22 * scale);
+  entry_->room->name = "nameEntryRoom";
+  entry_->room->anchorX = 1;
+  entry_->room->setFillColor(200, 200, 200);
+
+  // A keyboard is not the only way to finish: the button takes the name as Return does.
+  const double buttonY = field.yMax + 86 * scale;
+  auto button = d.newRoundedRect(group, cx, buttonY, 220 * scale, 72 * scale, 8);
+  button->name = "nameEntryOk";
+  button->setFillColor(240, 240, 240);
+  button->keyRole = platform::KeyRole::button;
+  button->addTouchListener(life_([this](const platform::TouchEvent& e) {
+    if (e.phase == platform::TouchPhase::began) closeEntry();
+    return true;
+  }));
+  auto label = d.newText(group, "O K", cx, buttonY + 2 * scale, kLightFont, 30 * scale);
+  label->name = "nameEntryOkText";
+  label->setFillColor(0, 0, 0);
+}
+
+void Highscores::showRoom() {
+  if (!entry_ || !entry_->room) return;
+  entry_->room->setText(std::to_string(entry_->field->text().size()) + " / " + std::to_string(kNameBytes));
 }
 
 void Highscores::closeEntry() {

@@ -79,8 +79,12 @@ class Highscores {
   struct Entry {
     std::shared_ptr<platform::Group> group;
     std::shared_ptr<platform::TextField> field;
+    std::shared_ptr<platform::Text> room;  // how much of the name's length is used
   };
   void closeEntry();
+  // The caption over the field, the length used under it and the button that takes the name.
+  void buildEntryFrame(const platform::Bounds& field, double scale);
+  void showRoom();
 
   // Where the finished game's name stands in its table, while the name entry may still rename it.
   struct TableEntry {

@@ -85,9 +85,9 @@ TEST(NameEntry, TheFieldSitsWhereEachDeviceClassPutsIt) {
   };
   const Case cases[] = {
       {"ipad", {267, 304, 767, 404, false}},
-      // 750 x 130 about (522, 199), enlarged 1.5 about the centre and moved 50 down.
-      {"iphone-tall", {-35.5, 59, 1089.5, 254, false}},
-      {"iphone", {-35.5, 59, 1089.5, 254, false}},
+      // 500 x 90 enlarged 1.5, centred across the screen and 210 below its top edge.
+      {"iphone-tall", {137, 142.5, 887, 277.5, false}},
+      {"iphone", {137, 142.5, 887, 277.5, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
@@ -98,6 +98,32 @@ TEST(NameEntry, TheFieldSitsWhereEachDeviceClassPutsIt) {
     EXPECT_NEAR(box.yMin, c.box.yMin, 1e-9);
     EXPECT_NEAR(box.xMax, c.box.xMax, 1e-9);
     EXPECT_NEAR(box.yMax, c.box.yMax, 1e-9);
+  }
+}
+
+// Every device tells what the field is for and how much of the name's length is used, keeps
+// typing to that length, and takes the name from a button as well as from Return.
+TEST(NameEntry, ShowsItsCaptionAndTheLengthUsedAndTakesTheNameFromItsButton) {
+  for (const char* device : {"ipad", "iphone-tall", "android"}) {
+    SCOPED_TRACE(device);
+    Scores s(device);
+    s.highscores->enterName(512, 384, "ADA");
+    EXPECT_TRUE(s.shown("nameEntryCaption"));
+    auto room = std::dynamic_pointer_cast<platform::Text>(s.app.find("nameEntryRoom"));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->text(), "3 / 12");
+    s.p().queueKey(platform::Key::backspace);  // the old name goes at once: it opens selected
+    s.p().queueText("abcdefghijklmnopq");
+    s.app.frame();
+    EXPECT_EQ(s.p().native().focusedField()->text(), "abcdefghijkl") << "no more typed than is kept";
+    EXPECT_EQ(room->text(), "12 / 12");
+    // A caret of the text's height, not of the box's.
+    const platform::Bounds caret = s.app.find("textFieldCaret")->contentBounds();
+    const platform::Bounds text = s.app.find("textFieldText")->contentBounds();
+    EXPECT_LE(caret.yMax - caret.yMin, 1.2 * (text.yMax - text.yMin));
+    s.tap("nameEntryOk");
+    EXPECT_FALSE(s.highscores->nameEntryOpen());
+    EXPECT_EQ(s.saved().at("playerName")[0].text(), "ABCDEFGHIJKL");
   }
 }
 
