@@ -3,6 +3,7 @@
 // report's answer. The answers it does use (the login, the local player, the viewer's pages)
 // come back through callbacks on the frame loop's thread.
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ class GameService {
   // The frame loop hands over the answers that arrived since the last frame; a service whose
   // answers come in on another thread runs their callbacks only here.
   virtual void deliverAnswers() {}
+  // How a frame loop that sleeps while nothing is due learns of an answer: called on whatever
+  // thread the answer arrived on.
+  virtual void setAnswerWaker(std::function<void()>) {}
+  // Real milliseconds until the service wants deliverAnswers() again although no answer came
+  // (a retry it waits for); infinity when only an answer gives it something to do.
+  virtual double msUntilWanted() const { return std::numeric_limits<double>::infinity(); }
 };
 
 }  // namespace platform

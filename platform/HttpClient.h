@@ -29,6 +29,10 @@ class HttpClient {
   virtual void deliverAnswers() = 0;
   // Requests sent whose answers have not been delivered yet.
   virtual int outstanding() const = 0;
+  // Called on the thread an answer arrived on, once it waits for deliverAnswers(): a frame
+  // loop asleep until something is due wakes for it. A client whose answers arrive on the
+  // frame loop's own thread needs none. Set before the first send.
+  virtual void setAnswerWaker(std::function<void()>) {}
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -151,6 +152,14 @@ void OnlineGameService::init(LoginHandler onAnswer) {
 void OnlineGameService::deliverAnswers() {
   http_->deliverAnswers();
   pump();
+}
+
+// Only what pump() would do next, once its retry time has come: a login not yet made or a
+// report waiting. While a request is out, its answer is what wakes the loop.
+double OnlineGameService::msUntilWanted() const {
+  const bool workWaits = !loggedIn_ || !queue_.empty();
+  if (!started_ || loginBusy_ || reportBusy_ || !workWaits) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, retryAtMs_ - clock_());
 }
 
 void OnlineGameService::pump() {

@@ -41,6 +41,8 @@ class OnlineGameService : public GameService {
   void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) override;
   void requestAchievements(AchievementsHandler onList) override;
   void deliverAnswers() override;
+  void setAnswerWaker(std::function<void()> wake) override { http_->setAnswerWaker(std::move(wake)); }
+  double msUntilWanted() const override;
 
   // Nothing waits to be sent and no request is out.
   bool idle() const;

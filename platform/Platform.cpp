@@ -137,7 +137,8 @@ double Platform::nextFrameDue() const {
   if (!queue_.empty() || hook_ || exitRequested_ || transitions_.active() > 0 || !enterFrame_.empty() ||
       native_.hasTextFields())
     return now_;
-  return std::min({timers_.nextDue(), audio_->nextUpdateDue(), display_.nextSpriteStep(now_, *stage_)});
+  return std::min({timers_.nextDue(), audio_->nextUpdateDue(), display_.nextSpriteStep(now_, *stage_),
+                   now_ + gameService_->msUntilWanted()});
 }
 
 void Platform::trace(const std::string& kind, const std::string& op, const std::string& fields) {

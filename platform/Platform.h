@@ -104,7 +104,8 @@ class Platform {
   void runFrame(double nowMs);
   // The clock time from which a frame has work to do: the current time while input waits or
   // tweens, playing sprites, enterFrame listeners or a text field's caret need every frame;
-  // otherwise the earliest due timer or what audio next needs; infinity when nothing is due.
+  // otherwise the earliest due timer, what audio next needs or a retry the game service waits
+  // for; infinity when nothing is due.
   // A frame run before then changes nothing, so a backend may sleep until then or until input
   // comes, and skip those frames.
   double nextFrameDue() const;

@@ -90,6 +90,11 @@ void CurlHttpClient::send(HttpRequest request, AnswerHandler onAnswer) {
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
+void CurlHttpClient::setAnswerWaker(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
+}
+
 void CurlHttpClient::deliverAnswers() {
   std::deque<std::unique_ptr<Transfer>> ready;
   {
@@ -149,8 +154,13 @@ void CurlHttpClient::finish(void* easy, long curlResult) {
   // A cut-off answer is no answer: the request is tried again later.
   t->answer.status = t->tooLong ? 0 : static_cast<int>(status);
   if (t->answer.status == 0) t->answer.body.clear();
-  std::lock_guard lock(mutex_);
-  answered_.push_back(std::move(t));
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(mutex_);
+    answered_.push_back(std::move(t));
+    wake = wake_;
+  }
+  if (wake) wake();
 }
 
 void CurlHttpClient::run() {

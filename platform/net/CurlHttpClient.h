@@ -4,6 +4,7 @@
 // collects them with deliverAnswers(), so the frame never waits for the network.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ class CurlHttpClient : public HttpClient {
   void send(HttpRequest request, AnswerHandler onAnswer) override;
   void deliverAnswers() override;
   int outstanding() const override { return outstanding_; }
+  void setAnswerWaker(std::function<void()> wake) override;
 
   static constexpr long kConnectTimeoutMs = 5000, kTimeoutMs = 15000;
   static constexpr std::size_t kLongestAnswer = 256 * 1024;
@@ -43,6 +45,7 @@ class CurlHttpClient : public HttpClient {
   std::deque<std::unique_ptr<Transfer>> waiting_;   // handed over, not yet started
   std::vector<std::unique_ptr<Transfer>> running_;  // the worker's own
   std::deque<std::unique_ptr<Transfer>> answered_;  // for the frame loop
+  std::function<void()> wake_;  // the worker calls it for each answer it boxed
   bool stopping_ = false;
   int outstanding_ = 0;  // the frame loop's count: sent and not yet delivered
   std::thread worker_;

@@ -187,6 +187,7 @@ SdlApp::SdlApp(SdlOptions options) {
     saveSettings();
   };
   platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
+  wakeForAnswers();
 #ifndef __EMSCRIPTEN__  // the page's icons are the web app manifest's
   setWindowIcon(window_, config.assetRoot);
 #endif
@@ -209,6 +210,19 @@ void SdlApp::showLaunchColour(const Color& c) {
 void SdlApp::present() {
   SDL_RenderPresent(renderer_);
   if (presentedFrames_++ == 0) firstPresentedAt_ = std::chrono::steady_clock::now();
+}
+
+// An answer of the game service that arrives while the loop sleeps is an event of its own: the
+// wait ends at once and the next frame hands the answer over, instead of the answer waiting for
+// whatever wakes the loop next. The event itself carries nothing.
+void SdlApp::wakeForAnswers() {
+  const Uint32 type = SDL_RegisterEvents(1);
+  if (type == static_cast<Uint32>(-1)) return;  // none left: answers wait for the next wake
+  platform_->gameService().setAnswerWaker([type] {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);  // SDL's queue takes events from any thread
+  });
 }
 
 SdlApp::~SdlApp() {
@@ -457,8 +471,9 @@ double SdlApp::streamRefillIntervalMs() const { return mixer_->streamRefillInter
 
 void SdlApp::refillStreams() { mixer_->refillStreams(); }
 
-// The main thread sleeps until the next frame has something to do: an event comes, a timer,
-// tween or sound is due, or the window must be drawn again. Music streams are refilled on the
+// The main thread sleeps until the next frame has something to do: an event comes (a game
+// service's answer is one), a timer, tween, sound or service retry is due, or the window must
+// be drawn again. Music streams are refilled on the
 // way, without a frame, since the game does not see them being fed. An ending signal is looked
 // for at least every quarter of a second: its handler only notes it and wakes nothing.
 void SdlApp::sleepUntilDue(const std::function<double()>& now) {

@@ -96,6 +96,9 @@ class SdlApp {
   // Music streams are fed between frames too, every this many milliseconds of the wall clock.
   double streamRefillIntervalMs() const;
   void refillStreams();
+  // The main thread's wait between frames: until the next frame has something to do, an event
+  // comes or the game service has an answer. now is the clock the frames run on.
+  void sleepUntilDue(const std::function<double()>& now);
 
  private:
   void handle(const SDL_Event& e);
@@ -106,7 +109,7 @@ class SdlApp {
   void windowResized(int width, int height);
   void showLaunchColour(const Color& colour);
   void present();
-  void sleepUntilDue(const std::function<double()>& now);
+  void wakeForAnswers();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,39 @@ TEST(OnlineService, PassingTroubleIsRetriedWithBackoffAndARefusalIsDroppedWithAL
     EXPECT_EQ(stored, k.retried ? (std::vector<long long>{10, 20}) : (std::vector<long long>{20}));
     EXPECT_EQ(console.find("refused") != std::string::npos, !k.retried) << console;
   }
+}
+
+// A window that sleeps while nothing is due asks the service when it next wants a frame: at
+// its retry time while something waits to be sent, never while a request is out (the answer
+// wakes the loop) or when everything has arrived.
+TEST(OnlineService, WantsAFrameAtItsRetryTimeAndOnlyWhileWorkWaits) {
+  Fixture f;
+  testing::internal::CaptureStdout();
+  auto c = f.client();
+  const double never = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(c->service->msUntilWanted(), never) << "not started";
+  f.server->online = false;
+  c->start();
+  EXPECT_EQ(c->service->msUntilWanted(), never) << "the registration is out";
+  c->settle();
+  EXPECT_EQ(c->service->msUntilWanted(), OnlineGameService::kFirstRetryMs) << "not logged in: the next try";
+  f.clockMs += 400;
+  EXPECT_EQ(c->service->msUntilWanted(), OnlineGameService::kFirstRetryMs - 400);
+  f.server->online = true;
+  f.clockMs += OnlineGameService::kFirstRetryMs;
+  EXPECT_EQ(c->service->msUntilWanted(), 0) << "overdue";
+  c->settle();
+  ASSERT_TRUE(c->service->isLoggedIn());
+  EXPECT_EQ(c->service->msUntilWanted(), never) << "logged in and nothing to send";
+  f.server->failNext["/v1/scores"] = 503;
+  c->service->reportScore("com.korvani.lumHD", 1200);
+  c->settle();
+  EXPECT_EQ(c->service->msUntilWanted(), OnlineGameService::kFirstRetryMs) << "a report waits for its retry";
+  f.clockMs += OnlineGameService::kFirstRetryMs;
+  c->settle();
+  EXPECT_TRUE(c->service->idle());
+  EXPECT_EQ(c->service->msUntilWanted(), never);
+  testing::internal::GetCapturedStdout();
 }
 
 TEST(OnlineService, TheViewersPagesAreReadStrictly) {

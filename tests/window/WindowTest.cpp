@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "app/App.h"
 #include "platform/Files.h"
+#include "platform/OnlineGameService.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlGraphics.h"
 
@@ -199,4 +206,54 @@ TEST(Window, GamepadsPlugInAndPlayTheMenuClassicAndVersus) {
   EXPECT_NE(p.gamepads().cursorTile(2), 0);
   EXPECT_NE(p.gamepads().cursorTile(1), 9);
   EXPECT_NE(p.gamepads().cursorTile(2), 9);
+}
+
+namespace {
+// A loopback port nobody listens on: a request to it is refused at once.
+int closedPort() {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+}  // namespace
+
+// The window sleeps while nothing is due. The game service's answer comes in on libcurl's
+// worker thread and must end that sleep itself: here the only other thing due is a timer ten
+// seconds away on a clock that moves a quarter of a second each time the wait looks at it, so
+// a loop that waits for anything but the answer hands it over only once that timer is due.
+TEST(Window, AGameServiceAnswerWakesTheSleepingLoop) {
+  TemporaryFolder documents;
+  sdl::SdlOptions options;
+  options.documentsDir = documents.path().string();
+  options.serviceAddress = "http://127.0.0.1:" + std::to_string(closedPort());
+  options.makeGameService = [](const std::string& address, const std::string& folder) {
+    return std::make_unique<OnlineGameService>(address, folder, std::make_unique<net::CurlHttpClient>(address));
+  };
+  testing::internal::CaptureStdout();
+  sdl::SdlApp app(options);
+  if (!app.ok()) {
+    testing::internal::GetCapturedStdout();
+    GTEST_SKIP() << "no video driver";
+  }
+  double clockMs = 0;
+  app.step(clockMs);  // the window's own first events are taken here
+  constexpr double kTimerMs = 10000;
+  app.platform().timer().schedule(kTimerMs, [] {});
+  std::optional<bool> login;
+  app.platform().gameService().init([&](bool in) { login = in; });
+  auto clock = [&] { return clockMs += 250; };
+  while (!login && clockMs < kTimerMs) {
+    app.sleepUntilDue(clock);
+    app.step(clockMs);
+  }
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(login.has_value()) << "the answer waited for the timer";
+  EXPECT_FALSE(*login) << "nobody listens there: not logged in";
+  EXPECT_LT(clockMs, kTimerMs);
 }
