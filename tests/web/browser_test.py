@@ -7,16 +7,21 @@ upright mid-level shows the turn-your-device cover and the level's clock stops b
 game over, the name typed through the page's input element as a phone's keyboard types (with
 the keyboard taking half the screen, the field stays above it) and confirmed by a touch beside
 it, a tap to continue, the browser's back button (the game goes back to its menu, the page
-stays), a reload, and score and name are in the table; back closes the scores and, from the
-main menu, leaves the page. It checks the web app manifest and its icons, takes screenshots at
+stays), a reload, and score and name are in the table; the scores overlay's leaderboard button
+opens the game's viewer, which shows that score under that name from the game service, and the
+game the page kept as its last replay plays back natively (`hexlume --headless --replay`) to
+the same score; back closes the scores and, from the main menu, leaves the page. The phone and
+tablet pages are served as `make serve` serves them: hexlume-server with the site beside its
+API. It checks the web app manifest and its icons, takes screenshots at
 a phone size and at a tablet size, hides the tab (the pause menu shows), reloads with the server
 gone (the service worker plays it offline), and brings a new build to a browser that has the
 old one from a host that lets browsers keep files for an hour.
 
-    browser_test.py SITE_DIR SCREENSHOT_DIR
+    browser_test.py SITE_DIR SCREENSHOT_DIR HEXLUME HEXLUME_SERVER
 
 Exits 77 (skipped) when Emscripten, Chromium, chromedriver or Selenium is missing.
 """
+import base64
 import hashlib
 import json
 import os
@@ -69,6 +74,26 @@ class Server:
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(timeout=10)
+
+
+class GameServer:
+    """hexlume-server as `make serve` runs it: the site and the API from one origin on 127.0.0.1,
+    its database in the data folder (a scratch one here), a free port."""
+
+    def __init__(self, exe, site, data_home):
+        env = dict(os.environ, XDG_DATA_HOME=data_home)
+        self.proc = subprocess.Popen([exe, "--listen", "127.0.0.1:0", "--web", site], stdout=subprocess.PIPE,
+                                     text=True, env=env)
+        line = self.proc.stdout.readline()
+        if "listening on " not in line:
+            self.close()
+            raise RuntimeError(f"hexlume-server did not start: {line!r}")
+        self.url = "http://" + line.rsplit(" ", 1)[1].strip() + "/"
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=20)
 
 
 def open_browser(profile_dir):
@@ -299,6 +324,61 @@ def score_in_table(page, score):
     return page.wait_for(f"the score {shown} in the table", lambda d: shown in texts(d), timeout=10)
 
 
+def page_file(page, path):
+    """A file of the page's own file system (its documents), as bytes; None when there is none."""
+    encoded = page.js("""
+        try {
+          const bytes = FS.readFile(arguments[0]);
+          let text = '';
+          for (let at = 0; at < bytes.length; at += 8192)
+            text += String.fromCharCode.apply(null, bytes.subarray(at, at + 8192));
+          return btoa(text);
+        } catch (e) { return null; }""", path)
+    return None if encoded is None else base64.b64decode(encoded)
+
+
+def nothing_left_to_send(page):
+    """The game service's queue in the page's documents has been delivered whole."""
+    page.wait_for_js("the reports delivered to the game service", """
+        try { return JSON.parse(FS.readFile('/documents/service-queue.json', {encoding: 'utf8'})).length === 0; }
+        catch (e) { return false; }""", timeout=30)
+
+
+def viewer_shows_the_score(page, score, shots):
+    """The scores overlay's leaderboard button opens the game's own viewer on this week's board:
+    the player's row, highlighted, holds his score under the name he typed."""
+    nothing_left_to_send(page)
+    press_until(page, "the leaderboard viewer", lambda: page.touch([centre(zone(page.dump(), "leaderboardButton")[-1])]),
+                lambda d: named(d, "viewerTitle"))
+    shown = f"{score:,}"
+    d = page.wait_for("the board's rows", lambda dd: (named(dd, "viewerValue") or named(dd, "viewerStatus")) and dd,
+                      timeout=20)
+    status = [n["text"] for n in named(d, "viewerStatus")]
+    assert not status, f"the viewer says {status} instead of the board"
+    values = [n["text"] for n in named(d, "viewerValue")]
+    aliases = [n["text"] for n in named(d, "viewerAlias")]
+    assert values == [shown] and aliases == ["ZO\u00cb"], f"the board shows {list(zip(aliases, values))}"
+    assert named(d, "viewerPlayerRow"), "the player's own row is not highlighted"
+    page.screenshot(os.path.join(shots, "web-phone-viewer.png"))
+    print(f"the leaderboard viewer shows {shown} under ZOË, the player's row highlighted")
+    page.driver.back()  # the viewer closes; the scores overlay stays
+    page.wait_for("the viewer closed", lambda dd: not named(dd, "viewerTitle") and dd.get("overlay") == "popScores")
+
+
+def replays_natively(hexlume, recorded, score):
+    """The page's last game, played again by the native build as fast as it goes."""
+    assert recorded, "the page kept no replay of its last game"
+    with tempfile.TemporaryDirectory(prefix="hexlume-web-replay-") as folder:
+        path = os.path.join(folder, "replay-last.hxr")
+        with open(path, "wb") as f:
+            f.write(recorded)
+        run = subprocess.run([hexlume, "--headless", "--replay", path], capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, f"the native replay ended with {run.returncode}: {run.stderr.strip()}"
+    result = json.loads(run.stdout.strip().splitlines()[-1])
+    assert result["score"] == score, f"the native replay scored {result}, the page {score}"
+    print(f"the page's replay ({len(recorded)} bytes) plays natively to {result}")
+
+
 def field_text(d):
     found = named(d, "textFieldText", shown_only=False)
     return found[0].get("text", "") if found and named(d, "nameField") else None
@@ -416,7 +496,7 @@ def menu_at_rest(page):
     page.wait_for("the menu at rest", resting)
 
 
-def phone_game(driver, server, shots):
+def phone_game(driver, server, shots, hexlume):
     page = Page(driver, server.url, PHONE)
     reach_main_menu(page)
     page.wait_for("the menu's buttons", lambda d: "S C O R E S" in texts(d))
@@ -436,6 +516,7 @@ def phone_game(driver, server, shots):
     print(f"game over with {score} points")
     type_name_by_touch(page, shots)
     finish_and_save(page)
+    recorded = page_file(page, "/documents/replay-last.hxr")
     page.wait_for("the next game", lambda d: d["scene"] == "game" and named(d, "targetCube"))
     back_button(page)
     print("back in a game went to the main menu; the page stayed")
@@ -445,6 +526,8 @@ def phone_game(driver, server, shots):
     page.wait_for("the name in the table", lambda d: "ZO\u00cb" in texts(d))
     page.screenshot(os.path.join(shots, "web-phone-scores.png"))
     print(f"after a reload the table still holds {score} under ZOË")
+    viewer_shows_the_score(page, score, shots)
+    replays_natively(hexlume, recorded, score)
     driver.back()  # the scores close; the page stays
     page.wait_for("the scores closed", lambda d: d.get("overlay") is None and d["scene"] == "mainmenu")
     menu_at_rest(page)
@@ -634,28 +717,29 @@ def page_build_of(site):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 5:
         print(__doc__)
         return 2
     prerequisites()
-    site, shots = sys.argv[1], sys.argv[2]
+    site, shots, hexlume, server_exe = sys.argv[1:5]
     if not os.path.isfile(os.path.join(site, "index.html")):
         print(f"FAILED: no browser build in {site}: run `make web` first")
         return 1
     os.makedirs(shots, exist_ok=True)
-    server = Server(site)
-    runs = (lambda driver: phone_game(driver, server, shots), lambda driver: tablet_look(driver, server, shots),
-            lambda driver: update_reaches_a_cached_player(driver, site, shots))
-    try:
-        for run in runs:
-            with tempfile.TemporaryDirectory(prefix="hexlume-chromium-") as profile:
-                driver = open_browser(profile)
-                try:
-                    run(driver)
-                finally:
-                    driver.quit()
-    finally:
-        server.close()
+    with tempfile.TemporaryDirectory(prefix="hexlume-service-data-") as data_home:
+        server = GameServer(server_exe, site, data_home)
+        runs = (lambda driver: phone_game(driver, server, shots, hexlume), lambda driver: tablet_look(driver, server, shots),
+                lambda driver: update_reaches_a_cached_player(driver, site, shots))
+        try:
+            for run in runs:
+                with tempfile.TemporaryDirectory(prefix="hexlume-chromium-") as profile:
+                    driver = open_browser(profile)
+                    try:
+                        run(driver)
+                    finally:
+                        driver.quit()
+        finally:
+            server.close()
     print("OK")
     return 0
 
