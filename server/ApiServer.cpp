@@ -181,23 +181,26 @@ void ApiServer::routes() {
   http_.Get(R"(/v1/scores/([0-9]{1,18})/replay)", bound(&ApiServer::replay));
 }
 
-// "Bearer <16 hex>.<64 hex>" of a player whose token hashes to the stored hash; writes the 401
-// and answers nullopt otherwise.
-std::optional<std::string> ApiServer::authenticate(const httplib::Request& req, httplib::Response& res) {
+// The player id and the hash of the token of "Bearer <16 hex>.<64 hex>"; nullopt for any
+// other header. The hash is made before any lookup: an unknown id costs the same work.
+std::optional<ApiServer::Bearer> ApiServer::bearerOf(const httplib::Request& req) {
   const std::string header = req.get_header_value("Authorization");
   const std::string prefix = "Bearer ";
-  std::string id, token;
-  if (header.size() == prefix.size() + 16 + 1 + 64 && header.rfind(prefix, 0) == 0 &&
-      header[prefix.size() + 16] == '.') {
-    id = header.substr(prefix.size(), 16);
-    token = header.substr(prefix.size() + 17);
-  }
-  if (isLowerHex(id, 16) && isLowerHex(token, 64)) {
-    std::string hash = sha256Hex(token);  // before the lookup: an unknown id costs the same work
-    auto player = storage_.findPlayer(id);
-    if (player && sameSecret(hash, player->tokenHash)) {
-      if (overPlayerLimit(id, res)) return std::nullopt;
-      return id;
+  if (header.size() != prefix.size() + 16 + 1 + 64 || header.rfind(prefix, 0) != 0 || header[prefix.size() + 16] != '.')
+    return std::nullopt;
+  std::string id = header.substr(prefix.size(), 16), token = header.substr(prefix.size() + 17);
+  if (!isLowerHex(id, 16) || !isLowerHex(token, 64)) return std::nullopt;
+  return Bearer{id, sha256Hex(token)};
+}
+
+// The id of a player whose token hashes to the stored hash; writes the 401 (or the 429) and
+// answers nullopt otherwise.
+std::optional<std::string> ApiServer::authenticate(const httplib::Request& req, httplib::Response& res) {
+  if (auto bearer = bearerOf(req)) {
+    auto player = storage_.findPlayer(bearer->playerId);
+    if (player && sameSecret(bearer->tokenHash, player->tokenHash)) {
+      if (overPlayerLimit(bearer->playerId, res)) return std::nullopt;
+      return bearer->playerId;
     }
   }
   fail(res, 401, "unauthorized", "a valid player token is needed");
@@ -251,9 +254,12 @@ void ApiServer::deleteMe(const httplib::Request& req, httplib::Response& res) {
   res.status = 204;
 }
 
+// The busiest route: the token is checked inside the submission's own transaction, against the
+// player's row it locks anyway, instead of in a lookup before it. A header that cannot be a
+// token is refused before the body is read, as everywhere.
 void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res) {
-  auto player = authenticate(req, res);
-  if (!player) return;
+  auto bearer = bearerOf(req);
+  if (!bearer) return fail(res, 401, "unauthorized", "a valid player token is needed");
   auto body = readBody(req, res, kScoreBodyLimit, {"category", "value", "key"}, {"replay"});
   if (!body) return;
   const json &category = (*body)["category"], &value = (*body)["value"], &key = (*body)["key"];
@@ -266,7 +272,7 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
                     std::to_string(range->highest));
   if (!key.is_string() || !isIdempotencyKey(key.get<std::string>()))
     return fail(res, 400, "invalid_key", "the key must be 8 to 64 characters of A-Z a-z 0-9 _ -");
-  ScoreSubmission score{*player, category.get<std::string>(), value.get<std::int64_t>(), key.get<std::string>(),
+  ScoreSubmission score{bearer->playerId, category.get<std::string>(), value.get<std::int64_t>(), key.get<std::string>(),
                         std::nullopt, unixNow()};
   if (body->contains("replay")) {
     const json& replay = (*body)["replay"];
@@ -275,7 +281,15 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
     if (bytes->size() > kReplayLimit) return fail(res, 413, "too_large", "the replay is larger than 64 KiB");
     score.replay = std::move(*bytes);
   }
-  SubmittedScore stored = storage_.submitScore(score);
+  bool tokenMatched = false;
+  SubmittedScore stored = storage_.submitScore(score, [&](const std::string& storedHash) {
+    tokenMatched = sameSecret(bearer->tokenHash, storedHash);
+    return tokenMatched && !overPlayerLimit(bearer->playerId, res);
+  });
+  if (stored.refused) {
+    if (!tokenMatched) fail(res, 401, "unauthorized", "a valid player token is needed");
+    return;  // over the player's limit: overPlayerLimit wrote the 429
+  }
   if (!stored.duplicate && score.replay && verification_)
     verification_->enqueue({stored.scoreId, score.category, score.value, *score.replay});
   reply(res, stored.duplicate ? 200 : 201,

@@ -38,6 +38,10 @@ class ApiServer {
  private:
   void routes();
   std::optional<std::string> authenticate(const httplib::Request& req, httplib::Response& res);
+  struct Bearer {
+    std::string playerId, tokenHash;
+  };
+  static std::optional<Bearer> bearerOf(const httplib::Request& req);
   bool overPlayerLimit(const std::string& playerId, httplib::Response& res);
   std::string clientAddress(const httplib::Request& req) const;
 

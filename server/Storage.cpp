@@ -147,11 +147,13 @@ bool Storage::removePlayer(const std::string& playerId) {
   return found;
 }
 
-SubmittedScore Storage::submitScore(const ScoreSubmission& score) {
+SubmittedScore Storage::submitScore(const ScoreSubmission& score, const PlayerCheck& admits) {
   auto db = pool_.borrow();
   Transaction t(*db);
   // The player's submissions take turns, so that each sees the best rows the one before left.
-  db->run("SELECT id FROM players WHERE id = $1" + std::string(db->dialect().lockRow), {score.playerId});
+  auto player = db->run("SELECT token_hash FROM players WHERE id = $1" + std::string(db->dialect().lockRow),
+                        {score.playerId});
+  if (admits && (player.empty() || !admits(player[0].text(0)))) return {0, false, false, true};
   SqlValue replay = score.replay ? SqlValue(Bytes{*score.replay}) : SqlValue(nullptr);
   auto inserted = db->run(
       "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verified, replay)"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,13 @@ struct ScoreSubmission {
 struct SubmittedScore {
   std::int64_t scoreId = 0;
   bool duplicate = false, verified = false;
+  bool refused = false;  // the player check said no, or there is no such player: nothing stored
 };
+
+// Asked inside a submission's transaction with the player's stored token hash, once his row is
+// locked: whether the submission may go on. The HTTP side checks the token and the player's
+// rate limit here, so that a submission costs no round trip of its own for the login.
+using PlayerCheck = std::function<bool(const std::string& tokenHash)>;
 
 struct BoardEntry {
   std::int64_t rank = 0;
@@ -76,7 +83,7 @@ class Storage {
   void setAlias(const std::string& playerId, const std::string& alias);
   bool removePlayer(const std::string& playerId);
 
-  SubmittedScore submitScore(const ScoreSubmission& score);
+  SubmittedScore submitScore(const ScoreSubmission& score, const PlayerCheck& admits = {});
   Leaderboard leaderboard(const std::string& category, Scope scope, std::int64_t now, int limit, int around,
                           const std::optional<std::string>& playerId);
   std::optional<std::string> replay(std::int64_t scoreId);

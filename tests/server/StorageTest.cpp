@@ -115,6 +115,26 @@ TEST_P(StorageTest, TheSameKeyTwiceStoresOneScoreAndAnswersTheFirst) {
   EXPECT_EQ(board(Scope::allTime, kFri00 + 2), (std::vector<std::pair<std::string, std::int64_t>>{{"BOB", 600}, {"ANN", 500}}));
 }
 
+// The HTTP side checks the token inside the submission: a check that says no, and a player who
+// is not there, leave nothing behind; the check sees the hash kept for the player.
+TEST_P(StorageTest, ASubmissionTheCheckRefusesStoresNothing) {
+  std::string ann = player("ANN");
+  std::vector<std::string> seen;
+  auto refuse = [&](const std::string& hash) { return seen.push_back(hash), false; };
+  EXPECT_TRUE(storage_->submitScore({ann, kBoard, 500, "refused-key", std::nullopt, kFri00}, refuse).refused);
+  EXPECT_EQ(seen, std::vector<std::string>{"hash"});
+  EXPECT_TRUE(storage_->submitScore({"9999999999999999", kBoard, 500, "nobody-key", std::nullopt, kFri00},
+                                    [](const std::string&) { return true; })
+                  .refused);
+  EXPECT_TRUE(storage_->scores(std::nullopt).empty());
+  EXPECT_TRUE(board(Scope::allTime, kFri00).empty());
+  SubmittedScore admitted =
+      storage_->submitScore({ann, kBoard, 500, "refused-key", std::nullopt, kFri00}, [](const std::string&) { return true; });
+  EXPECT_FALSE(admitted.refused);
+  EXPECT_FALSE(admitted.duplicate) << "the refused try used up nothing, not even its key";
+  EXPECT_EQ(board(Scope::allTime, kFri00), (std::vector<std::pair<std::string, std::int64_t>>{{"ANN", 500}}));
+}
+
 TEST_P(StorageTest, RemovingABestScoreBringsBackTheNextBestOfEachPeriod) {
   std::string ann = player("ANN");
   submit(ann, 200, kFri00 + 100);                  // Friday
