@@ -82,8 +82,10 @@ class GameServer:
 
     def __init__(self, exe, site, data_home):
         env = dict(os.environ, XDG_DATA_HOME=data_home)
+        # Its access log (a line a request) would bury the test's own lines.
+        self.log = open(os.path.join(data_home, "access.log"), "w")
         self.proc = subprocess.Popen([exe, "--listen", "127.0.0.1:0", "--web", site], stdout=subprocess.PIPE,
-                                     text=True, env=env)
+                                     stderr=self.log, text=True, env=env)
         line = self.proc.stdout.readline()
         if "listening on " not in line:
             self.close()
@@ -94,6 +96,7 @@ class GameServer:
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(timeout=20)
+        self.log.close()
 
 
 def open_browser(profile_dir):
@@ -351,8 +354,11 @@ def viewer_shows_the_score(page, score, shots):
     press_until(page, "the leaderboard viewer", lambda: page.touch([centre(zone(page.dump(), "leaderboardButton")[-1])]),
                 lambda d: named(d, "viewerTitle"))
     shown = f"{score:,}"
-    d = page.wait_for("the board's rows", lambda dd: (named(dd, "viewerValue") or named(dd, "viewerStatus")) and dd,
-                      timeout=20)
+    def answered(dd):
+        status = [n["text"] for n in named(dd, "viewerStatus")]
+        return (named(dd, "viewerValue") or (status and status != ["L O A D I N G"])) and dd
+
+    d = page.wait_for("the board's rows", answered, timeout=20)
     status = [n["text"] for n in named(d, "viewerStatus")]
     assert not status, f"the viewer says {status} instead of the board"
     values = [n["text"] for n in named(d, "viewerValue")]
