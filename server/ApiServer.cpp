@@ -281,14 +281,20 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
     if (bytes->size() > kReplayLimit) return fail(res, 413, "too_large", "the replay is larger than 64 KiB");
     score.replay = std::move(*bytes);
   }
+  // The player's limit holds for his submissions across every server process (the count is
+  // in his row), and for all his requests to this one.
   bool tokenMatched = false;
-  SubmittedScore stored = storage_.submitScore(score, [&](const std::string& storedHash) {
+  SubmittedScore stored = storage_.submitScore(score, [&](const std::string& storedHash, std::int64_t thisMinute) {
     tokenMatched = sameSecret(bearer->tokenHash, storedHash);
-    return tokenMatched && !overPlayerLimit(bearer->playerId, res);
+    if (!tokenMatched || overPlayerLimit(bearer->playerId, res)) return false;
+    if (thisMinute <= settings_.playerRequestsPerMinute) return true;
+    res.set_header("Retry-After", std::to_string(60 - score.submittedAt % 60));
+    fail(res, 429, "rate_limited", "too many requests from this player");
+    return false;
   });
   if (stored.refused) {
     if (!tokenMatched) fail(res, 401, "unauthorized", "a valid player token is needed");
-    return;  // over the player's limit: overPlayerLimit wrote the 429
+    return;  // over the player's limit: the 429 is written
   }
   if (!stored.duplicate && score.replay && verification_)
     verification_->enqueue({stored.scoreId, score.category, score.value, *score.replay});

@@ -39,6 +39,12 @@ const char* const kRankBuckets =
     "CREATE TABLE rank_buckets (category TEXT NOT NULL, scope SMALLINT NOT NULL, period BIGINT NOT NULL,"
     " bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (category, scope, period, bucket))";
 
+// Version 3: each player's submissions of the current minute, counted where every server
+// process over the database sees them.
+const char* const kSubmissionCount =
+    "ALTER TABLE players ADD COLUMN submission_minute BIGINT NOT NULL DEFAULT 0;"
+    "ALTER TABLE players ADD COLUMN submissions BIGINT NOT NULL DEFAULT 0";
+
 // One board's bucket and the change of its count. Changes are applied in key order, so that two
 // transactions never wait for each other's bucket rows the other way round.
 using BucketKey = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
@@ -86,6 +92,7 @@ void Storage::migrate() {
     db->runScript(kRankBuckets);
     recountRanks(*db);
   }
+  if (version < 3) db->runScript(kSubmissionCount);
   db->run("UPDATE schema_version SET version = $1", {std::int64_t{kSchemaVersion}});
   t.commit();
 }
@@ -150,10 +157,13 @@ bool Storage::removePlayer(const std::string& playerId) {
 SubmittedScore Storage::submitScore(const ScoreSubmission& score, const PlayerCheck& admits) {
   auto db = pool_.borrow();
   Transaction t(*db);
-  // The player's submissions take turns, so that each sees the best rows the one before left.
-  auto player = db->run("SELECT token_hash FROM players WHERE id = $1" + std::string(db->dialect().lockRow),
-                        {score.playerId});
-  if (admits && (player.empty() || !admits(player[0].text(0)))) return {0, false, false, true};
+  // The player's submissions take turns on his row, so that each sees the best rows the one
+  // before left; the same statement counts it in his minute. A refused one rolls its count back.
+  auto player = db->run(
+      "UPDATE players SET submissions = CASE WHEN submission_minute = $2 THEN submissions + 1 ELSE 1 END,"
+      " submission_minute = $2 WHERE id = $1 RETURNING token_hash, submissions",
+      {score.playerId, score.submittedAt / 60});
+  if (admits && (player.empty() || !admits(player[0].text(0), player[0].integer(1)))) return {0, false, false, true};
   SqlValue replay = score.replay ? SqlValue(Bytes{*score.replay}) : SqlValue(nullptr);
   auto inserted = db->run(
       "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verified, replay)"

@@ -14,7 +14,7 @@
 
 namespace hexlume::server {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 struct PlayerLogin {
   std::string alias;
@@ -35,10 +35,12 @@ struct SubmittedScore {
   bool refused = false;  // the player check said no, or there is no such player: nothing stored
 };
 
-// Asked inside a submission's transaction with the player's stored token hash, once his row is
-// locked: whether the submission may go on. The HTTP side checks the token and the player's
-// rate limit here, so that a submission costs no round trip of its own for the login.
-using PlayerCheck = std::function<bool(const std::string& tokenHash)>;
+// Asked inside a submission's transaction, once the player's row is locked, with his stored
+// token hash and how many submissions he has made in this UTC minute (this one included,
+// counted in his row, so every server process over the database sees the same count): whether
+// the submission may go on. The HTTP side checks the token and the player's limit here, so that
+// a submission costs no round trip of its own for either.
+using PlayerCheck = std::function<bool(const std::string& tokenHash, std::int64_t submissionsThisMinute)>;
 
 struct BoardEntry {
   std::int64_t rank = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <random>
@@ -185,6 +186,36 @@ TEST(ServersOverOnePostgres, ThreeProcessesGiveTheSameConsistentRanks) {
       EXPECT_EQ(mine.body["me"]["value"], best[p]);
     }
   }
+}
+
+// Each process counts a player's requests as they reach it; his submissions are counted in his
+// row, so the limit holds for them however a load balancer spreads them. A try that a minute's
+// turn cut in two is made again with a new player (no try lasts near a minute).
+TEST(ServersOverOnePostgres, APlayersSubmissionLimitHoldsAcrossProcesses) {
+  std::string whyNot;
+  auto cluster = PostgresCluster::start(whyNot);
+  if (!cluster) GTEST_SKIP() << whyNot;
+  std::string database = cluster->createDatabase("hexlume");
+  constexpr int kLimit = 4;
+  const std::vector<std::string> arguments{"--db", database, "--player-rate", std::to_string(kLimit)};
+  ServerProcess first(arguments), second(arguments);
+  ASSERT_TRUE(first.started() && second.started());
+  httplib::Client clients[2] = {first.client(), second.client()};
+  auto minute = [] { return std::time(nullptr) / 60; };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto began = minute();
+    TestPlayer player = registerPlayer(clients[0]);
+    std::vector<int> statuses;
+    for (int n = 0; n <= kLimit; ++n) {
+      std::string key = "limit-" + std::to_string(attempt) + "-" + std::to_string(n);
+      statuses.push_back(call(clients[n % 2], "POST", "/v1/scores", scoreBody(kBoard, n, key), player.bearer()).status);
+    }
+    if (minute() != began) continue;
+    EXPECT_EQ(statuses, (std::vector<int>{201, 201, 201, 201, 429}))
+        << "each process saw at most three of the five, under its own limit of four";
+    return;
+  }
+  FAIL() << "every try was cut by the turn of a minute";
 }
 
 }  // namespace

@@ -115,24 +115,33 @@ TEST_P(StorageTest, TheSameKeyTwiceStoresOneScoreAndAnswersTheFirst) {
   EXPECT_EQ(board(Scope::allTime, kFri00 + 2), (std::vector<std::pair<std::string, std::int64_t>>{{"BOB", 600}, {"ANN", 500}}));
 }
 
-// The HTTP side checks the token inside the submission: a check that says no, and a player who
-// is not there, leave nothing behind; the check sees the hash kept for the player.
-TEST_P(StorageTest, ASubmissionTheCheckRefusesStoresNothing) {
+// The HTTP side checks the token and the player's limit inside the submission: a check that
+// says no, and a player who is not there, leave nothing behind, not even a count; the check
+// sees the hash kept for the player and his submissions of the minute so far.
+TEST_P(StorageTest, ASubmissionTheCheckRefusesStoresNothingAndTheMinuteIsCountedInTheRow) {
   std::string ann = player("ANN");
-  std::vector<std::string> seen;
-  auto refuse = [&](const std::string& hash) { return seen.push_back(hash), false; };
-  EXPECT_TRUE(storage_->submitScore({ann, kBoard, 500, "refused-key", std::nullopt, kFri00}, refuse).refused);
-  EXPECT_EQ(seen, std::vector<std::string>{"hash"});
-  EXPECT_TRUE(storage_->submitScore({"9999999999999999", kBoard, 500, "nobody-key", std::nullopt, kFri00},
-                                    [](const std::string&) { return true; })
-                  .refused);
+  std::vector<std::pair<std::string, std::int64_t>> seen;
+  auto check = [&](bool admit) {
+    return [&seen, admit](const std::string& hash, std::int64_t thisMinute) {
+      seen.emplace_back(hash, thisMinute);
+      return admit;
+    };
+  };
+  auto score = [&](const std::string& playerId, const std::string& key, std::int64_t at) {
+    return ScoreSubmission{playerId, kBoard, 500, key, std::nullopt, at};
+  };
+  EXPECT_TRUE(storage_->submitScore(score(ann, "refused-key", kFri00), check(false)).refused);
+  EXPECT_TRUE(storage_->submitScore(score("9999999999999999", "nobody-key", kFri00), check(true)).refused);
   EXPECT_TRUE(storage_->scores(std::nullopt).empty());
   EXPECT_TRUE(board(Scope::allTime, kFri00).empty());
-  SubmittedScore admitted =
-      storage_->submitScore({ann, kBoard, 500, "refused-key", std::nullopt, kFri00}, [](const std::string&) { return true; });
+  SubmittedScore admitted = storage_->submitScore(score(ann, "refused-key", kFri00 + 1), check(true));
   EXPECT_FALSE(admitted.refused);
   EXPECT_FALSE(admitted.duplicate) << "the refused try used up nothing, not even its key";
-  EXPECT_EQ(board(Scope::allTime, kFri00), (std::vector<std::pair<std::string, std::int64_t>>{{"ANN", 500}}));
+  storage_->submitScore(score(ann, "second-key", kFri00 + 59), check(true));
+  storage_->submitScore(score(ann, "next-minute-key", kFri00 + 60), check(true));
+  using Seen = std::vector<std::pair<std::string, std::int64_t>>;
+  EXPECT_EQ(seen, (Seen{{"hash", 1}, {"hash", 1}, {"hash", 2}, {"hash", 1}}));
+  EXPECT_EQ(board(Scope::allTime, kFri00 + 60), (Seen{{"ANN", 500}}));
 }
 
 TEST_P(StorageTest, RemovingABestScoreBringsBackTheNextBestOfEachPeriod) {
@@ -256,6 +265,8 @@ TEST_P(StorageTest, ADatabaseOfTheFirstSchemaIsMigratedWithItsRanks) {
   {
     auto db = pool_->borrow();
     db->runScript("DROP TABLE rank_buckets");
+    db->runScript("ALTER TABLE players DROP COLUMN submission_minute");
+    db->runScript("ALTER TABLE players DROP COLUMN submissions");
     db->run("UPDATE schema_version SET version = $1", {std::int64_t{1}});
   }
   storage_ = std::make_unique<Storage>(*pool_);
