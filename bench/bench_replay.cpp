@@ -14,7 +14,7 @@
 #include "app/App.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "replay/ReplayFile.h"
-#include "replay/playback/ReplayPlayback.h"
+#include "app/ReplayPlayback.h"
 
 namespace {
 

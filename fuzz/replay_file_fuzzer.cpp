@@ -10,7 +10,7 @@
 #include "platform/ByteWriter.h"
 #include "platform/Crc32.h"
 #include "replay/ReplayFile.h"
-#include "replay/playback/ReplayPlayback.h"
+#include "app/ReplayPlayback.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "platform/FrameBuilder.h"
 #include "platform/SilentServices.h"
@@ -179,14 +180,39 @@ Transform Platform::contentToPixels(int outputWidth, int outputHeight) const {
 }
 
 void Platform::render(Graphics& graphics, int outputWidth, int outputHeight) {
+  if (shownInstead_) return shownInstead_->render(graphics, outputWidth, outputHeight);
   builder_->draw(graphics, *stage_, contentToPixels(outputWidth, outputHeight), outputWidth, outputHeight);
 }
 
 bool Platform::prepareFrame(const Graphics& graphics, int outputWidth, int outputHeight) {
-  return builder_->build(graphics, *stage_, contentToPixels(outputWidth, outputHeight), outputWidth, outputHeight);
+  // Each stage compares with the last frame it drew itself: after a swap the window holds the
+  // other one's, so the first frame is new whatever it holds.
+  const bool swapped = std::exchange(pictureSwapped_, false);
+  if (shownInstead_) return shownInstead_->prepareFrame(graphics, outputWidth, outputHeight) || swapped;
+  return builder_->build(graphics, *stage_, contentToPixels(outputWidth, outputHeight), outputWidth, outputHeight) ||
+         swapped;
 }
 
-void Platform::drawPreparedFrame(Graphics& graphics) { builder_->submit(graphics); }
+void Platform::drawPreparedFrame(Graphics& graphics) {
+  if (shownInstead_) return shownInstead_->drawPreparedFrame(graphics);
+  builder_->submit(graphics);
+}
+
+std::unique_ptr<Platform> Platform::makeStandIn(const DeviceProfile& profile, double renderPixelsPerUnit,
+                                                std::string documentsDir) const {
+  PlatformConfig config;
+  config.profile = profile;
+  config.assetRoot = config_.assetRoot;
+  config.documentsDir = std::move(documentsDir);
+  config.renderPixelsPerUnit = renderPixelsPerUnit;
+  return std::make_unique<Platform>(std::move(config), resources_->sharedGraphics());
+}
+
+void Platform::showInstead(Platform* other) {
+  if (other == shownInstead_) return;
+  shownInstead_ = other;
+  pictureSwapped_ = true;
+}
 
 void Platform::queueTouch(TouchPhase phase, int finger, double x, double y) {
   QueuedInput in{QueuedInput::touchInput};

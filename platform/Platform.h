@@ -210,6 +210,17 @@ class Platform {
   // its game in the step of the frame in which the recorded game started.
   void atNextFrame(FramePhase phase, std::function<void()> fn);
 
+  // --- another app in this one's window ----------------------------------------------------
+  // A platform for a second app (a kept replay, watched in an app of its own): it draws with
+  // this one's graphics and assets, keeps its records in documentsDir and has no sound, game
+  // service or posting. Nothing of this platform changes.
+  std::unique_ptr<Platform> makeStandIn(const DeviceProfile& profile, double renderPixelsPerUnit,
+                                        std::string documentsDir) const;
+  // While set, drawing shows that platform's stage in place of this one's; this platform's
+  // frames and input go on as before. nullptr: this one's own stage again.
+  void showInstead(Platform* other);
+  Platform* shownInstead() const { return shownInstead_; }
+
   // --- misc -----------------------------------------------------------------------------------
   // Whole numbers from 1 to n, uniformly.
   int random(int n);
@@ -259,6 +270,8 @@ class Platform {
   std::mt19937 rng_;
   bool exitRequested_ = false;
   InputObserver* observer_ = nullptr;
+  Platform* shownInstead_ = nullptr;
+  bool pictureSwapped_ = false;  // the next prepared frame differs, whatever it holds
   FramePhase phase_ = FramePhase::idle;
   FramePhase hookPhase_ = FramePhase::idle;
   std::function<void()> hook_;

@@ -46,6 +46,7 @@ class Resources {
   ~Resources();
 
   Graphics& graphics() { return *graphics_; }
+  const std::shared_ptr<Graphics>& sharedGraphics() const { return graphics_; }
   const std::string& assetRoot() const { return root_; }
   double pixelsPerUnit() const { return pixelsPerUnit_; }
   std::string pathOf(const std::string& name) const;

@@ -4,7 +4,7 @@
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "replay/ReplayFile.h"
-#include "replay/playback/ReplayPlayback.h"
+#include "app/ReplayPlayback.h"
 
 namespace hexlume::server {
 

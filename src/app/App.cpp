@@ -11,6 +11,7 @@
 #include "modes/versus/VersusGame.h"
 #include "menu/ScoresOverlay.h"
 #include "menu/SettingsOverlay.h"
+#include "app/ReplayScreen.h"
 #include "sprites/Sprites.h"
 
 namespace hexlume {
@@ -29,7 +30,8 @@ App::App(platform::Platform& platform, AppStart start)
       leaderboards(session, device, records, platform, files,
                    [this](std::function<void()> onClosed) { leaderboardViewer.show(std::move(onClosed)); }),
       highscores(device, records, platform, files),
-      replays(platform, settings, palette, highscores, files, playRandom) {
+      replays(platform, settings, palette, highscores, files, playRandom),
+      replayScreen_(std::make_unique<ReplayScreen>(platform)) {
   const platform::ScreenMetrics& screen = platform_.screen();
   // Wide screens: the horizontal slides move scenes by the whole visible width.
   platform_.scenes().setSlideDistance(std::abs(screen.minVisibleX) + screen.maxVisibleX);
@@ -69,6 +71,8 @@ App::App(platform::Platform& platform, AppStart start)
   }));
 }
 
+App::~App() = default;
+
 void App::loadGameRecord() {
   records.gameFileName = "game19.dat";
   Record defaults = defaultGameRecord();
@@ -107,6 +111,7 @@ void App::refuseSecondCopy() {
 
 bool App::keyPressed(platform::Key key) {
   using platform::Key;
+  if (replayScreen_->watching()) return replayScreen_->keyPressed(key);
   const std::string& name = platform_.scenes().currentName();
   const bool inGame = name == scenes::kClassic || name == scenes::kArcade || name == scenes::kVersus;
   switch (key) {
@@ -188,7 +193,9 @@ void App::registerScenes() {
                                                        backgroundColour, menuBackground, playRandom, replays});
   }));
   sceneManager.registerScene(scenes::kScoresOverlay, life_([this] {
-    return std::make_unique<ScoresOverlay>(ScoresServices{platform_, sound, highscores, leaderboards, device, records, flags});
+    return std::make_unique<ScoresOverlay>(ScoresServices{
+        platform_, sound, highscores, leaderboards, device, records, flags, replays.archive(),
+        [this](const std::filesystem::path& file) { replayScreen_->watch(file); }});
   }));
   sceneManager.registerScene(scenes::kSettingsOverlay, life_([this] {
     return std::make_unique<SettingsOverlay>(SettingsServices{platform_, sound, palette, help, about, settings, device, flags});
@@ -230,6 +237,7 @@ void App::onSystemEvent(platform::SystemEvent event) {
     case SystemEvent::applicationSuspend: {
       platform_.audio().pause();
       session.appIsSuspended = true;
+      replayScreen_->pause();
       const std::string& scene = platform_.scenes().currentName();
       if (auto* game = dynamic_cast<PausableGame*>(platform_.scenes().current())) {
         std::cout << (scene == scenes::kClassic  ? "PAUSE CLASSIC GAME!"

@@ -34,12 +34,15 @@ inline const platform::Color kBackgroundColour = platform::Color::rgb255(240, 24
 // builds no start-up screen and enters the replayed game's scene itself.
 enum class AppStart { normal, replay };
 
+class ReplayScreen;
+
 class App {
   // First, so that every module below can reach the platform while it is built.
   platform::Platform& platform_;
 
  public:
   explicit App(platform::Platform& platform, AppStart start = AppStart::normal);
+  ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -65,6 +68,8 @@ class App {
   // menus and sounds also draw from: a new game reseeds it, so its replay draws the same ones.
   platform::RandomNumbers playRandom;
   ReplayRecorder replays;
+  // A kept replay watched from the scores, in the window in place of the game.
+  ReplayScreen& replayScreen() { return *replayScreen_; }
 
   // Behind every scene for the whole run; a scene may swap the image (Versus does).
   std::shared_ptr<platform::Rect> backgroundColour;
@@ -95,6 +100,7 @@ class App {
   void refuseSecondCopy();
 
   bool secondCopy_ = false;
+  std::unique_ptr<ReplayScreen> replayScreen_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

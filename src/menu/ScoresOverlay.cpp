@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "records/Highscores.h"
+#include "sprites/Sprites.h"
 #include "ui/Labels.h"
 
 namespace hexlume {
@@ -37,6 +38,7 @@ struct Layout {
   double ruleShiftX = 0, upperRuleY = 0, lowerRuleY = 0, stretch = 1;
   Point classicTable{}, arcadeTable{};
   double backTextX = 0;
+  double watchX = 0;  // the watch controls' centre, right of the longest score
 };
 
 Layout layoutFor(DeviceClass device, const platform::ScreenMetrics& screen) {
@@ -54,7 +56,8 @@ Layout layoutFor(DeviceClass device, const platform::ScreenMetrics& screen) {
             .stretch = 1.2,
             .classicTable = {390, 20},
             .arcadeTable = {390, 310},
-            .backTextX = kCentreX + (device == DeviceClass::Phone ? 465.0 : 550.0)};
+            .backTextX = kCentreX + (device == DeviceClass::Phone ? 465.0 : 550.0),
+            .watchX = 900};
   if (device == DeviceClass::Android)
     return {.textFactor = 0.6,
             .backgroundX = -100,
@@ -70,7 +73,8 @@ Layout layoutFor(DeviceClass device, const platform::ScreenMetrics& screen) {
             .stretch = 1.2,
             .classicTable = {330, 30},
             .arcadeTable = {330, 318},
-            .backTextX = kCentreX + 500};
+            .backTextX = kCentreX + 500,
+            .watchX = 840};
   return {.textFactor = 0.5,
           .backgroundX = -200,
           .classicTitle = {100, 125},
@@ -81,7 +85,8 @@ Layout layoutFor(DeviceClass device, const platform::ScreenMetrics& screen) {
           .lowerRuleY = 382,
           .classicTable = {400, 30},
           .arcadeTable = {400, 310},
-          .backTextX = screen.maxVisibleX - 120};
+          .backTextX = screen.maxVisibleX - 120,
+          .watchX = 835};
 }
 
 }  // namespace
@@ -162,9 +167,10 @@ void ScoresOverlay::build() {
     grid->name = name;
     grid->x = origin.x;
     grid->y = origin.y;
+    return grid;
   };
-  table("highscores", at.classicTable, "classicTable");
-  table("highscores2", at.arcadeTable, "arcadeTable");
+  auto classic = table("highscores", at.classicTable, "classicTable");
+  auto arcade = table("highscores2", at.arcadeTable, "arcadeTable");
 
   backText_ = d.newText(content_.get(), "B A C K", at.backTextX, kCentreY + 75, kLightFont, 30);
   backText_->name = "scoresBackText";
@@ -179,7 +185,40 @@ void ScoresOverlay::build() {
     return true;
   }));
 
+  // In front of the back zone, which reaches under the Arcade table's right end.
+  buildWatchControls(*classic, "highscores", at.watchX, "classicWatch");
+  buildWatchControls(*arcade, "highscores2", at.watchX, "arcadeWatch");
   buildButtons();
+}
+
+// A play mark beside each shown place whose game was kept; touched, it plays that game in the
+// window, and the scores are there again when it ends.
+void ScoresOverlay::buildWatchControls(const platform::Group& table, const char* key, double x,
+                                       const std::string& name) {
+  platform::Display& d = p_.display();
+  auto sheet = sprites::loadSheet(p_);
+  // The table's first child is its header; the places follow.
+  for (std::size_t place = 1; place < table.numChildren(); ++place) {
+    auto file = services_.replays.entryFile(key, static_cast<int>(place));
+    if (!file) continue;
+    const platform::Bounds row = table.child(place)->contentBounds();
+    const double y = (row.yMin + row.yMax) / 2;
+    auto zone = d.newRect(content_.get(), x, y, 56, row.yMax - row.yMin);
+    zone->name = name + std::to_string(place);
+    zone->setFillColor(0, 0, 0, 0);
+    zone->isHitTestable = true;
+    zone->keyRole = platform::KeyRole::button;
+    zone->addTouchListener(life_([this, path = *file](const TouchEvent& e) {
+      if (e.phase == TouchPhase::began && !closing_) services_.watchReplay(path);
+      return true;
+    }));
+    // The sheet's triangle points up: turned, it is the usual sign for playing.
+    auto mark = sprites::frameImage(p_, content_.get(), sheet, "mark-triangle", 22, 22);
+    mark->x = x;
+    mark->y = y;
+    mark->rotation = 90;
+    mark->setFillColor(60, 60, 60);
+  }
 }
 
 void ScoresOverlay::buildButtons() {

@@ -2,7 +2,10 @@
 // The scores overlay above the main menu: the six best places of the Classic and the Arcade
 // tables, the player name on a button that opens the name entry, a button to the game
 // service's leaderboards and "B A C K", which slides it away. It tells the menu that it closed
-// by clearing GameFlags.overlayIsActive.
+// by clearing GameFlags.overlayIsActive. A place whose game was kept has a watch control beside
+// its score that plays that game again.
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/Lifetime.h"
@@ -10,6 +13,7 @@
 #include "platform/Scene.h"
 #include "records/Highscores.h"
 #include "records/PlayerRecords.h"
+#include "replay/ReplayArchive.h"
 #include "services/Leaderboards.h"
 #include "services/SoundPlayer.h"
 #include "state/DeviceLayout.h"
@@ -26,6 +30,9 @@ struct ScoresServices {
   const DeviceLayout& device;
   const PlayerRecords& records;
   GameFlags& flags;
+  ReplayArchive& replays;
+  // Plays a kept replay in the window; the overlay is there again when it ends.
+  std::function<void(const std::filesystem::path&)> watchReplay;
 };
 
 class ScoresOverlay : public platform::Scene {
@@ -44,6 +51,7 @@ class ScoresOverlay : public platform::Scene {
  private:
   void build();
   void buildButtons();
+  void buildWatchControls(const platform::Group& table, const char* key, double x, const std::string& name);
   void backTouched(const platform::TouchEvent& event);
   void close();
   void refreshName();

@@ -38,11 +38,10 @@ inline const std::vector<FolderRule> kFolderRules = {
     {"src/modes/arcade", {"src/modes/shared"}},
     {"src/modes/versus", {"src/modes/shared"}},
     {"src/menu", {"src/modes/classic", "src/modes/arcade", "src/modes/versus"}},
+    // The app, and a replay played back in a whole app of its own (which the scores can show).
     {"src/app", {"src/menu"}},
-    // A replay played back in a whole app of its own.
-    {"src/replay/playback", {"src/app"}},
     // main.cpp: the program, on top of the game and both backends.
-    {"src", {"src/replay/playback", "platform/sdl", "platform/headless/raster", "platform/net"}},
+    {"src", {"src/app", "platform/sdl", "platform/headless/raster", "platform/net"}},
 };
 
 // Every folder a folder may include, its own included; empty for a folder the table lacks.

@@ -11,7 +11,7 @@
 #include "common/PlayedGame.h"
 #include "platform/Files.h"
 #include "replay/ReplayFile.h"
-#include "replay/playback/ReplayPlayback.h"
+#include "app/ReplayPlayback.h"
 
 struct RecordedGame : PlayedGame {
   hexlume::GameMode mode;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "replay/playback/ReplayPlayback.h"
+#include "app/ReplayPlayback.h"
 
 namespace hexlume {
 

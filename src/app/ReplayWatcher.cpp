@@ -1,4 +1,4 @@
-#include "replay/playback/ReplayWatcher.h"
+#include "app/ReplayWatcher.h"
 
 #include "platform/Display.h"
 #include "ui/Labels.h"

@@ -1,4 +1,4 @@
-#include "replay/playback/ReplayPlayback.h"
+#include "app/ReplayPlayback.h"
 
 namespace hexlume {
 
