@@ -67,6 +67,12 @@ class GameService {
 
   // The game never hears of a report again: the service delivers it or drops it.
   virtual void reportScore(const std::string& category, long long value) = 0;
+  // The same with the replay of the game that made the score (its file's bytes), which a
+  // service that checks scores plays to see that the game reached it. Others drop the replay.
+  virtual void reportScoreWithReplay(const std::string& category, long long value, const std::string& replay) {
+    (void)replay;
+    reportScore(category, value);
+  }
   virtual void reportAchievement(const std::string& id, double percentComplete,
                                  bool showsBanner) = 0;
 

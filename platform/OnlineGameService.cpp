@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/Base64.h"
+
 namespace platform {
 
 namespace {
@@ -248,7 +250,7 @@ void OnlineGameService::sendReport(const QueuedReport& r) {
     case Kind::score:
       request.path = "/v1/scores";
       body = {{"category", r.name}, {"value", std::llround(r.value)}, {"key", r.key}};
-      if (!r.replay.empty()) body["replay"] = r.replay;
+      if (!r.replay.empty()) body["replay"] = toBase64(r.replay);
       break;
     case Kind::achievement:
       request.path = "/v1/achievements";
@@ -289,7 +291,11 @@ void OnlineGameService::setAlias(const std::string& alias) {
 }
 
 void OnlineGameService::reportScore(const std::string& category, long long value) {
-  queue_.add({.kind = Kind::score, .name = category, .value = static_cast<double>(value)});
+  reportScoreWithReplay(category, value, {});
+}
+
+void OnlineGameService::reportScoreWithReplay(const std::string& category, long long value, const std::string& replay) {
+  queue_.add({.kind = Kind::score, .name = category, .value = static_cast<double>(value), .replay = replay});
   pump();
 }
 

@@ -37,6 +37,7 @@ class OnlineGameService : public GameService {
   std::string localPlayerAlias() const override { return loggedIn_ ? alias_ : std::string(); }
   void setAlias(const std::string& alias) override;
   void reportScore(const std::string& category, long long value) override;
+  void reportScoreWithReplay(const std::string& category, long long value, const std::string& replay) override;
   void reportAchievement(const std::string& id, double percentComplete, bool showsBanner) override;
   void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) override;
   void requestAchievements(AchievementsHandler onList) override;

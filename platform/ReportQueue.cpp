@@ -41,8 +41,9 @@ bool isKey(const std::string& key) {
   });
 }
 
-// One entry of the file, or false when it is not one this game wrote.
-bool reportFrom(const Json& j, QueuedReport& out) {
+// One entry of the file, or false when it is not one this game wrote. hasReplay: its replay
+// waits in its own file.
+bool reportFrom(const Json& j, QueuedReport& out, bool& hasReplay) {
   if (!j.is_object()) return false;
   auto kind = j.find("kind"), name = j.find("name"), value = j.find("value"), key = j.find("key");
   if (kind == j.end() || name == j.end() || value == j.end() || key == j.end()) return false;
@@ -52,16 +53,17 @@ bool reportFrom(const Json& j, QueuedReport& out) {
   out.value = value->get<double>();
   out.key = key->get<std::string>();
   if (out.name.empty() || out.name.size() > 256 || !std::isfinite(out.value) || !isKey(out.key)) return false;
+  hasReplay = false;
   if (auto replay = j.find("replay"); replay != j.end()) {
-    if (!replay->is_string()) return false;
-    out.replay = replay->get<std::string>();
+    if (!replay->is_boolean()) return false;
+    hasReplay = replay->get<bool>() && out.kind == Kind::score;
   }
   return true;
 }
 
 Json toJson(const QueuedReport& r) {
   Json j = {{"kind", kindName(r.kind)}, {"name", r.name}, {"value", r.value}, {"key", r.key}};
-  if (!r.replay.empty()) j["replay"] = r.replay;
+  if (!r.replay.empty()) j["replay"] = true;
   return j;
 }
 
@@ -97,10 +99,66 @@ void ReportQueue::load() {
   int skipped = 0;
   for (const Json& j : all) {
     QueuedReport r;
-    if (reportFrom(j, r)) reports_.push_back(std::move(r));
-    else ++skipped;
+    bool hasReplay = false;
+    if (!reportFrom(j, r, hasReplay)) {
+      ++skipped;
+      continue;
+    }
+    if (hasReplay) loadReplay(r);
+    reports_.push_back(std::move(r));
   }
   if (skipped) std::cout << "Game service: " << skipped << " damaged reports in " << file_ << " skipped" << std::endl;
+  removeUnlistedReplays();
+}
+
+std::filesystem::path ReportQueue::replayFile(const QueuedReport& report) const {
+  // The key is letters, digits, '-' and '_' only (checked on loading, made so by the queue).
+  return file_.parent_path() / kReplayFolder / (report.key + ".hxr");
+}
+
+void ReportQueue::loadReplay(QueuedReport& report) {
+  SmallFileRead read = readSmallRegularFile(replayFile(report), kLargestReplay);
+  if (read.outcome == SmallFileRead::Outcome::read && !read.text.empty()) {
+    report.replay = std::move(read.text);
+    return;
+  }
+  std::cout << "Game service: the replay of the waiting score " << report.value << " for " << report.name
+            << " is gone; the score goes without it" << std::endl;
+}
+
+void ReportQueue::keepReplay(QueuedReport& report) {
+  if (report.replay.empty()) return;
+  if (report.replay.size() > kLargestReplay) {
+    std::cout << "Game service: the replay of " << report.value << " for " << report.name << " is larger than the "
+              << kLargestReplay / 1024 << " KiB the service takes; the score goes without it" << std::endl;
+    report.replay.clear();
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(replayFile(report).parent_path(), ec);
+  if (!writeTextFileAtomically(replayFile(report), report.replay, false)) report.replay.clear();
+}
+
+void ReportQueue::forgetReplay(QueuedReport& report) {
+  if (report.replay.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(replayFile(report), ec);
+  report.replay.clear();
+}
+
+// Files no waiting report names: a kill between a replay's file and the queue's, or a report
+// that went while its file could not be removed.
+void ReportQueue::removeUnlistedReplays() const {
+  std::error_code ec;
+  const std::filesystem::path folder = file_.parent_path() / kReplayFolder;
+  std::vector<std::filesystem::path> unlisted;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const bool listed = std::any_of(reports_.begin(), reports_.end(), [&](const QueuedReport& r) {
+      return !r.replay.empty() && replayFile(r) == it->path();
+    });
+    if (!listed && it->is_regular_file(ec)) unlisted.push_back(it->path());
+  }
+  for (const auto& path : unlisted) std::filesystem::remove(path, ec);
 }
 
 void ReportQueue::save() const {
@@ -132,6 +190,17 @@ void ReportQueue::add(QueuedReport report) {
     }
   }
   const std::string category = report.kind == Kind::score ? report.name : std::string();
+  keepReplay(report);
+  if (!report.replay.empty()) {
+    // The newest keep theirs: of the waiting scores the oldest is sent without its replay.
+    auto withReplay = [](const QueuedReport& r) { return !r.replay.empty(); };
+    if (static_cast<std::size_t>(std::count_if(reports_.begin(), reports_.end(), withReplay)) >= kMaxReplays) {
+      auto oldest = std::find_if(reports_.begin(), reports_.end(), withReplay);
+      std::cout << "Game service: " << kMaxReplays << " replays wait to be sent, the oldest (of " << oldest->value
+                << " for " << oldest->name << ") is dropped" << std::endl;
+      forgetReplay(*oldest);
+    }
+  }
   reports_.push_back(std::move(report));
   // The new score itself goes when it is the lowest of its board.
   if (!category.empty() && std::count_if(reports_.begin(), reports_.end(), [](const QueuedReport& r) {
@@ -153,12 +222,14 @@ void ReportQueue::dropLowestScoreOf(const std::string& category) {
   if (lowest == reports_.end()) return;
   std::cout << "Game service: " << kMaxScores << " scores wait to be sent, the lowest (" << lowest->value << " for "
             << lowest->name << ") is dropped" << std::endl;
+  forgetReplay(*lowest);
   reports_.erase(lowest);
 }
 
 void ReportQueue::remove(const std::string& key) {
   auto it = std::find_if(reports_.begin(), reports_.end(), [&](const QueuedReport& r) { return r.key == key; });
   if (it == reports_.end()) return;
+  forgetReplay(*it);
   reports_.erase(it);
   save();
 }

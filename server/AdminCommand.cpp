@@ -25,10 +25,11 @@ int listScores(Storage& storage, const std::vector<std::string>& command, std::o
     }
     category = command[1];
   }
-  out << "score\tplayer\tcategory\tvalue\tsubmitted\tverified\treplay\n";
+  out << "score\tplayer\tcategory\tvalue\tsubmitted\tverified\treplay\tcheck\n";
   for (const StoredScore& s : storage.scores(category))
     out << s.id << '\t' << s.playerId << '\t' << s.category << '\t' << s.value << '\t' << s.submittedAt << '\t'
-        << (s.verified ? "yes" : "no") << '\t' << (s.hasReplay ? "yes" : "no") << '\n';
+        << (s.verification == Verification::verified ? "yes" : "no") << '\t' << (s.hasReplay ? "yes" : "no") << '\t'
+        << verificationName(s.verification) << '\n';
   return 0;
 }
 

@@ -82,7 +82,12 @@ bool parseWhole(const std::string& text, long long lowest, long long highest, lo
 }
 
 json entryJson(const BoardEntry& e) {
-  return {{"rank", e.rank}, {"alias", e.alias}, {"value", e.value}, {"verified", e.verified}, {"scoreId", e.scoreId}};
+  return {{"rank", e.rank},
+          {"alias", e.alias},
+          {"value", e.value},
+          {"verified", e.verification == Verification::verified},
+          {"verification", verificationName(e.verification)},
+          {"scoreId", e.scoreId}};
 }
 
 }  // namespace
@@ -178,6 +183,7 @@ void ApiServer::routes() {
   http_.Post("/v1/scores", bound(&ApiServer::submitScore));
   http_.Post("/v1/achievements", bound(&ApiServer::reportAchievement));
   http_.Get(R"(/v1/leaderboards/([A-Za-z.]{1,40}))", bound(&ApiServer::leaderboard));
+  http_.Get(R"(/v1/scores/([0-9]{1,18}))", bound(&ApiServer::scoreState));
   http_.Get(R"(/v1/scores/([0-9]{1,18})/replay)", bound(&ApiServer::replay));
 }
 
@@ -280,6 +286,7 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
     if (!bytes) return fail(res, 400, "invalid_replay", "the replay must be base64");
     if (bytes->size() > kReplayLimit) return fail(res, 413, "too_large", "the replay is larger than 64 KiB");
     score.replay = std::move(*bytes);
+    score.verification = verification_ ? Verification::pending : Verification::unverified;
   }
   // The player's limit holds for his submissions across every server process (the count is
   // in his row), and for all his requests to this one.
@@ -296,10 +303,17 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
     if (!tokenMatched) fail(res, 401, "unauthorized", "a valid player token is needed");
     return;  // over the player's limit: the 429 is written
   }
-  if (!stored.duplicate && score.replay && verification_)
-    verification_->enqueue({stored.scoreId, score.category, score.value, *score.replay});
+  if (!stored.duplicate && stored.verification == Verification::pending &&
+      !verification_->enqueue({stored.scoreId, score.category, score.value, *score.replay})) {
+    // The checks are behind: the score goes on the board unchecked rather than wait.
+    stored.verification = Verification::unverified;
+    storage_.setVerification(stored.scoreId, stored.verification);
+  }
   reply(res, stored.duplicate ? 200 : 201,
-        {{"scoreId", stored.scoreId}, {"duplicate", stored.duplicate}, {"verified", stored.verified}});
+        {{"scoreId", stored.scoreId},
+         {"duplicate", stored.duplicate},
+         {"verified", stored.verification == Verification::verified},
+         {"verification", verificationName(stored.verification)}});
 }
 
 void ApiServer::reportAchievement(const httplib::Request& req, httplib::Response& res) {
@@ -355,6 +369,19 @@ void ApiServer::leaderboard(const httplib::Request& req, httplib::Response& res)
   json me = board.me ? json{{"rank", board.me->rank}, {"value", board.me->value}} : json(nullptr);
   reply(res, 200,
         {{"category", category}, {"scope", scopeName(*scope)}, {"entries", entries}, {"me", me}, {"around", near}});
+}
+
+void ApiServer::scoreState(const httplib::Request& req, httplib::Response& res) {
+  long long id = 0;
+  if (!parseWhole(req.matches[1], 1, 999999999999999999LL, id)) return fail(res, 404, "not_found", "no such score");
+  auto score = storage_.score(id);
+  if (!score) return fail(res, 404, "not_found", "no such score");
+  reply(res, 200,
+        {{"scoreId", id},
+         {"category", score->category},
+         {"value", score->value},
+         {"verification", verificationName(score->verification)},
+         {"replay", score->hasReplay}});
 }
 
 void ApiServer::replay(const httplib::Request& req, httplib::Response& res) {

@@ -54,6 +54,7 @@ class ApiServer {
   void reportAchievement(const httplib::Request& req, httplib::Response& res);
   void achievements(const httplib::Request& req, httplib::Response& res);
   void leaderboard(const httplib::Request& req, httplib::Response& res);
+  void scoreState(const httplib::Request& req, httplib::Response& res);
   void replay(const httplib::Request& req, httplib::Response& res);
 
   Storage& storage_;

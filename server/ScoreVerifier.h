@@ -11,8 +11,8 @@ namespace hexlume::server {
 
 enum class Verdict {
   verified,    // the replay reaches the value: the score is marked verified
-  refused,     // the replay contradicts the value: the score is removed from the boards
-  unverified,  // the verifier cannot tell (unknown replay version...): the score stays as it is
+  refused,     // the replay contradicts the value: the score is taken off the boards
+  unverified,  // the verifier cannot tell (another game version...): the score stays on them
 };
 
 class ScoreVerifier {

@@ -45,6 +45,23 @@ const char* const kSubmissionCount =
     "ALTER TABLE players ADD COLUMN submission_minute BIGINT NOT NULL DEFAULT 0;"
     "ALTER TABLE players ADD COLUMN submissions BIGINT NOT NULL DEFAULT 0";
 
+// Version 4: the replay check's verdict in words, in place of a yes/no that could not tell a
+// refused score or one of another game version from a score that came without a replay.
+const char* const kVerification =
+    "ALTER TABLE scores ADD COLUMN verification TEXT NOT NULL DEFAULT 'none';"
+    "UPDATE scores SET verification = CASE WHEN verified = 1 THEN 'verified'"
+    " WHEN replay IS NOT NULL THEN 'unverified' ELSE 'none' END;"
+    "ALTER TABLE scores DROP COLUMN verified";
+
+constexpr Verification kVerifications[] = {Verification::none, Verification::pending, Verification::verified,
+                                           Verification::refused, Verification::unverified};
+
+Verification verificationOf(const std::string& name) {
+  for (Verification v : kVerifications)
+    if (name == verificationName(v)) return v;
+  return Verification::unverified;  // no other word is ever written
+}
+
 // One board's bucket and the change of its count. Changes are applied in key order, so that two
 // transactions never wait for each other's bucket rows the other way round.
 using BucketKey = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
@@ -63,15 +80,26 @@ void applyBucketChanges(Database& db, const BucketChanges& changes) {
 
 
 const char* const kEntryColumns =
-    "SELECT -b.minus_value, p.alias, s.verified, b.score_id, b.submitted_at FROM best_scores b"
+    "SELECT -b.minus_value, p.alias, s.verification, b.score_id, b.submitted_at FROM best_scores b"
     " JOIN players p ON p.id = b.player_id JOIN scores s ON s.id = b.score_id"
     " WHERE b.category = $1 AND b.scope = $2 AND b.period = $3 ";
 
 BoardEntry entryOf(const SqlRow& row, std::int64_t rank) {
-  return {rank, row.text(1), row.integer(0), row.integer(2) != 0, row.integer(3)};
+  return {rank, row.text(1), row.integer(0), verificationOf(row.text(2)), row.integer(3)};
 }
 
 }  // namespace
+
+const char* verificationName(Verification state) {
+  switch (state) {
+    case Verification::none: return "none";
+    case Verification::pending: return "pending";
+    case Verification::verified: return "verified";
+    case Verification::refused: return "refused";
+    case Verification::unverified: return "unverified";
+  }
+  return "none";
+}
 
 Storage::Storage(ConnectionPool& pool) : pool_(pool) { migrate(); }
 
@@ -93,6 +121,7 @@ void Storage::migrate() {
     recountRanks(*db);
   }
   if (version < 3) db->runScript(kSubmissionCount);
+  if (version < 4) db->runScript(kVerification);
   db->run("UPDATE schema_version SET version = $1", {std::int64_t{kSchemaVersion}});
   t.commit();
 }
@@ -163,17 +192,18 @@ SubmittedScore Storage::submitScore(const ScoreSubmission& score, const PlayerCh
       "UPDATE players SET submissions = CASE WHEN submission_minute = $2 THEN submissions + 1 ELSE 1 END,"
       " submission_minute = $2 WHERE id = $1 RETURNING token_hash, submissions",
       {score.playerId, score.submittedAt / 60});
-  if (admits && (player.empty() || !admits(player[0].text(0), player[0].integer(1)))) return {0, false, false, true};
+  if (admits && (player.empty() || !admits(player[0].text(0), player[0].integer(1)))) return {0, false, Verification::none, true};
   SqlValue replay = score.replay ? SqlValue(Bytes{*score.replay}) : SqlValue(nullptr);
   auto inserted = db->run(
-      "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verified, replay)"
-      " VALUES ($1, $2, $3, $4, $5, 0, $6) ON CONFLICT (player_id, idempotency_key) DO NOTHING RETURNING id",
-      {score.playerId, score.category, score.value, score.key, score.submittedAt, replay});
+      "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verification, replay)"
+      " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (player_id, idempotency_key) DO NOTHING RETURNING id",
+      {score.playerId, score.category, score.value, score.key, score.submittedAt,
+       std::string(verificationName(score.verification)), replay});
   if (inserted.empty()) {
-    auto first = db->run("SELECT id, verified FROM scores WHERE player_id = $1 AND idempotency_key = $2",
+    auto first = db->run("SELECT id, verification FROM scores WHERE player_id = $1 AND idempotency_key = $2",
                          {score.playerId, score.key});
     t.commit();
-    return {first.at(0).integer(0), true, first.at(0).integer(1) != 0};
+    return {first.at(0).integer(0), true, verificationOf(first.at(0).text(1))};
   }
   std::int64_t scoreId = inserted[0].integer(0);
   std::map<std::int64_t, std::int64_t> heldBest;  // scope -> minus_value of the best row now
@@ -197,7 +227,7 @@ SubmittedScore Storage::submitScore(const ScoreSubmission& score, const PlayerCh
   }
   applyBucketChanges(*db, changes);
   t.commit();
-  return {scoreId, false, false};
+  return {scoreId, false, score.verification};
 }
 
 Leaderboard Storage::leaderboard(const std::string& category, Scope scope, std::int64_t now, int limit, int around,
@@ -254,11 +284,29 @@ std::optional<std::string> Storage::replay(std::int64_t scoreId) {
   return rows[0].text(0);
 }
 
-void Storage::markVerified(std::int64_t scoreId) {
+void Storage::setVerification(std::int64_t scoreId, Verification state) {
   auto db = pool_.borrow();
   Transaction t(*db);
-  db->run("UPDATE scores SET verified = 1 WHERE id = $1", {scoreId});
+  auto owner = db->run("SELECT player_id, category, verification FROM scores WHERE id = $1", {scoreId});
+  if (owner.empty()) return;  // removed meanwhile, with its player
+  const std::string player = owner[0].text(0), category = owner[0].text(1);
+  db->run("SELECT id FROM players WHERE id = $1" + std::string(db->dialect().lockRow), {player});
+  db->run("UPDATE scores SET verification = $2 WHERE id = $1", {scoreId, std::string(verificationName(state))});
+  if (state == Verification::refused && verificationOf(owner[0].text(2)) != Verification::refused)
+    takeOffBoards(*db, scoreId, player, category);
   t.commit();
+}
+
+std::optional<StoredScore> Storage::score(std::int64_t scoreId) {
+  auto db = pool_.borrow();
+  auto rows = db->run("SELECT player_id, category, value, submitted_at, verification, replay IS NOT NULL FROM scores"
+                      " WHERE id = $1",
+                      {scoreId});
+  if (rows.empty()) return std::nullopt;
+  const SqlRow& row = rows[0];
+  // SQLite answers the comparison as 0/1, PostgreSQL as f/t.
+  return StoredScore{scoreId, row.text(0), row.text(1), row.integer(2), row.integer(3), verificationOf(row.text(4)),
+                     row.text(5) == "1" || row.text(5) == "t"};
 }
 
 bool Storage::removeScore(std::int64_t scoreId) {
@@ -268,25 +316,30 @@ bool Storage::removeScore(std::int64_t scoreId) {
   if (owner.empty()) return false;
   const std::string player = owner[0].text(0), category = owner[0].text(1);
   db->run("SELECT id FROM players WHERE id = $1" + std::string(db->dialect().lockRow), {player});
-  // The periods where this score is the player's best; the cascade takes those rows with it.
-  auto heldBest = db->run("SELECT scope, period, minus_value FROM best_scores WHERE score_id = $1", {scoreId});
+  takeOffBoards(*db, scoreId, player, category);
   db->run("DELETE FROM scores WHERE id = $1", {scoreId});
+  t.commit();
+  return true;
+}
+
+void Storage::takeOffBoards(Database& db, std::int64_t scoreId, const std::string& player,
+                            const std::string& category) {
+  // The periods where this score is the player's best.
+  auto heldBest = db.run("DELETE FROM best_scores WHERE score_id = $1 RETURNING scope, period, minus_value", {scoreId});
   BucketChanges changes;
   for (const SqlRow& held : heldBest) {
     std::int64_t scope = held.integer(0), period = held.integer(1);
     changes[{category, scope, period, rankBucket(-held.integer(2))}] -= 1;
     TimeSpan span = periodSpan(static_cast<Scope>(scope), period);
-    auto next = db->run(
+    auto next = db.run(
         "INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)"
         " SELECT category, $3, $4, player_id, -value, submitted_at, id FROM scores"
-        " WHERE player_id = $1 AND category = $2 AND submitted_at >= $5 AND submitted_at < $6"
-        " ORDER BY value DESC, submitted_at, id LIMIT 1 RETURNING minus_value",
-        {player, category, scope, period, span.begin, span.end});
+        " WHERE player_id = $1 AND category = $2 AND submitted_at >= $5 AND submitted_at < $6 AND id <> $7"
+        " AND verification <> 'refused' ORDER BY value DESC, submitted_at, id LIMIT 1 RETURNING minus_value",
+        {player, category, scope, period, span.begin, span.end, scoreId});
     if (!next.empty()) changes[{category, scope, period, rankBucket(-next[0].integer(0))}] += 1;
   }
-  applyBucketChanges(*db, changes);
-  t.commit();
-  return true;
+  applyBucketChanges(db, changes);
 }
 
 double Storage::reportAchievement(const std::string& playerId, const std::string& id, double percent) {
@@ -324,12 +377,13 @@ std::vector<PlayerSummary> Storage::players() {
 std::vector<StoredScore> Storage::scores(const std::optional<std::string>& category) {
   auto db = pool_.borrow();
   const std::string columns =
-      "SELECT id, player_id, category, value, submitted_at, verified, replay IS NOT NULL FROM scores ";
+      "SELECT id, player_id, category, value, submitted_at, verification, replay IS NOT NULL FROM scores ";
   auto rows = category ? db->run(columns + "WHERE category = $1 ORDER BY id", {*category})
                        : db->run(columns + "ORDER BY id");
   std::vector<StoredScore> out;
   for (const SqlRow& row : rows) {
-    StoredScore s{row.integer(0), row.text(1), row.text(2), row.integer(3), row.integer(4), row.integer(5) != 0, false};
+    StoredScore s{row.integer(0), row.text(1), row.text(2), row.integer(3), row.integer(4), verificationOf(row.text(5)),
+                  false};
     // SQLite answers the comparison as 0/1, PostgreSQL as f/t.
     s.hasReplay = row.text(6) == "1" || row.text(6) == "t";
     out.push_back(std::move(s));

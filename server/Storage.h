@@ -14,7 +14,14 @@
 
 namespace hexlume::server {
 
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
+
+// What the replay check made of a score. none: it came without a replay; pending: its check is
+// queued; verified: the replay plays to it; refused: the replay plays to something else (the
+// score is kept, but off the boards); unverified: the check could not tell (another game
+// version recorded the replay, it outran its time, or the checks were too busy to take it).
+enum class Verification { none, pending, verified, refused, unverified };
+const char* verificationName(Verification state);
 
 struct PlayerLogin {
   std::string alias;
@@ -27,11 +34,13 @@ struct ScoreSubmission {
   std::string key;
   std::optional<std::string> replay;
   std::int64_t submittedAt = 0;  // seconds since 1970 UTC
+  Verification verification = Verification::none;
 };
 
 struct SubmittedScore {
   std::int64_t scoreId = 0;
-  bool duplicate = false, verified = false;
+  bool duplicate = false;
+  Verification verification = Verification::none;
   bool refused = false;  // the player check said no, or there is no such player: nothing stored
 };
 
@@ -46,7 +55,7 @@ struct BoardEntry {
   std::int64_t rank = 0;
   std::string alias;
   std::int64_t value = 0;
-  bool verified = false;
+  Verification verification = Verification::none;
   std::int64_t scoreId = 0;
 };
 
@@ -70,7 +79,8 @@ struct StoredScore {
   std::int64_t id = 0;
   std::string playerId, category;
   std::int64_t value = 0, submittedAt = 0;
-  bool verified = false, hasReplay = false;
+  Verification verification = Verification::none;
+  bool hasReplay = false;
 };
 
 class Storage {
@@ -89,7 +99,10 @@ class Storage {
   Leaderboard leaderboard(const std::string& category, Scope scope, std::int64_t now, int limit, int around,
                           const std::optional<std::string>& playerId);
   std::optional<std::string> replay(std::int64_t scoreId);
-  void markVerified(std::int64_t scoreId);
+  // The check's verdict. A refused score leaves the boards as a removed one does, and its
+  // player's next best takes its place; the row stays, with its replay, for a look later.
+  void setVerification(std::int64_t scoreId, Verification state);
+  std::optional<StoredScore> score(std::int64_t scoreId);
   // Removes a score and lets the player's next best in each of its periods take its place.
   bool removeScore(std::int64_t scoreId);
 
@@ -107,6 +120,10 @@ class Storage {
  private:
   void migrate();
   static void recountRanks(Database& db);
+  // Takes the score's best rows off the boards and puts the player's next best score that is
+  // not refused in each period in their place.
+  static void takeOffBoards(Database& db, std::int64_t scoreId, const std::string& player,
+                            const std::string& category);
 
   ConnectionPool& pool_;
 };

@@ -56,12 +56,14 @@ void VerificationWorkers::work() {
 }
 
 void VerificationWorkers::store(const Job& job, Verdict verdict) {
-  if (verdict == Verdict::verified) {
-    storage_.markVerified(job.scoreId);
-  } else if (verdict == Verdict::refused) {
-    storage_.removeScore(job.scoreId);
-    std::fprintf(stderr, "hexlume-server: score %lld refused by its replay and removed\n",
-                 static_cast<long long>(job.scoreId));
+  switch (verdict) {
+    case Verdict::verified: return storage_.setVerification(job.scoreId, Verification::verified);
+    case Verdict::unverified: return storage_.setVerification(job.scoreId, Verification::unverified);
+    case Verdict::refused:
+      storage_.setVerification(job.scoreId, Verification::refused);
+      std::fprintf(stderr, "hexlume-server: score %lld refused by its replay and taken off the boards\n",
+                   static_cast<long long>(job.scoreId));
+      return;
   }
 }
 

@@ -66,8 +66,13 @@ void RecordingGameService::setAlias(const std::string& alias) {
 }
 
 void RecordingGameService::reportScore(const std::string& category, long long value) {
-  record({.op = "reportScore", .id = category, .value = static_cast<double>(value)});
-  if (forward_) forward_->reportScore(category, value);
+  reportScoreWithReplay(category, value, {});
+}
+
+void RecordingGameService::reportScoreWithReplay(const std::string& category, long long value,
+                                                 const std::string& replay) {
+  record({.op = "reportScore", .id = category, .value = static_cast<double>(value), .replay = replay});
+  if (forward_) forward_->reportScoreWithReplay(category, value, replay);
 }
 
 void RecordingGameService::reportAchievement(const std::string& id, double percentComplete,

@@ -23,6 +23,7 @@ struct ServiceCall {
   double value = 0;   // score, percent complete
   bool flag = false;  // init: had a handler; reportAchievement: shows its banner
   std::string scope{};  // requestLeaderboard: today, week or allTime
+  std::string replay{};  // reportScore: the replay file that came with the score, if any
 };
 
 class RecordingGameService : public GameService {
@@ -55,6 +56,7 @@ class RecordingGameService : public GameService {
   std::string localPlayerAlias() const override;
   void setAlias(const std::string& alias) override;
   void reportScore(const std::string& category, long long value) override;
+  void reportScoreWithReplay(const std::string& category, long long value, const std::string& replay) override;
   void reportAchievement(const std::string& id, double percentComplete, bool showsBanner) override;
   void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) override;
   void requestAchievements(AchievementsHandler onList) override;

@@ -88,8 +88,14 @@ std::optional<std::string> ReplayRecorder::finishTape(const GameResult& result) 
     return std::nullopt;
   }
   lastGame_ = current_;
+  lastGameFile_ = bytes;
   archive_.keepLastGame(bytes);
   return bytes;
+}
+
+std::string ReplayRecorder::lastGameFileOf(GameMode mode, long long score) const {
+  if (!lastGame_ || lastGame_->mode != mode || lastGame_->result.score != score) return {};
+  return lastGameFile_;
 }
 
 void ReplayRecorder::playBack(const Replay& replay) {

@@ -51,6 +51,9 @@ class ReplayRecorder : public platform::InputObserver {
   ReplayArchive& archive() { return archive_; }
   // The replay of the last game that ended, as it was written.
   const std::optional<Replay>& lastGame() const { return lastGame_; }
+  // Its file, when it is a game of that mode that came to that score: the proof that goes
+  // with the score's report. Empty otherwise.
+  std::string lastGameFileOf(GameMode mode, long long score) const;
 
   void frameBegins(long long ticks) override;
   void delivered(const platform::Input& input) override;
@@ -69,6 +72,7 @@ class ReplayRecorder : public platform::InputObserver {
   Replay current_;
   std::unique_ptr<platform::InputTapeWriter> tape_;
   std::optional<Replay> lastGame_;
+  std::string lastGameFile_;
   std::optional<Replay> playback_;
   bool playbackStarted_ = false;
   long playedFrames_ = 0;

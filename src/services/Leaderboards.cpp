@@ -54,10 +54,10 @@ void Leaderboards::reportPendingAchievements() {
   for (const std::string& id : sending) reportAchievement(id);
 }
 
-void Leaderboards::submitScore(long long value, const std::string& board) {
+void Leaderboards::submitScore(long long value, const std::string& board, const std::string& replay) {
   std::string category = "com.korvani." + board;
   std::cout << "Gamecenter: score " << value << " to " << category << std::endl;
-  platform_.gameService().reportScore(category, value);
+  platform_.gameService().reportScoreWithReplay(category, value, replay);
 }
 
 void Leaderboards::showLeaderboards() {

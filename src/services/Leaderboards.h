@@ -41,8 +41,9 @@ class Leaderboards {
   // Sends every queued achievement in order. Without a logged-in player the queue is kept
   // (each id once) for the flush that follows the login: a report sent then would be lost.
   void reportPendingAchievements();
-  // Reports value on the board "com.korvani." + board.
-  void submitScore(long long value, const std::string& board);
+  // Reports value on the board "com.korvani." + board, with the replay file of the game that
+  // made it when there is one (the service may check the score by playing it).
+  void submitScore(long long value, const std::string& board, const std::string& replay = {});
   // The game's viewer on the week's boards, or an alert asking the player to log in.
   void showLeaderboards();
 

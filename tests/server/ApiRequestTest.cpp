@@ -131,6 +131,7 @@ TEST_P(ApiRequestTest, RefusedRequestsAnswer4xxAndStoreNothing) {
       {"scope twice", "GET", "/v1/leaderboards/com.korvani.lumHD?scope=week&scope=today", "", Auth::none, 400, "invalid_query"},
       {"leaderboard with a wrong token", "GET", "/v1/leaderboards/com.korvani.lumHD", "", Auth::wrongToken, 401, "unauthorized"},
       {"replay of no score", "GET", "/v1/scores/999999/replay", "", Auth::none, 404, "not_found"},
+      {"no such score", "GET", "/v1/scores/999999", "", Auth::none, 404, "not_found"},
       {"unknown route", "GET", "/v1/scores", "", Auth::mine, 404, "not_found"},
       {"delete without a token", "DELETE", "/v1/players/me", "", Auth::none, 401, "unauthorized"},
       {"my achievements with a wrong token", "GET", "/v1/players/me/achievements", "", Auth::wrongToken, 401, "unauthorized"},
@@ -169,7 +170,8 @@ TEST_P(ApiRequestTest, AcceptedRequestsAnswerWhatTheGameReads) {
       {"lowest level", "POST", "/v1/scores", scoreBody("com.korvani.lumLevel", 1, "level-one"), 201, {{"duplicate", false}}},
       {"highest level", "POST", "/v1/scores", scoreBody("com.korvani.lumHDLevel", 100000, "level-max"), 201, {{"duplicate", false}}},
       {"key of 64 characters", "POST", "/v1/scores", scoreBody(kBoard, 5, std::string(64, '-')), 201, {{"duplicate", false}}},
-      {"with a replay", "POST", "/v1/scores", score(R"("value":7,"key":"with-replay","replay":"AAEC/w==")"), 201, {{"verified", false}}},
+      {"with a replay", "POST", "/v1/scores", score(R"("value":7,"key":"with-replay","replay":"AAEC/w==")"), 201, {{"verified", false}, {"verification", "unverified"}}},
+      {"a score and its check", "GET", "/v1/scores/6", "", 200, {{"value", 7}, {"verification", "unverified"}, {"replay", true}}},
       {"achievement progress", "POST", "/v1/achievements", R"({"id":"hexlumeHD.gamma","percent":99.6})", 200, {{"id", "hexlumeHD.gamma"}, {"percent", 99.6}}},
       {"lower progress keeps the best", "POST", "/v1/achievements", R"({"id":"hexlumeHD.gamma","percent":10,"key":"ach-key-01"})", 200, {{"percent", 99.6}}},
       {"default achievement", "POST", "/v1/achievements", R"({"id":"hexlume.default","percent":100})", 200, {{"percent", 100}}},
@@ -178,7 +180,7 @@ TEST_P(ApiRequestTest, AcceptedRequestsAnswerWhatTheGameReads) {
       {"board of the week by default", "GET", "/v1/leaderboards/com.korvani.lumHD", "", 200, {{"scope", "week"}, {"me", {{"rank", 1}, {"value", 7}}}}},
       {"board of today", "GET", "/v1/leaderboards/com.korvani.lumHD?scope=today&limit=1&around=0", "", 200, {{"scope", "today"}}},
       {"board of all time", "GET", "/v1/leaderboards/com.korvani.lumArcade?scope=allTime&limit=50&around=10", "", 200,
-       {{"entries", json::array({{{"rank", 1}, {"alias", " ANN  LEE "}, {"value", 100000000}, {"verified", false}, {"scoreId", 2}}})}}},
+       {{"entries", json::array({{{"rank", 1}, {"alias", " ANN  LEE "}, {"value", 100000000}, {"verified", false}, {"verification", "none"}, {"scoreId", 2}}})}}},
   };
   for (const Case& c : cases) {
     Answer a = call(*client_, c.method, c.path, c.body, me.bearer());
@@ -239,7 +241,7 @@ class VerdictByValue : public ScoreVerifier {
   }
 };
 
-TEST_P(ApiRequestTest, TheVerifierMarksOrRemovesScoresAfterTheAnswer) {
+TEST_P(ApiRequestTest, TheVerifierMarksScoresAfterTheAnswerAndARefusedOneLeavesTheBoard) {
   VerdictByValue verifier;
   VerificationWorkers workers(*storage_, verifier, 2, 16);
   startServer({}, &workers);
@@ -250,14 +252,31 @@ TEST_P(ApiRequestTest, TheVerifierMarksOrRemovesScoresAfterTheAnswer) {
     Answer a = call(*client_, "POST", "/v1/scores", body, me.bearer());
     EXPECT_EQ(a.status, 201);
     EXPECT_EQ(a.body["verified"], false) << "the answer never waits for the check";
+    EXPECT_EQ(a.body["verification"], "pending");
   }
   call(*client_, "POST", "/v1/scores", scoreBody(kBoard, 5, "no-replay-1"), me.bearer());  // nothing to check
   workers.drain();
-  std::map<std::int64_t, bool> verifiedByValue;
-  for (const StoredScore& s : storage_->scores(std::nullopt)) verifiedByValue[s.value] = s.verified;
-  EXPECT_EQ(verifiedByValue, (std::map<std::int64_t, bool>{{5, false}, {888, true}, {999, false}}));
+  std::map<std::int64_t, std::string> stateByValue;
+  for (const StoredScore& s : storage_->scores(std::nullopt)) {
+    stateByValue[s.value] = verificationName(s.verification);
+    Answer asked = call(*client_, "GET", "/v1/scores/" + std::to_string(s.id));
+    EXPECT_EQ(asked.status, 200);
+    EXPECT_EQ(asked.body["verification"], verificationName(s.verification)) << "the same through the API";
+  }
+  EXPECT_EQ(stateByValue, (std::map<std::int64_t, std::string>{
+                              {5, "none"}, {777, "refused"}, {888, "verified"}, {999, "unverified"}}));
   Answer board = call(*client_, "GET", "/v1/leaderboards/com.korvani.lumHD?scope=allTime", "", me.bearer());
-  EXPECT_EQ(board.body["entries"][0]["value"], 999) << "the refused 777 is gone, 999 is his best";
+  EXPECT_EQ(board.body["entries"][0]["value"], 999) << "the refused 777 is off the board, 999 is his best";
+  EXPECT_EQ(board.body["entries"][0]["verification"], "unverified");
+}
+
+// Without checks (or with their queue full) a score with a replay is not left pending for ever.
+TEST_P(ApiRequestTest, WithoutChecksAScoreWithAReplayIsUnverified) {
+  startServer({}, nullptr);
+  TestPlayer me = registerPlayer(*client_);
+  Answer a = call(*client_, "POST", "/v1/scores", score(R"("value":3,"key":"no-checks-1","replay":"AQI=")"), me.bearer());
+  EXPECT_EQ(a.status, 201);
+  EXPECT_EQ(a.body["verification"], "unverified");
 }
 
 HEXLUME_ON_BOTH_ENGINES(ApiRequestTest);

@@ -92,9 +92,14 @@ TEST_P(ReplayCheckTest, ATrueScoreIsVerifiedAndARaisedOneLeavesTheBoard) {
   ::testing::internal::CaptureStdout();
   workers.drain();
   ::testing::internal::GetCapturedStdout();
-  std::map<std::int64_t, bool> verifiedByValue;
-  for (const StoredScore& s : storage_->scores(std::nullopt)) verifiedByValue[s.value] = s.verified;
-  EXPECT_EQ(verifiedByValue, (std::map<std::int64_t, bool>{{game.result.score, true}}));
+  std::map<std::int64_t, Verification> stateByValue;
+  for (const StoredScore& s : storage_->scores(std::nullopt)) stateByValue[s.value] = s.verification;
+  EXPECT_EQ(stateByValue, (std::map<std::int64_t, Verification>{{game.result.score, Verification::verified},
+                                                                {game.result.score + 1, Verification::refused}}));
+  Answer board = call(client, "GET", "/v1/leaderboards/com.korvani.lumHD?scope=allTime");
+  ASSERT_EQ(board.body["entries"].size(), 1u);
+  EXPECT_EQ(board.body["entries"][0]["value"], game.result.score) << "the raised one is off the board";
+  EXPECT_EQ(board.body["entries"][0]["verified"], true);
 }
 
 HEXLUME_ON_BOTH_ENGINES(ReplayCheckTest);

@@ -207,8 +207,31 @@ TEST_P(StorageTest, AReplayIsKeptByteForByte) {
   auto stored = storage_->submitScore({ann, kBoard, 10, "replay-key", bytes, kFri00});
   EXPECT_EQ(storage_->replay(stored.scoreId), bytes);
   EXPECT_FALSE(storage_->replay(submit(ann, 20, kFri00).scoreId)) << "a score without a replay has none";
-  storage_->markVerified(stored.scoreId);
-  EXPECT_TRUE(storage_->scores(std::nullopt)[0].verified);
+  storage_->setVerification(stored.scoreId, Verification::verified);
+  EXPECT_EQ(storage_->scores(std::nullopt)[0].verification, Verification::verified);
+}
+
+// A refused score stays stored with its replay, but the boards show the player's next best of
+// each period as if it had never come; a later check's other verdict does not bring it back.
+TEST_P(StorageTest, ARefusedScoreLeavesTheBoardsAndStaysStored) {
+  std::string ann = player("ANN"), bob = player("BOB");
+  submit(ann, 200, kFri00 + 100);
+  auto raised = storage_->submitScore({ann, kBoard, 900, "raised-1", std::string("\x01"), kSat00, Verification::pending});
+  submit(bob, 500, kSat00);
+  storage_->setVerification(raised.scoreId, Verification::refused);
+  using Rows = std::vector<std::pair<std::string, std::int64_t>>;
+  EXPECT_EQ(board(Scope::week, kSat00 + 10), (Rows{{"BOB", 500}, {"ANN", 200}}));
+  EXPECT_EQ(board(Scope::today, kSat00 + 10), (Rows{{"BOB", 500}}));
+  auto kept = storage_->score(raised.scoreId);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->verification, Verification::refused);
+  EXPECT_TRUE(kept->hasReplay);
+  EXPECT_EQ(storage_->leaderboard(kBoard, Scope::week, kSat00 + 10, 10, 2, ann).me->rank, 2);
+  // A later score of his that is not better than the refused one still counts.
+  submit(ann, 300, kSat00 + 20);
+  EXPECT_EQ(board(Scope::today, kSat00 + 30), (Rows{{"BOB", 500}, {"ANN", 300}}));
+  storage_->setVerification(raised.scoreId, Verification::refused);  // told twice: nothing moves
+  EXPECT_EQ(board(Scope::week, kSat00 + 30), (Rows{{"BOB", 500}, {"ANN", 300}}));
 }
 
 // Every player's rank against the board sorted by hand, with values on both sides of bucket
@@ -267,11 +290,33 @@ TEST_P(StorageTest, ADatabaseOfTheFirstSchemaIsMigratedWithItsRanks) {
     db->runScript("DROP TABLE rank_buckets");
     db->runScript("ALTER TABLE players DROP COLUMN submission_minute");
     db->runScript("ALTER TABLE players DROP COLUMN submissions");
+    db->runScript("ALTER TABLE scores DROP COLUMN verification;"
+                  " ALTER TABLE scores ADD COLUMN verified SMALLINT NOT NULL DEFAULT 0");
     db->run("UPDATE schema_version SET version = $1", {std::int64_t{1}});
   }
   storage_ = std::make_unique<Storage>(*pool_);
   EXPECT_EQ(storage_->schemaVersion(), kSchemaVersion);
   EXPECT_EQ(storage_->leaderboard(kBoard, Scope::allTime, kFri00, 1, 0, ann).me->rank, 2);
+}
+
+// The second schema said only verified or not: a score with a replay that was not verified
+// could have been of another version or not checked, so it becomes unverified.
+TEST_P(StorageTest, TheSecondSchemasYesOrNoBecomesTheVerdictInWords) {
+  std::string ann = player("ANN");
+  const std::int64_t verified = storage_->submitScore({ann, kBoard, 30, "was-verified", std::string("\x01"), kFri00}).scoreId;
+  const std::int64_t unchecked = storage_->submitScore({ann, kBoard, 20, "not-verified", std::string("\x02"), kFri00}).scoreId;
+  const std::int64_t plain = submit(ann, 10, kFri00).scoreId;
+  {
+    auto db = pool_->borrow();
+    db->runScript("ALTER TABLE scores DROP COLUMN verification; ALTER TABLE scores ADD COLUMN verified SMALLINT NOT NULL DEFAULT 0");
+    db->run("UPDATE scores SET verified = 1 WHERE id = $1", {verified});
+    db->run("UPDATE schema_version SET version = $1", {std::int64_t{2}});
+  }
+  storage_ = std::make_unique<Storage>(*pool_);
+  EXPECT_EQ(storage_->schemaVersion(), kSchemaVersion);
+  EXPECT_EQ(storage_->score(verified)->verification, Verification::verified);
+  EXPECT_EQ(storage_->score(unchecked)->verification, Verification::unverified);
+  EXPECT_EQ(storage_->score(plain)->verification, Verification::none);
 }
 
 HEXLUME_ON_BOTH_ENGINES(StorageTest);

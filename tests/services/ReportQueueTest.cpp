@@ -156,6 +156,64 @@ TEST(ReportQueue, ADeliveredReportGoesAndADamagedFileIsSetAsideNotOverwritten) {
   }
 }
 
+// A score's replay waits in a file of its own beside the queue, named by the report's key: it
+// comes back with the queue after a restart and goes when the report goes. The newest few
+// keep theirs; an older score, a replay too large, or a file gone, and the score goes without.
+TEST(ReportQueue, AScoresReplayWaitsInItsOwnFileBoundedAndGoesWithIt) {
+  TemporaryFolder folder;
+  const auto file = folder.path() / ReportQueue::kFileName;
+  const auto replays = folder.path() / ReportQueue::kReplayFolder;
+  auto withReplay = [](double value, std::string bytes) {
+    QueuedReport r = score("com.korvani.lumHD", value);
+    r.replay = std::move(bytes);
+    return r;
+  };
+  const std::string game("HXRP\0\x01 a game \xff", 16);
+  {
+    ReportQueue q(file, CountingKeys{});
+    q.add(withReplay(1, game));
+    q.add(score("com.korvani.lumHD", 2));
+    testing::internal::CaptureStdout();
+    q.add(withReplay(3, std::string(ReportQueue::kLargestReplay + 1, 'x')));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("goes without it"), std::string::npos);
+    EXPECT_TRUE(q.reports()[2].replay.empty()) << "too large for the service: not kept";
+  }
+  EXPECT_EQ(platform::readTextFile(replays / "key10000.hxr"), game);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(replays), {}), 1) << "one file, for the one kept";
+  EXPECT_EQ(platform::readTextFile(file)->find("HXRP"), std::string::npos) << "the queue file holds no replay";
+
+  {
+    ReportQueue again(file, CountingKeys{});  // a restart
+    ASSERT_EQ(again.reports().size(), 3u);
+    EXPECT_EQ(again.reports()[0].replay, game);
+    again.remove("key10000");
+    EXPECT_FALSE(std::filesystem::exists(replays / "key10000.hxr")) << "delivered: its replay goes too";
+
+    // Bounded: with the most waiting, each new one costs the oldest its replay, with a line.
+    testing::internal::CaptureStdout();
+    for (std::size_t i = 0; i <= ReportQueue::kMaxReplays; ++i) again.add(withReplay(100 + double(i), game));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("replays wait to be sent"), std::string::npos);
+    const auto& all = again.reports();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const QueuedReport& r) { return !r.replay.empty(); }),
+              static_cast<long>(ReportQueue::kMaxReplays));
+    EXPECT_TRUE(all[2].replay.empty()) << "the oldest (100) lost its replay";
+    EXPECT_FALSE(all.back().replay.empty()) << "the newest kept its own";
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(replays), {})),
+              ReportQueue::kMaxReplays);
+  }
+
+  // A file gone meanwhile, and one nobody names (a kill between the two writes).
+  std::filesystem::remove(replays / "key10004.hxr");
+  std::ofstream(replays / "stray.hxr") << "left over";
+  testing::internal::CaptureStdout();
+  ReportQueue third(file, CountingKeys{});
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("is gone"), std::string::npos);
+  const auto& all = third.reports();
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const QueuedReport& r) { return !r.replay.empty(); }),
+            static_cast<long>(ReportQueue::kMaxReplays) - 1);
+  EXPECT_FALSE(std::filesystem::exists(replays / "stray.hxr"));
+}
+
 // A child queues reports as fast as it can and says after each which key it queued; it is
 // killed at some moment of its writing. The file it leaves holds every report it had
 // confirmed (and those it queued after), each once, and nothing torn.

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Games played by the headless game with --service against a real hexlume-server land on its
 boards with the right categories and values, and a game played offline reaches them later,
-exactly once.
+exactly once. Each score carries its game's replay, which the server plays: the true scores
+are verified, the same replay sent with a score raised by one point is refused and leaves the
+board, and a replay over the size limit is refused at once with its reason.
 
     end_to_end.py BUILD/hexlume BUILD/hexlume-server
 
 The server runs on 127.0.0.1 on a free port with an SQLite file in a scratch folder, and is
 stopped at the end. Exits 77 (skipped) when the server was not built.
 """
+import base64
 import json
 import os
 import socket
@@ -61,6 +64,29 @@ class Server:
         self.proc.terminate()
         self.proc.wait(timeout=20)
 
+    def call(self, method, path, body=None, token=None):
+        """(status, JSON answer) of one request."""
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(self.url + path, data=data, method=method)
+        if data is not None:
+            request.add_header("Content-Type", "application/json")
+        if token:
+            request.add_header("Authorization", "Bearer " + token)
+        try:
+            with urllib.request.urlopen(request, timeout=10) as answer:
+                return answer.status, json.load(answer)
+        except urllib.error.HTTPError as refused:
+            return refused.code, json.load(refused)
+
+    def verdict(self, score_id):
+        """The check's word for a score once it is no longer pending (at most 30 s)."""
+        deadline = time.monotonic() + 30
+        while True:
+            word = self.call("GET", f"/v1/scores/{score_id}")[1].get("verification")
+            if word != "pending" or time.monotonic() > deadline:
+                return word
+            time.sleep(0.05)  # polling an external server, bounded by the deadline
+
 
 def stored_scores(server_exe, db, documents):
     """Every score the server stores for the player of a documents folder: (category, value)."""
@@ -74,6 +100,28 @@ def stored_scores(server_exe, db, documents):
 
 def values(page):
     return sorted(e["value"] for e in page["entries"])
+
+
+def verdicts(server, page):
+    return [server.verdict(e["scoreId"]) for e in page["entries"]]
+
+
+def raised_and_oversized(server, replay):
+    """A new player sends a true game's replay with its score raised by one, and a replay that is
+    too large."""
+    status, player = server.call("POST", "/v1/players", {})
+    token = f"{player['playerId']}.{player['token']}"
+    value = replay["value"] + 1
+    status, answer = server.call("POST", "/v1/scores", {"category": replay["category"], "value": value,
+                                                        "key": "raised-by-one", "replay": replay["bytes"]}, token)
+    check(status == 201 and answer.get("verification") == "pending", f"the raised score is taken at once: {answer}")
+    check(server.verdict(answer.get("scoreId")) == "refused", "the raised score is refused by its replay")
+    check(value not in values(server.board(replay["category"])), "the raised score is not on the board")
+    big = base64.b64encode(os.urandom(66 * 1024)).decode()
+    status, answer = server.call("POST", "/v1/scores", {"category": replay["category"], "value": 5,
+                                                        "key": "oversized-1", "replay": big}, token)
+    check(status == 413 and answer.get("error") == "too_large" and "64 KiB" in answer.get("message", ""),
+          f"a replay over 64 KiB is refused with its reason: {status} {answer}")
 
 
 def play_classic(exe, documents, service, device="ipad", levels=1, seed=3):
@@ -136,6 +184,9 @@ def main():
             check(stored_scores(server_exe, db, folders["classic"]) ==
                   sorted([("com.korvani.lumHD", score), ("com.korvani.lumHDLevel", reached)]),
                   "the Classic game's two scores are stored once each")
+            for board in ("com.korvani.lumHD", "com.korvani.lumHDLevel"):
+                found = verdicts(server, server.board(board))
+                check(found == ["verified"], f"the Classic game's replay verifies its score on {board}: {found}")
 
             status, score = play_arcade(game, folders["arcade"], server.url, "iphone-tall")
             check(status == 0, "the Arcade game ran")
@@ -144,6 +195,8 @@ def main():
             check(values(server.board("com.korvani.lumHDArcade")) == [], "nothing on the tablet edition's Arcade board")
             check(stored_scores(server_exe, db, folders["arcade"]) == [("com.korvani.lumArcade", score)],
                   "the Arcade game's score is stored once")
+            found = verdicts(server, server.board("com.korvani.lumArcade"))
+            check(found == ["verified"], f"the Arcade game's replay verifies its score: {found}")
         finally:
             server.stop()
 
@@ -153,6 +206,13 @@ def main():
         with open(os.path.join(folders["offline"], "service-queue.json")) as f:
             waiting = json.load(f)
         check(sum(r["kind"] == "score" for r in waiting) == 2, "both scores of the offline game wait in the queue")
+        kept = os.path.join(folders["offline"], "service-replays")
+        proofs = {r["key"]: r for r in waiting if r.get("replay")}
+        check(len(proofs) == 2 and sorted(os.listdir(kept)) == sorted(k + ".hxr" for k in proofs),
+              "each waiting score keeps its replay in a file of its own, beside the queue")
+        some = next(iter(proofs.values()))
+        with open(os.path.join(kept, some["key"] + ".hxr"), "rb") as f:
+            true_game = {"category": some["name"], "value": int(some["value"]), "bytes": base64.b64encode(f.read()).decode()}
         server = Server(server_exe, folders["db"], port)
         try:
             for run in range(2):  # the first start delivers, the second finds nothing left to send
@@ -166,6 +226,10 @@ def main():
                   f"the offline game's two scores arrived once each: {stored}")
             with open(os.path.join(folders["offline"], "service-queue.json")) as f:
                 check(json.load(f) == [], "the queue is empty once delivered")
+            check(os.listdir(kept) == [], "and its replays are gone with it")
+            found = verdicts(server, server.board("com.korvani.lumHD"))
+            check(found == ["verified", "verified"], f"the offline game's replay verifies it too: {found}")
+            raised_and_oversized(server, true_game)
         finally:
             server.stop()
     print("FAILED" if FAILURES else "OK")

@@ -47,7 +47,8 @@ void ArcadeGame::gameIsOver() {
       showFinalScore();
       return;
     }
-    services_.leaderboards.submitScore(score, services_.leaderboards.edition().word + "Arcade");
+    services_.leaderboards.submitScore(score, services_.leaderboards.edition().word + "Arcade",
+                                       services_.replays.lastGameFileOf(GameMode::arcade, score));
     services_.leaderboards.reportPendingAchievements();
   }));
   popUpGameOver(p_, ui_.gameOverText);
@@ -67,7 +68,8 @@ void ArcadeGame::showFinalScore() {
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
   showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
-  services_.leaderboards.submitScore(s_.score, services_.leaderboards.edition().word + "Arcade");
+  services_.leaderboards.submitScore(s_.score, services_.leaderboards.edition().word + "Arcade",
+                                     services_.replays.lastGameFileOf(GameMode::arcade, s_.score));
   services_.leaderboards.reportPendingAchievements();
 }
 

@@ -38,8 +38,10 @@ void ClassicGame::showFinalScore() {
 }
 
 void ClassicGame::reportFinalScore(long long score, int level) {
-  services_.leaderboards.submitScore(score, editionWord());
-  services_.leaderboards.submitScore(level, editionWord() + "Level");
+  // The game's replay proves both: the score it came to and the level it ended in.
+  const std::string replay = services_.replays.lastGameFileOf(GameMode::classic, score);
+  services_.leaderboards.submitScore(score, editionWord(), replay);
+  services_.leaderboards.submitScore(level, editionWord() + "Level", replay);
   services_.leaderboards.reportPendingAchievements();
 }
 
