@@ -88,7 +88,7 @@ void ReplayScreen::buildCover() {
   back->anchorX = back->anchorY = 0;
   back->setFillColor(0, 0, 0, 0);
   back->isHitTestable = true;
-  back->keyRole = platform::KeyRole::backButton;
+  back->keyRole = platform::KeyRole::button;
   back->addTouchListener(life_([this](const platform::TouchEvent& e) {
     if (e.phase == platform::TouchPhase::began) stop();
     return true;
