@@ -24,6 +24,9 @@ struct LeaderboardEntry {
   std::string alias;
   long long value = 0;
   bool isPlayer = false;  // the local player's own entry
+  bool verified = false;  // the service played the score's replay and it reached the value
+  long long scoreId = 0;  // the service's id of the score, 0 when it gives none
+  bool hasReplay = false;  // the service keeps the replay of the game that made it
   bool operator==(const LeaderboardEntry&) const = default;
 };
 
@@ -50,6 +53,8 @@ class GameService {
   // nullopt: the service could not be reached or answered nothing usable.
   using PageHandler = std::function<void(const std::optional<LeaderboardPage>&)>;
   using AchievementsHandler = std::function<void(const std::optional<std::vector<AchievementProgress>>&)>;
+  // The replay file's bytes, or nullopt when there is none or the answer was not one.
+  using ReplayHandler = std::function<void(const std::optional<std::string>&)>;
 
   virtual ~GameService() = default;
 
@@ -79,6 +84,12 @@ class GameService {
   // What the leaderboard viewer shows; each answers once.
   virtual void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) = 0;
   virtual void requestAchievements(AchievementsHandler onList) = 0;
+  // The replay behind a board's entry (its scoreId), for the viewer to play. A service that
+  // keeps no replays answers none.
+  virtual void requestReplay(long long scoreId, ReplayHandler onReplay) {
+    (void)scoreId;
+    if (onReplay) onReplay(std::nullopt);
+  }
 
   // The frame loop hands over the answers that arrived since the last frame; a service whose
   // answers come in on another thread runs their callbacks only here.

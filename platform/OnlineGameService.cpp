@@ -65,9 +65,35 @@ std::optional<std::vector<LeaderboardEntry>> entriesFrom(const Json& list, long 
     auto value = wholeField(e, "value");
     auto alias = textField(e, "alias", 64);
     if (!rank || *rank < 1 || !value || !alias) return std::nullopt;
-    out.push_back({static_cast<long>(*rank), *alias, *value, *rank == playerRank});
+    LeaderboardEntry entry{static_cast<long>(*rank), *alias, *value, *rank == playerRank};
+    // The check's fields are optional (an older server sends none), but never of another type.
+    if (auto verified = e.find("verified"); verified != e.end()) {
+      if (!verified->is_boolean()) return std::nullopt;
+      entry.verified = verified->get<bool>();
+    }
+    if (e.contains("scoreId")) {
+      auto id = wholeField(e, "scoreId");
+      if (!id || *id < 1) return std::nullopt;
+      entry.scoreId = *id;
+    }
+    if (e.contains("verification")) {
+      auto word = textField(e, "verification", 16);
+      if (!word) return std::nullopt;
+      entry.hasReplay = *word == "verified" || *word == "unverified" || *word == "pending";
+    }
+    out.push_back(entry);
   }
   return out;
+}
+
+// A replay file sent by some player: the bytes once decoded, no larger than the service takes.
+std::optional<std::string> replayFrom(const HttpAnswer& a) {
+  if (a.status != 200) return std::nullopt;
+  Json j = parsed(a);
+  if (!j.is_object() || j.size() != 1) return std::nullopt;
+  auto text = textField(j, "replay", (ReportQueue::kLargestReplay + 2) / 3 * 4);
+  if (!text) return std::nullopt;
+  return fromBase64(*text, ReportQueue::kLargestReplay);
 }
 
 std::optional<LeaderboardPage> pageFrom(const HttpAnswer& a, const std::string& category, LeaderboardScope scope) {
@@ -316,6 +342,16 @@ void OnlineGameService::requestLeaderboard(const std::string& category, Leaderbo
               [category, scope, onPage](const HttpAnswer& a) {
                 if (onPage) onPage(pageFrom(a, category, scope));
               });
+}
+
+void OnlineGameService::requestReplay(long long scoreId, ReplayHandler onReplay) {
+  if (scoreId < 1) {
+    if (onReplay) onReplay(std::nullopt);
+    return;
+  }
+  http_->send({"GET", "/v1/scores/" + std::to_string(scoreId) + "/replay", "", ""}, [onReplay](const HttpAnswer& a) {
+    if (onReplay) onReplay(replayFrom(a));
+  });
 }
 
 void OnlineGameService::requestAchievements(AchievementsHandler onList) {

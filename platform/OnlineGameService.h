@@ -41,6 +41,7 @@ class OnlineGameService : public GameService {
   void reportAchievement(const std::string& id, double percentComplete, bool showsBanner) override;
   void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) override;
   void requestAchievements(AchievementsHandler onList) override;
+  void requestReplay(long long scoreId, ReplayHandler onReplay) override;
   void deliverAnswers() override;
   void setAnswerWaker(std::function<void()> wake) override { http_->setAnswerWaker(std::move(wake)); }
   double msUntilWanted() const override;

@@ -105,6 +105,16 @@ void RecordingGameService::requestAchievements(AchievementsHandler onList) {
   });
 }
 
+void RecordingGameService::requestReplay(long long scoreId, ReplayHandler onReplay) {
+  record({.op = "requestReplay", .value = static_cast<double>(scoreId)});
+  if (forward_) return forward_->requestReplay(scoreId, std::move(onReplay));
+  std::optional<std::string> replay;
+  if (auto it = replays_.find(scoreId); it != replays_.end() && !unreachable_) replay = it->second;
+  answers_.push_back([onReplay = std::move(onReplay), replay] {
+    if (onReplay) onReplay(replay);
+  });
+}
+
 void RecordingGameService::deliverAnswers() {
   if (forward_) forward_->deliverAnswers();
   std::vector<std::function<void()>> due;

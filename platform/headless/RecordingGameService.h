@@ -17,7 +17,7 @@ namespace platform {
 
 struct ServiceCall {
   // init, requestLocalPlayer, reportScore, reportAchievement, showLeaderboards, setAlias,
-  // requestLeaderboard, requestAchievements
+  // requestLeaderboard, requestAchievements, requestReplay
   std::string op{};
   std::string id{};   // score category, achievement id, leaderboard scope, alias
   double value = 0;   // score, percent complete
@@ -39,6 +39,8 @@ class RecordingGameService : public GameService {
   void scriptLeaderboard(const LeaderboardPage& page);
   void scriptAchievements(std::vector<AchievementProgress> achievements);
   void scriptUnreachable(bool unreachable) { unreachable_ = unreachable; }
+  // The replay file the service answers for a score's id; none for any other id.
+  void scriptReplay(long long scoreId, std::string replayFile) { replays_[scoreId] = std::move(replayFile); }
 
   // Every call goes on to this service too, which answers them.
   void forwardTo(std::unique_ptr<GameService> service) { forward_ = std::move(service); }
@@ -60,6 +62,7 @@ class RecordingGameService : public GameService {
   void reportAchievement(const std::string& id, double percentComplete, bool showsBanner) override;
   void requestLeaderboard(const std::string& category, LeaderboardScope scope, PageHandler onPage) override;
   void requestAchievements(AchievementsHandler onList) override;
+  void requestReplay(long long scoreId, ReplayHandler onReplay) override;
   void deliverAnswers() override;
 
  private:
@@ -72,6 +75,7 @@ class RecordingGameService : public GameService {
   LoginHandler pendingLogin_;
   std::map<std::pair<std::string, LeaderboardScope>, LeaderboardPage> pages_;
   std::vector<AchievementProgress> achievements_;
+  std::map<long long, std::string> replays_;
   bool unreachable_ = false;
   std::vector<std::function<void()>> answers_;  // for the next frame
   std::unique_ptr<GameService> forward_;

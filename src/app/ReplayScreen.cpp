@@ -31,9 +31,27 @@ bool ReplayScreen::watch(const std::filesystem::path& file) {
     std::cout << "Replay \"" << file.filename().string() << "\" cannot be watched: " << problem << std::endl;
     return false;
   }
+  return play(std::move(*replay));
+}
+
+bool ReplayScreen::watchFetched(std::string_view replayFile) {
+  if (watching()) return false;
+  std::string problem;
+  auto replay = decodeReplay(replayFile, problem);
+  if (!replay) {
+    std::cout << "The game service's replay cannot be watched: " << problem << std::endl;
+    return false;
+  }
+  if (replay->gameVersion != HEXLUME_VERSION)
+    std::cout << "The game service's replay was recorded by hexlume " << replay->gameVersion
+              << ", which may have played it otherwise" << std::endl;
+  return play(std::move(*replay));
+}
+
+bool ReplayScreen::play(Replay replay) {
   documents_.emplace("hexlume-watch");
-  standIn_ = host_.makeStandIn(replay->device, replay->renderPixelsPerUnit, documents_->path().string());
-  watcher_ = std::make_unique<ReplayWatcher>(*standIn_, std::move(*replay));
+  standIn_ = host_.makeStandIn(replay.device, replay.renderPixelsPerUnit, documents_->path().string());
+  watcher_ = std::make_unique<ReplayWatcher>(*standIn_, std::move(replay));
   lastFrameMs_.reset();
   heldMs_ = 0;
   buildStandInBack();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/ReplayWatcher.h"
 #include "platform/Files.h"
@@ -29,6 +30,8 @@ class ReplayScreen {
 
   // Starts watching the file; a file that cannot be played gets one console line and false.
   bool watch(const std::filesystem::path& file);
+  // The same for a replay file the game service sent: some other player's, read as strictly.
+  bool watchFetched(std::string_view replayFile);
   bool watching() const { return watcher_ != nullptr; }
   void stop();
   // The game's keys while watching: back and Escape stop, pause pauses. Every key is taken.
@@ -39,6 +42,7 @@ class ReplayScreen {
   platform::Platform* standIn() { return standIn_.get(); }
 
  private:
+  bool play(Replay replay);
   void buildCover();
   void buildStandInBack();
   void frame(double now);

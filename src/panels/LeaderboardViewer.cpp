@@ -67,8 +67,9 @@ std::string shortAlias(const std::string& alias) {
 
 }  // namespace
 
-LeaderboardViewer::LeaderboardViewer(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound)
-    : p_(platform), device_(device), sound_(sound) {}
+LeaderboardViewer::LeaderboardViewer(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound,
+                                     std::function<void(const std::string& replayFile)> watchReplay)
+    : p_(platform), device_(device), sound_(sound), watchReplay_(std::move(watchReplay)) {}
 
 double LeaderboardViewer::factor() const { return device_.isPhoneClass() ? 1.2 : 1; }
 double LeaderboardViewer::closeThreshold() const { return device_.isPhoneClass() ? 300 : 200; }
@@ -202,7 +203,7 @@ void LeaderboardViewer::showStatus(const std::string& words) {
   sidePanelText(p_, rows_.get(), words, kLeft, 240, 24 * factor(), kRowGrey, "viewerStatus");
 }
 
-double LeaderboardViewer::showRows(const std::vector<platform::LeaderboardEntry>& rows, double y) {
+double LeaderboardViewer::showRows(const std::vector<platform::LeaderboardEntry>& rows, double y, bool watchable) {
   platform::Display& d = p_.display();
   // The same row height everywhere, so that ten places and five around the player fit a phone.
   const double size = 22 * factor(), step = 30;
@@ -218,16 +219,66 @@ double LeaderboardViewer::showRows(const std::vector<platform::LeaderboardEntry>
     auto value = sidePanelText(p_, rows_.get(), thousandsSeparators(e.value), kRight, y, size, grey, "viewerValue");
     value->anchorX = 1;
     value->x = kRight;
+    if (e.verified) markVerified(y + step / 2 - 4);
+    if (watchable && e.hasReplay && e.scoreId > 0) addWatchControl(e, y + step / 2 - 4);
     y += step;
   }
   return y;
+}
+
+// A tick right of the value: the service played the game's replay and it made this score.
+void LeaderboardViewer::markVerified(double y) {
+  platform::Display& d = p_.display();
+  const double x = kRight + 14;
+  for (auto [from, to] : {std::pair{platform::Point{x, y}, platform::Point{x + 5, y + 6}},
+                          std::pair{platform::Point{x + 5, y + 6}, platform::Point{x + 15, y - 7}}}) {
+    auto stroke = d.newLine(rows_.get(), from, to);
+    stroke->name = "viewerVerified";
+    stroke->strokeWidth = 3;
+    stroke->setFillColor(110, 200, 120);
+  }
+}
+
+void LeaderboardViewer::addWatchControl(const platform::LeaderboardEntry& entry, double y) {
+  const double x = kRight + 50;
+  auto zone = p_.display().newRect(rows_.get(), x, y, 40, 30);
+  zone->name = "viewerWatch" + std::to_string(entry.rank);
+  zone->setFillColor(0, 0, 0, 0);
+  zone->isHitTestable = true;
+  zone->keyRole = platform::KeyRole::button;
+  zone->addTouchListener(life_([this, id = entry.scoreId](const TouchEvent& e) {
+    if (!open_) return false;
+    if (e.phase == TouchPhase::began) {
+      sound_.playTapTone();
+      fetchReplay(id);
+    }
+    return true;
+  }));
+  // The sheet's triangle points up: turned, it is the usual sign for playing.
+  auto mark = sprites::frameImage(p_, rows_.get(), sheet_, "mark-triangle", 18, 18);
+  mark->x = x;
+  mark->y = y;
+  mark->rotation = 90;
+  mark->setFillColor(kRowGrey, kRowGrey, kRowGrey);
+}
+
+void LeaderboardViewer::fetchReplay(long long scoreId) {
+  const int mine = request_;
+  p_.gameService().requestReplay(scoreId, life_([this, mine](const std::optional<std::string>& replay) {
+    if (mine != request_ || !open_) return;
+    if (!replay) {
+      std::cout << "Game service: no replay came for that score" << std::endl;
+      return;
+    }
+    if (watchReplay_) watchReplay_(*replay);
+  }));
 }
 
 void LeaderboardViewer::showPage(const std::optional<platform::LeaderboardPage>& page) {
   if (!page) return showStatus("N O  C O N N E C T I O N");
   if (page->top.empty()) return showStatus("N O  S C O R E S  Y E T");
   for (auto& child : std::vector(rows_->children())) child->removeSelf();
-  double y = showRows(page->top, 220);
+  double y = showRows(page->top, 220, true);
   // The player's place, when the best entries do not hold it already.
   bool inTop = false;
   for (const auto& e : page->top) inTop = inTop || e.isPlayer;
@@ -236,7 +287,7 @@ void LeaderboardViewer::showPage(const std::optional<platform::LeaderboardPage>&
   std::vector<platform::LeaderboardEntry> around;
   for (const auto& e : page->aroundPlayer)
     if (e.rank > page->top.back().rank) around.push_back(e);
-  showRows(around, y + 30);
+  showRows(around, y + 30, false);
 }
 
 void LeaderboardViewer::showAchievements(const std::optional<std::vector<platform::AchievementProgress>>& list) {

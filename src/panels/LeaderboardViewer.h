@@ -2,8 +2,10 @@
 // The game's own leaderboard viewer: a card that slides in from the right over the scores,
 // with the three boards of the player's edition (Classic score, Classic level, Arcade) and his
 // achievements as tabs, the week, today and all time as scopes (the week first), the best
-// entries, and the player's own place with his neighbours highlighted. It reads everything
-// from the game service; answers that come after the player moved on are dropped.
+// entries, and the player's own place with his neighbours highlighted. A score the service
+// checked by playing its replay has a tick; a best entry whose replay the service keeps has a
+// play mark that fetches it and plays it. It reads everything from the game service; answers
+// that come after the player moved on are dropped.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +24,9 @@ class LeaderboardViewer {
   enum class Tab { classicScore, classicLevel, arcade, achievements };
   static constexpr double kSlideMs = 500;
 
-  LeaderboardViewer(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound);
+  // watchReplay plays a replay file the service sent (of a top entry) in the window.
+  LeaderboardViewer(platform::Platform& platform, const DeviceLayout& device, SoundPlayer& sound,
+                    std::function<void(const std::string& replayFile)> watchReplay);
   LeaderboardViewer(const LeaderboardViewer&) = delete;
   LeaderboardViewer& operator=(const LeaderboardViewer&) = delete;
 
@@ -53,7 +57,10 @@ class LeaderboardViewer {
   void request();
   void showPage(const std::optional<platform::LeaderboardPage>& page);
   void showAchievements(const std::optional<std::vector<platform::AchievementProgress>>& list);
-  double showRows(const std::vector<platform::LeaderboardEntry>& rows, double y);
+  double showRows(const std::vector<platform::LeaderboardEntry>& rows, double y, bool watchable);
+  void markVerified(double y);
+  void addWatchControl(const platform::LeaderboardEntry& entry, double y);
+  void fetchReplay(long long scoreId);
   void showStatus(const std::string& words);
   bool backgroundTouched(const platform::TouchEvent& event);
   double closeThreshold() const;
@@ -73,6 +80,7 @@ class LeaderboardViewer {
   bool open_ = false;
   int request_ = 0;  // the latest request; older answers are stale
   std::function<void()> onClosed_;
+  std::function<void(const std::string&)> watchReplay_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

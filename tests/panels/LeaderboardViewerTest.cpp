@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ReplayScreen.h"
 #include "menu/scores_overlay/OverlayFixture.h"
+#include "platform/Files.h"
 #include "panels/LeaderboardViewer.h"
 #include "platform/Keyboard.h"
 
@@ -29,7 +31,9 @@ std::string shotPath(const std::string& device, const std::string& what) {
 LeaderboardPage busyBoard(const std::string& category, LeaderboardScope scope) {
   const char* names[] = {"GRACE", "ALAN", "ZOË", "JOSÉ", "KATHERINE", "LINUS", "BARBARA", "DENNIS", "RADIA", "KEN"};
   LeaderboardPage page{category, scope, {}, {}};
-  for (int i = 0; i < 10; ++i) page.top.push_back({i + 1, names[i], 98000 - i * 7300, false});
+  // Every other one checked by its replay; the service keeps the replays of the first five.
+  for (int i = 0; i < 10; ++i)
+    page.top.push_back({i + 1, names[i], 98000 - i * 7300, false, i % 2 == 0, 100 + i, i < 5});
   for (int r = 12; r <= 16; ++r) page.aroundPlayer.push_back({r, r == 14 ? "ADA" : "P" + std::to_string(r), 20000 - r * 300, r == 14});
   return page;
 }
@@ -211,6 +215,58 @@ TEST(LeaderboardViewer, TheFocusRingWalksItsTabsAndReturnPressesThem) {
   v.g.app.keys({platform::scancode::returnKey});
   v.g.app.advance(100);
   EXPECT_EQ(v.viewer().tab(), Tab::classicLevel);
+}
+
+// Ticks mark the checked scores wherever they stand; the best entries whose replay the service
+// keeps have a play mark, which fetches the replay and plays it in the window. A replay that
+// cannot be read, or none at all, gets a console line and the viewer goes on.
+TEST(LeaderboardViewer, VerifiedScoresAreTickedAndABestEntrysReplayPlays) {
+  Viewer v("ipad");
+  LeaderboardPage page = busyBoard("com.korvani.lumHD", LeaderboardScope::week);
+  page.aroundPlayer[1].verified = true;  // 13th, below the best entries: ticked, not playable
+  page.aroundPlayer[1].hasReplay = true;
+  page.aroundPlayer[1].scoreId = 77;
+  v.service().scriptLeaderboard(page);
+  const std::string game = platform::readTextFile(std::filesystem::path(HEXLUME_SOURCE_DIR) /
+                                                  "fuzz/corpus/replay_file/classic-ipad.hxr").value_or("");
+  ASSERT_FALSE(game.empty());
+  v.service().scriptReplay(100, game);
+  v.service().scriptReplay(101, game.substr(0, game.size() / 2));  // cut short on the way
+  v.openViewer();
+  EXPECT_EQ(v.g.app.findAll("viewerVerified").size(), 2u * (5 + 1)) << "two strokes for each of six ticks";
+  for (int rank : {1, 2, 5}) EXPECT_TRUE(v.g.shown("viewerWatch" + std::to_string(rank))) << rank;
+  for (int rank : {6, 13, 14}) EXPECT_FALSE(v.g.app.find("viewerWatch" + std::to_string(rank))) << rank;
+
+  hexlume::ReplayScreen& screen = v.g.game->replayScreen();
+  struct Case {
+    const char* what;
+    const char* control;
+    bool plays;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a whole replay", "viewerWatch1", true, ""},
+      {"a replay cut short", "viewerWatch2", false, "cannot be watched"},
+      {"none kept after all", "viewerWatch3", false, "no replay came"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(v.tapNamed(c.control));
+    v.g.app.advance(100);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(screen.watching(), c.plays);
+    EXPECT_NE(console.find(c.line), std::string::npos) << console;
+    if (c.plays) {
+      EXPECT_EQ(v.service().callsOf("requestReplay").back().value, 100);
+      v.g.app.advance(1500);
+      EXPECT_EQ(screen.standIn()->composer().currentName(), "game");
+      v.g.app.key(platform::Key::back);
+      v.g.app.advance(100);
+      EXPECT_FALSE(screen.watching());
+    }
+    EXPECT_TRUE(v.viewer().isOpen()) << "the viewer is where the player left it";
+  }
 }
 
 TEST(LeaderboardViewerScreenshots, BoardsAndAchievementsOnATabletAndAPhone) {

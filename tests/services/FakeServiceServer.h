@@ -29,6 +29,7 @@ struct FakeServiceState {
   std::map<std::string, double> achievements;
   std::vector<std::string> paths;  // every request that reached the server
   std::string leaderboardBody;     // answered for any leaderboard
+  std::string replayBody;          // answered for any score's replay; empty: 404
 };
 
 class FakeServiceServer : public platform::HttpClient {
@@ -63,6 +64,9 @@ class FakeServiceServer : public platform::HttpClient {
       return {201, Json{{"playerId", s_->playerId}, {"token", s_->token}, {"alias", "PLAYER"}}.dump()};
     }
     if (r.path.rfind("/v1/leaderboards/", 0) == 0) return {200, s_->leaderboardBody};
+    if (r.path.rfind("/v1/scores/", 0) == 0 && r.path.size() > 18 && r.path.substr(r.path.size() - 7) == "/replay")
+      return s_->replayBody.empty() ? platform::HttpAnswer{404, R"({"error":"not_found","message":"no"})"}
+                                    : platform::HttpAnswer{200, s_->replayBody};
     if (!s_->playerKnown || r.authorization != "Bearer " + s_->playerId + "." + s_->token)
       return {401, R"({"error":"unauthorized","message":"who are you"})"};
     Json body = r.body.empty() ? Json::object() : Json::parse(r.body);

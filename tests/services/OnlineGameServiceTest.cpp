@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Base64.h"
 #include "platform/OnlineGameService.h"
 #include "services/FakeServiceServer.h"
 
@@ -221,7 +222,7 @@ TEST(OnlineService, WantsAFrameAtItsRetryTimeAndOnlyWhileWorkWaits) {
 TEST(OnlineService, TheViewersPagesAreReadStrictly) {
   const std::string good =
       R"({"category":"com.korvani.lum","scope":"week","entries":[{"rank":1,"alias":"ADA","value":900,"verified":false,"scoreId":4},)"
-      R"({"rank":2,"alias":"BO","value":800,"verified":true,"scoreId":2}],"me":{"rank":2,"value":800},)"
+      R"({"rank":2,"alias":"BO","value":800,"verified":true,"verification":"verified","scoreId":2}],"me":{"rank":2,"value":800},)"
       R"("around":[{"rank":1,"alias":"ADA","value":900,"verified":false,"scoreId":4},{"rank":2,"alias":"BO","value":800,"verified":true,"scoreId":2}]})";
   struct Case {
     const char* what;
@@ -237,6 +238,9 @@ TEST(OnlineService, TheViewersPagesAreReadStrictly) {
       {"an alias that is no text", R"({"entries":[{"rank":1,"alias":7,"value":1}],"me":null})", false},
       {"an alias far too long", R"({"entries":[{"rank":1,"alias":")" + std::string(300, 'x') + R"(","value":1}]})", false},
       {"no entries", R"({"me":null})", false},
+      {"a verified mark that is no yes or no", R"({"entries":[{"rank":1,"alias":"A","value":1,"verified":1}]})", false},
+      {"a score id of 0", R"({"entries":[{"rank":1,"alias":"A","value":1,"scoreId":0}]})", false},
+      {"a verification that is no word", R"({"entries":[{"rank":1,"alias":"A","value":1,"verification":[]}]})", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -256,10 +260,45 @@ TEST(OnlineService, TheViewersPagesAreReadStrictly) {
     if (k.body == good) {
       const LeaderboardPage& page = **got;
       ASSERT_EQ(page.top.size(), 2u);
-      EXPECT_EQ(page.top[0], (LeaderboardEntry{1, "ADA", 900, false}));
-      EXPECT_EQ(page.top[1], (LeaderboardEntry{2, "BO", 800, true})) << "the player's own entry is marked";
+      EXPECT_EQ(page.top[0], (LeaderboardEntry{1, "ADA", 900, false, false, 4, false}));
+      EXPECT_EQ(page.top[1], (LeaderboardEntry{2, "BO", 800, true, true, 2, true})) << "the player's own entry is marked";
       EXPECT_EQ(page.aroundPlayer.size(), 2u);
     }
+  }
+}
+
+// A replay on a board is some player's file: only standard base64 of no more than the service
+// takes, in an answer of that one field, is handed on.
+TEST(OnlineService, ABoardEntrysReplayIsReadStrictly) {
+  const std::string huge(platform::ReportQueue::kLargestReplay + 3, 'x');
+  struct Case {
+    const char* what;
+    std::string body;
+    std::optional<std::string> replay;
+  };
+  const Case cases[] = {
+      {"a replay", R"({"replay":"SFhSUAEC"})", std::string("HXRP\x01\x02")},
+      {"no replay kept", "", std::nullopt},
+      {"not base64", R"({"replay":"SFhS UAEC"})", std::nullopt},
+      {"a number", R"({"replay":7})", std::nullopt},
+      {"another field beside it", R"({"replay":"SFhSUAEC","more":1})", std::nullopt},
+      {"larger than the service takes", R"({"replay":")" + platform::toBase64(huge) + "\"}", std::nullopt},
+      {"not JSON", "HXRP", std::nullopt},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Fixture f;
+    f.server->replayBody = k.body;
+    testing::internal::CaptureStdout();
+    auto c = f.client();
+    c->start();
+    c->settle();
+    std::optional<std::optional<std::string>> got;
+    c->service->requestReplay(12, [&](const auto& r) { got = r; });
+    c->settle();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, k.replay);
   }
 }
 

@@ -229,6 +229,10 @@ def main():
             check(os.listdir(kept) == [], "and its replays are gone with it")
             found = verdicts(server, server.board("com.korvani.lumHD"))
             check(found == ["verified", "verified"], f"the offline game's replay verifies it too: {found}")
+            entry = next(e for e in server.board(true_game["category"])["entries"] if e["value"] == true_game["value"])
+            status, fetched = server.call("GET", f"/v1/scores/{entry['scoreId']}/replay")
+            check(status == 200 and fetched.get("replay") == true_game["bytes"],
+                  "the viewer fetches the very replay the game sent")
             raised_and_oversized(server, true_game)
         finally:
             server.stop()
