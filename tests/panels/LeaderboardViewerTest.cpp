@@ -260,7 +260,7 @@ TEST(LeaderboardViewer, VerifiedScoresAreTickedAndABestEntrysReplayPlays) {
     if (c.plays) {
       EXPECT_EQ(v.service().callsOf("requestReplay").back().value, 100);
       v.g.app.advance(1500);
-      EXPECT_EQ(screen.standIn()->composer().currentName(), "game");
+      EXPECT_EQ(screen.standIn()->scenes().currentName(), "game");
       v.g.app.key(platform::Key::back);
       v.g.app.advance(100);
       EXPECT_FALSE(screen.watching());
