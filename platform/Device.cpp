@@ -16,12 +16,14 @@ ScreenMetrics ScreenMetrics::forProfile(const DeviceProfile& profile) {
 
 const std::vector<DeviceProfile>& deviceProfiles() {
   // Real screens behind each: iPad 1024x768, iPad 3 2048x1536, iPhone 4 960x640, iPhone 5
-  // 1136x640, Nexus S 800x480, Nexus 4 1280x768.
+  // 1136x640, a 19.5:9 iPhone at the iPhone 5's height, Nexus S 800x480, Nexus 4 1280x768.
   static const std::vector<DeviceProfile> profiles = {
       {"ipad", "iPhone OS", "iPad", 1024, 768, 1},
       {"ipad-retina", "iPhone OS", "iPad", 1024, 768, 2},
       {"iphone", "iPhone OS", "iPhone", 1152, 768, 640.0 / 768},
       {"iphone-tall", "iPhone OS", "iPhone", 1363, 768, 640.0 / 768},
+      // A 19.5:9 phone: the 16:9 layout with more of the background beside it.
+      {"iphone-wide", "iPhone OS", "iPhone", 1662, 768, 640.0 / 768},
       {"android", "Android", "Nexus S", 1280, 768, 480.0 / 768},
       {"nexus4", "Android", "Nexus 4", 1280, 768, 1},
       {"simulator", "Mac OS X", "iPad", 1024, 768, 1},
@@ -52,6 +54,10 @@ DeviceProfile browserProfile(double cssWidth, double cssHeight, double devicePix
   const bool phone = touch && shortSide < 600;
   DeviceProfile p = *findProfile(!phone ? "ipad" : longSide / shortSide < 1.64 ? "iphone" : "iphone-tall");
   p.name = phone ? "browser-phone" : "browser-tablet";
+  // A phone wider than 16:9 shows the 16:9 layout over its whole width rather than between
+  // black bars: the screens anchor their backgrounds and edge buttons to the visible area.
+  if (phone && longSide * p.visibleHeight > shortSide * p.visibleWidth)
+    p.visibleWidth = p.visibleHeight * longSide / shortSide;
   double cssPerUnit = std::min(longSide / p.visibleWidth, shortSide / p.visibleHeight);
   p.pixelsPerUnit = cssPerUnit * (devicePixelRatio > 0 ? devicePixelRatio : 1);
   return p;

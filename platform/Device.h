@@ -43,7 +43,8 @@ DeviceProfile desktopProfile(double windowWidth, double windowHeight, double pix
 // A browser page of the given size in CSS pixels. A touch screen whose short side is that of a
 // phone plays as the phone whose shape is nearest (3:2 or 16:9); anything else as a tablet
 // (4:3). The layouts were made for exactly these shapes, so the page letter-boxes the chosen
-// shape rather than stretching it. Held upright, the page is measured as if turned.
+// shape rather than stretching it; only a phone wider than 16:9 shows its whole width, the
+// 16:9 layout in the middle. Held upright, the page is measured as if turned.
 DeviceProfile browserProfile(double cssWidth, double cssHeight, double devicePixelRatio, bool touch);
 
 }  // namespace platform

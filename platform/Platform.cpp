@@ -39,6 +39,7 @@ Platform::Platform(PlatformConfig config, std::shared_ptr<Graphics> graphics, Pl
       rng_(config_.seed) {
   native_.setURLOpener(std::move(services.openURL));
   rememberSoundSwitches_ = std::move(services.rememberSoundSwitches);
+  vibrate_ = std::move(services.vibrate);
   stage_ = std::make_shared<Group>();
   stage_->name = "stage";
   auto layer = [this](const char* name) {
@@ -60,6 +61,11 @@ void Platform::rememberSoundSwitches(const SoundSwitches& switches) {
   trace("settings", "rememberSoundSwitches", std::string("\"music\":") + (switches.musicOn ? "true" : "false") +
                                                  ",\"sound\":" + (switches.soundOn ? "true" : "false"));
   if (rememberSoundSwitches_) rememberSoundSwitches_(switches);
+}
+
+void Platform::vibrate(int ms) {
+  trace("device", "vibrate", "\"ms\":" + std::to_string(ms));
+  if (vibrate_) vibrate_(ms);
 }
 
 Platform::~Platform() {

@@ -88,6 +88,8 @@ struct PlatformServices {
   std::function<bool(const std::string&)> openURL;  // after the platform's own address check
   // Keeps the switches for the next run; empty where the backend keeps nothing.
   std::function<void(const SoundSwitches&)> rememberSoundSwitches;
+  // Shakes the device for the given milliseconds; empty where it has no vibration motor.
+  std::function<void(int ms)> vibrate;
 };
 
 class Platform {
@@ -154,6 +156,8 @@ class Platform {
   const std::optional<SoundSwitches>& rememberedSoundSwitches() const { return config_.rememberedSoundSwitches; }
   // The player flipped a switch: the backend keeps both for the next run.
   void rememberSoundSwitches(const SoundSwitches& switches);
+  // A short buzz of the device's motor, felt rather than heard; nothing where there is none.
+  void vibrate(int ms);
 
   // --- input ----------------------------------------------------------------------------------
   // Queued input is delivered at the start of the next frame, in arrival order.
@@ -255,6 +259,7 @@ class Platform {
   std::unique_ptr<GameService> gameService_;
   std::unique_ptr<Posting> posting_;
   std::function<void(const SoundSwitches&)> rememberSoundSwitches_;
+  std::function<void(int ms)> vibrate_;
   NativeUI native_;
   std::unique_ptr<FrameBuilder> builder_;
   std::unique_ptr<Keyboard> keyboard_;

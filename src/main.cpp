@@ -55,7 +55,7 @@ constexpr const char* kHelp =
     "  --fullscreen          fill the screen this time (F11 or Alt+Enter switch while playing)\n"
     "  --window WxH          open a window of W x H points this time, e.g. 1280x960\n"
     "  --device NAME         show the game as a device would: ipad, ipad-retina, iphone,\n"
-    "                        iphone-tall, android, nexus4, simulator, desktop\n"
+    "                        iphone-tall, iphone-wide, android, nexus4, simulator, desktop\n"
     "  --seed N              seed the random numbers (0 to 4294967295): the same game again\n"
     "  --documents DIR       keep the records and the settings file in DIR\n"
     "  --service URL         the game service for leaderboards and achievements, e.g.\n"

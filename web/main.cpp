@@ -67,6 +67,11 @@ void frame() {
 
 EM_JS(void, tellPageStarted, (), { Module.hexlumePage.started(); });
 EM_JS(void, tellPageBackAnswer, (int taken), { Module.hexlumePage.backAnswered(!!taken); });
+// Phones with a vibration motor and a browser that drives it (the Vibration API); elsewhere
+// nothing happens.
+EM_JS(void, vibratePage, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
 
 void start() {
   Page& p = page();
@@ -74,6 +79,7 @@ void start() {
   options.profile = platform::sdl::web::pageProfile();
   options.documentsDir = documentsFolder;
   options.seed = static_cast<unsigned>(std::time(nullptr));
+  options.vibrate = [](int ms) { vibratePage(ms); };
   options.makePosting = [](std::function<bool(const std::string&)> openURL) -> std::unique_ptr<platform::Posting> {
     return std::make_unique<platform::sdl::web::BrowserPosting>(std::move(openURL));
   };

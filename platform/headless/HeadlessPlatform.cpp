@@ -58,6 +58,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
     openedURLs.push_back(url);
     return true;
   };
+  services.vibrate = [this](int ms) { vibrations.push_back(ms); };
   platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
 }
 

@@ -51,6 +51,7 @@ class HeadlessPlatform {
   // One JSON line per platform call (audio, alert, text field, URL, game service, post).
   void setTrace(std::function<void(const std::string& line)> sink);
   std::vector<std::string> openedURLs;
+  std::vector<int> vibrations;  // milliseconds of each buzz, in order
   double now() const { return platform_->getTimer(); }
   static constexpr double kFrameMs = 1000.0 / 60.0;
 

@@ -180,6 +180,7 @@ SdlApp::SdlApp(SdlOptions options) {
     std::cout << "WARNING: could not open \"" << url << "\": " << SDL_GetError() << std::endl;
     return false;
   };
+  services.vibrate = options.vibrate;
   services.rememberSoundSwitches = [this](const SoundSwitches& switches) {
     settings_.musicOn = switches.musicOn;
     settings_.soundOn = switches.soundOn;

@@ -42,6 +42,8 @@ struct SdlOptions {
   std::optional<Color> launchColour;
   // Posting of the host's own (the browser page's share sheet); empty: the desktop's share pages.
   std::function<std::unique_ptr<Posting>(std::function<bool(const std::string&)> openURL)> makePosting{};
+  // The host's vibration motor (the browser page's); empty: the device has none.
+  std::function<void(int ms)> vibrate{};
   // Texts measured at this density instead of the window's (a replay's, whose layout it shaped).
   double renderPixelsPerUnit = 0;
   // Watching a replay: the window's input never reaches the game (keys go to the key watcher),

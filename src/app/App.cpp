@@ -13,6 +13,7 @@
 #include "menu/SettingsOverlay.h"
 #include "app/ReplayScreen.h"
 #include "sprites/Sprites.h"
+#include "ui/Utilities.h"
 
 namespace hexlume {
 
@@ -161,9 +162,7 @@ void App::buildBackground() {
   backgroundColour->fill = kBackgroundColour;
   backgroundColour->name = "bgColor";
   menuBackground = d.newImageRect(back, "img/bg.jpg", 1364, 768);
-  menuBackground->anchorX = menuBackground->anchorY = 0;
-  menuBackground->x = s.minVisibleX;
-  menuBackground->y = s.minVisibleY;
+  coverVisibleArea(*menuBackground, s, 1364, 768);
   menuBackground->name = "mmScreen";
   menuBackground->toBack();
   backgroundColour->toBack();

@@ -1,5 +1,6 @@
 #include "menu/SettingsOverlay.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "panels/SoundSwitches.h"
@@ -22,6 +23,8 @@ constexpr double kCx = 512, kCy = 384;
 constexpr double kContentShift = 50;
 // Android offers no palette: what remains moves down into the room it leaves.
 constexpr double kAndroidDrop = 120;
+// The left edge of a 16:9 phone's visible area, the widest the phone layouts were drawn for.
+constexpr double kTallPhoneMinVisibleX = -169.5;
 
 }  // namespace
 
@@ -83,7 +86,9 @@ void SettingsOverlay::create() {
              : device == DeviceClass::TallPhone ? kCx - 565
              : android                ? kCx - 500
                                       : kCx - 430 + back_->height() / 2;  // its left side on the line
-  auto backZone = d.newRect(view.get(), phone ? screen.minVisibleX + 100 : kCx - 450, kCy + 75, 150, 220);
+  // The tab's text keeps its place of the 16:9 layout on a wider phone, and its zone stays on it.
+  auto backZone = d.newRect(view.get(), phone ? std::max(screen.minVisibleX, kTallPhoneMinVisibleX) + 100 : kCx - 450,
+                            kCy + 75, 150, 220);
   backZone->name = "settingsBackButton";
   backZone->keyRole = platform::KeyRole::button;
   backZone->setFillColor(0, 0, 0, 0);

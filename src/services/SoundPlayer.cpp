@@ -50,6 +50,10 @@ void SoundPlayer::play(const std::string& key, int channel, bool loop) {
   audio.play(it->second, options);
 }
 
+void SoundPlayer::buzz(int ms) {
+  if (settings_.soundOn) platform_.vibrate(ms);
+}
+
 void SoundPlayer::playTapTone() { play("tone" + std::to_string(platform_.random(8))); }
 
 void SoundPlayer::loadMusic(const std::string& gameMusic, const std::string& menuMusic) {

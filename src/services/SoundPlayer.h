@@ -35,6 +35,10 @@ class SoundPlayer {
   void play(const std::string& key, int channel = 0, bool loop = false);
   // One of "tone1" to "tone8", at random.
   void playTapTone();
+  // What a phone's player feels with a miss and a combo. It belongs to the sound: with the
+  // effects switched off the game is quiet to the hand too.
+  static constexpr int kMissBuzzMs = 40, kComboBuzzMs = 120;
+  void buzz(int ms);
   void loadMusic(const std::string& gameMusic, const std::string& menuMusic);
   void playGameMusic();
   void playMenuMusic();

@@ -63,7 +63,9 @@ ClassifiedDevice classifyDevice(const std::string& platformName, const std::stri
   if (platformName == "iPhone OS" || platformName == "Mac OS X") {
     if (same(screen.minVisibleX, -64)) {
       d.deviceClass = DeviceClass::Phone;
-    } else if (same(screen.minVisibleX, -169.5)) {
+    } else if (same(screen.minVisibleX, -169.5) || screen.minVisibleX < -169.5) {
+      // Phones wider than 16:9 (19.5:9, 20:9) play the 16:9 layout, their extra width showing
+      // more of the background at the sides.
       d.deviceClass = DeviceClass::TallPhone;
     } else if (same(screen.minVisibleX, 0)) {
       d.deviceClass = DeviceClass::Tablet;

@@ -1,5 +1,6 @@
 #include "ui/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -31,6 +32,14 @@ std::string thousandsSeparators(std::string_view text, bool separate) {
     out += digits.substr(i, 3);
   }
   return out;
+}
+
+void coverVisibleArea(platform::DisplayObject& picture, const platform::ScreenMetrics& screen, double width,
+                      double height) {
+  picture.anchorX = picture.anchorY = 0;
+  picture.x = screen.minVisibleX;
+  picture.y = screen.minVisibleY;
+  picture.xScale = picture.yScale = std::max({1.0, screen.visibleWidth() / width, screen.visibleHeight() / height});
 }
 
 }  // namespace hexlume

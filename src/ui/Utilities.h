@@ -1,6 +1,7 @@
 #pragma once
 // Small operations the screens share: the circle hit test behind every tile tap, an in-place
-// shuffle, digit grouping for scores, and emptying a list of display objects.
+// shuffle, digit grouping for scores, emptying a list of display objects, and a background that
+// fills the screen.
 #include <concepts>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Device.h"
 #include "platform/DisplayObject.h"
 #include "platform/RandomNumbers.h"
 #include "platform/Types.h"
@@ -62,5 +64,10 @@ void removeEntriesWithObjects(std::vector<T>& list) {
     return true;
   });
 }
+
+// A background picture of width x height, anchored at its top-left corner on the visible
+// area's: enlarged, never out of shape, where the screen is wider or taller than the picture.
+void coverVisibleArea(platform::DisplayObject& picture, const platform::ScreenMetrics& screen, double width,
+                      double height);
 
 }  // namespace hexlume

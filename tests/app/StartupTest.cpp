@@ -19,6 +19,7 @@ TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
       {"ipad-retina", "newiPad", 4, 3, " ScreenRatio: 3:4"},
       {"iphone", "iPhone", 3, 2, " ScreenRatio: 2:3"},
       {"iphone-tall", "iPhoneTall", 1363, 768, " ScreenRatio: 768:1363"},
+      {"iphone-wide", "iPhoneTall", 277, 128, " ScreenRatio: 128:277"},
       {"android", "android", 5, 3, " ScreenRatio: 3:5"},
       {"nexus4", "android", 5, 3, " ScreenRatio: 3:5"},
       {"simulator", "iPad", 4, 3, " ScreenRatio: 3:4"},
@@ -40,6 +41,30 @@ TEST(Startup, EachProfileIsClassifiedAndSaysSo) {
   }
 }
 
+// Black or bare stripes at a screen's sides show where the picture ended: on a phone wider than
+// the pictures (19.5:9) and in a desktop window taller than 4:3 it must still reach every edge,
+// the menu's and the Versus one.
+TEST(Startup, TheBackgroundPictureReachesEveryEdge) {
+  for (const char* device : {"ipad", "iphone-tall", "iphone-wide", "android"}) {
+    Game g(device);
+    const platform::ScreenMetrics& m = g.p().screen();
+    auto covers = [&](const char* when) {
+      auto picture = g.shown("mmScreen");
+      ASSERT_TRUE(picture) << device << when;
+      platform::Bounds b = picture->contentBounds();
+      EXPECT_LE(b.xMin, m.minVisibleX + 1e-6) << device << when;
+      EXPECT_GE(b.xMax, m.maxVisibleX - 1e-6) << device << when;
+      EXPECT_LE(b.yMin, m.minVisibleY + 1e-6) << device << when;
+      EXPECT_GE(b.yMax, m.maxVisibleY - 1e-6) << device << when;
+    };
+    covers(" at start");
+    g.app.advanceTo(3000);
+    g.p().composer().gotoScene("mpGame");
+    g.app.advance(1000);
+    covers(" in Versus");
+  }
+}
+
 TEST(Startup, UnusualDevicesKeepTheirRules) {
   auto metrics = [](double visibleWidth, double ppu) {
     return platform::ScreenMetrics::forProfile({"x", "", "", visibleWidth, 768, ppu});
@@ -53,6 +78,8 @@ TEST(Startup, UnusualDevicesKeepTheirRules) {
       {"iPhone OS", "Kindle Fire", 1024, 1, "android"},  // the model list wins over the screen
       {"iPhone OS", "iPad", 1024, 3, "iPad"},             // three pixels per unit is no "newiPad"
       {"iPhone OS", "iPhone", 1280, 1, "default"},        // a screen shape iOS never had
+      {"iPhone OS", "iPhone", 1664, 1, "iPhoneTall"},     // 19.5:9: the 16:9 layout, widened
+      {"iPhone OS", "iPhone", 1707, 1, "iPhoneTall"},     // 20:9
       {"Linux", "Nexus 4", 1280, 1, "default"},           // "Nexus 4" is not in the list
       {"Mac OS X", "iPhone", 1152, 1, "iPhone"},
       {"Linux", "KFTT", 1024, 1, "android"},

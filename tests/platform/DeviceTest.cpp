@@ -14,6 +14,7 @@ TEST(DeviceProfiles, VisibleAreaOfEachProfile) {
       {"ipad-retina", "iPhone OS", 0, 1024, 0, 768, 2},
       {"iphone", "iPhone OS", -64, 1088, 0, 768, 640.0 / 768},
       {"iphone-tall", "iPhone OS", -169.5, 1193.5, 0, 768, 640.0 / 768},
+      {"iphone-wide", "iPhone OS", -319, 1343, 0, 768, 640.0 / 768},
       {"android", "Android", -128, 1152, 0, 768, 480.0 / 768},
       {"nexus4", "Android", -128, 1152, 0, 768, 1},
       {"simulator", "Mac OS X", 0, 1024, 0, 768, 1},
@@ -51,9 +52,14 @@ TEST(DeviceProfiles, BrowserPagePicksTheNearestShapeAndCountsDevicePixels) {
     const char* model;
     double visibleWidth, pixelsPerUnit;
   } cases[] = {
-      // A wide phone: 16:9 letter-boxed by height (390 / 768 CSS px a unit, three pixels each).
-      {"wide phone", 844, 390, 3, true, "iPhone", 1363, 390.0 / 768 * 3},
-      {"wide phone held upright", 390, 844, 3, true, "iPhone", 1363, 390.0 / 768 * 3},
+      // A 19.5:9 phone: the 16:9 layout widened to the screen's edges (390 / 768 CSS px a unit,
+      // three pixels each), no black bars beside it.
+      {"19.5:9 phone", 844, 390, 3, true, "iPhone", 768.0 * 844 / 390, 390.0 / 768 * 3},
+      {"19.5:9 phone held upright", 390, 844, 3, true, "iPhone", 768.0 * 844 / 390, 390.0 / 768 * 3},
+      {"20:9 phone", 800, 360, 3, true, "iPhone", 768.0 * 20 / 9, 360.0 / 768 * 3},
+      {"16:9 phone", 640, 360, 2, true, "iPhone", 768.0 * 16 / 9, 360.0 / 768 * 2},
+      // Between 3:2 and 16:9: the 16:9 layout letter-boxed by width.
+      {"17:10 phone", 680, 400, 2, true, "iPhone", 1363, 680.0 / 1363 * 2},
       {"3:2 phone", 480, 320, 2, true, "iPhone", 1152, 320.0 / 768 * 2},
       {"tablet", 1024, 768, 2, true, "iPad", 1024, 2},
       {"wider tablet, boxed by height", 1180, 820, 2, true, "iPad", 1024, 820.0 / 768 * 2},

@@ -30,7 +30,7 @@ import tempfile
 import time
 
 SCENES = ["mainmenu", "game", "arcadeGame", "mpGame", "popScores", "popSettings"]
-DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "android", "nexus4", "simulator", "desktop"]
+DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "iphone-wide", "android", "nexus4", "simulator", "desktop"]
 ANSWER_SECONDS = 120  # a step that takes longer than this in real time counts as a hang
 MIN_SCENE_SHARE = 0.01  # every scene gets at least this share of the whole run
 SHARE_LIMIT = 1.5     # a place that had more than 1.5 x its fair share of time is left

@@ -20,6 +20,7 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
 
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     services_.sound.play("mal1");
+    services_.sound.buzz(SoundPlayer::kMissBuzzMs);
     ++s_.misses;
     updateHearts();
     board_->setAnimation(tile, "fehlTAP");
@@ -66,6 +67,7 @@ void ArcadeGame::closeCombo() {
   const int k = s_.combo;
   if (k > 1) {
     comboText(k);
+    services_.sound.buzz(SoundPlayer::kComboBuzzMs);
     ++s_.combos;
     if (s_.combos == 5) services_.leaderboards.unlockAchievement("aura");
     if (s_.combos == 10) services_.leaderboards.unlockAchievement("psyche");

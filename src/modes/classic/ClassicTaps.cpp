@@ -30,6 +30,7 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   if (tile.targetColour != s_.targetColour && tile.targetColour <= 100) {
     ++s_.misses;
     services_.sound.play("mal1");
+    services_.sound.buzz(SoundPlayer::kMissBuzzMs);
     counts_.start(p_.timer(), 50, s_.difficulty, life_([this] {
       s_.timeCounter = std::max(0, s_.timeCounter - 1);
       showTime();
@@ -86,6 +87,7 @@ void ClassicGame::closeCombo() {
   const int k = s_.combo;
   if (k > 1) {
     comboText(k);
+    services_.sound.buzz(SoundPlayer::kComboBuzzMs);
     static const char* const kNames[] = {"double", "triple", "quadruple", "quintuple"};
     if (k <= 5) unlock(kNames[k - 2]);
   }

@@ -225,6 +225,7 @@ void VersusGame::tileTapped(int p, Tile& tile, const platform::TouchEvent& e) {
   tile.object->setFillColor(100, 100, 100);
   tile.object->toFront();
   services_.sound.play(p == 1 ? "mal1" : "mal2");
+  services_.sound.buzz(SoundPlayer::kMissBuzzMs);
 }
 
 void VersusGame::attackFlash(platform::Point from, platform::Point to) {

@@ -5,6 +5,7 @@
 #include "ui/Labels.h"
 #include "modes/versus/VersusGame.h"
 #include "sprites/Sprites.h"
+#include "ui/Utilities.h"
 
 namespace hexlume {
 
@@ -203,9 +204,7 @@ void VersusGame::swapBackground(const std::string& file) {
   const platform::ScreenMetrics& m = p_.screen();
   if (services_.menuBackground) services_.menuBackground->removeSelf();
   services_.menuBackground = p_.display().newImageRect(p_.backLayer().get(), file, 1364, 768);
-  services_.menuBackground->anchorX = services_.menuBackground->anchorY = 0;
-  services_.menuBackground->x = m.minVisibleX;
-  services_.menuBackground->y = m.minVisibleY;
+  coverVisibleArea(*services_.menuBackground, m, 1364, 768);
   services_.menuBackground->name = "mmScreen";
   services_.menuBackground->toBack();
   if (services_.backgroundColour) services_.backgroundColour->toBack();

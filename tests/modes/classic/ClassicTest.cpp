@@ -78,6 +78,29 @@ TEST(ClassicTap, TwoFingersInOneFrameFormACombo) {
   EXPECT_EQ(g.app.findText("C O M B O  x 2"), nullptr);  // gone after 200 + 150 + 200 ms
 }
 
+// A phone's player feels a miss as a short buzz and a combo as a longer one; single taps are
+// felt as nothing, and with the effects off the hand feels nothing at all.
+TEST(ClassicTap, AMissBuzzesShortAComboLongerAndNotWithTheSoundOff) {
+  for (bool soundOn : {true, false}) {
+    Classic g;
+    g.game->settings.soundOn = soundOn;
+    g.startLevel();
+    ASSERT_TRUE(g.waitFor([&] { return g.tilesShowing(g.target()).size() >= 3 && !g.tilesShowing(g.target(), false).empty(); }));
+    auto targets = g.tilesShowing(g.target());
+    g.tap(*g.tilesShowing(g.target(), false)[0]);
+    g.tap(*targets[0]);
+    g.app.advance(50);
+    auto a = Classic::centre(*targets[1]), b = Classic::centre(*targets[2]);
+    g.p().queueTouch(platform::TouchPhase::began, 0, a.x, a.y);
+    g.p().queueTouch(platform::TouchPhase::began, 1, b.x, b.y);
+    g.app.advance(50);
+    ASSERT_NE(g.app.findText("C O M B O  x 2"), nullptr);
+    const std::vector<int> felt = soundOn ? std::vector<int>{SoundPlayer::kMissBuzzMs, SoundPlayer::kComboBuzzMs}
+                                          : std::vector<int>{};
+    EXPECT_EQ(g.app.vibrations, felt) << "sound " << (soundOn ? "on" : "off");
+  }
+}
+
 TEST(ClassicTap, TapsTwoFramesApartCountOneByOne) {
   Classic g;
   g.startLevel();
