@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/FrameBuilder.h"
 #include "platform/Resources.h"
@@ -477,6 +478,15 @@ void Text::emitOwn(FrameBuilder& out, const Transform& m, float opacity) const {
     out.quad(v(b.xMin, b.yMin, 0, 0), v(b.xMax, b.yMin, 1, 0), v(b.xMax, b.yMax, 1, 1),
              v(b.xMin, b.yMax, 0, 1));
   };
+  if (halo.alpha > 0 && halo.radius > 0) {
+    // Copies of the letters on two rings of eight: where many overlap, next to the strokes, the
+    // ring is dark; towards its edge only a few do.
+    constexpr double kDiagonal = 0.7071067811865476;
+    const std::pair<double, double> directions[] = {{1, 0}, {kDiagonal, kDiagonal}, {0, 1}, {-kDiagonal, kDiagonal},
+                                                    {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+    for (double r : {halo.radius, halo.radius / 2})
+      for (auto [dx, dy] : directions) quadAt(dx * r, dy * r, halo.colour, opacity * halo.alpha);
+  }
   if (embossed) {
     quadAt(1, 1, Color{1, 1, 1, 1}, opacity * 0.45f);
     quadAt(-1, -1, Color{0, 0, 0, 1}, opacity * 0.3f);

@@ -246,6 +246,14 @@ class Text : public DisplayObject {
   double size() const { return size_; }
   void setSize(double size);
   bool embossed = false;
+  // A soft dark ring under the letters, dense at their strokes and fading within the radius (in
+  // the text's own units): what lets thin light letters read on light colour. Off at alpha 0.
+  struct Halo {
+    Color colour{0, 0, 0, 1};
+    float alpha = 0;
+    double radius = 0;
+  };
+  Halo halo;
   double width() const { return width_; }
   double height() const { return height_; }
   Bounds localBox() const override;

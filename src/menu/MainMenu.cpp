@@ -16,6 +16,11 @@ using platform::Easing;
 
 namespace {
 
+// The buttons' shade: each of its sixteen copies of the letters this opaque, reaching this part
+// of the text's size beyond the strokes.
+constexpr float kLabelHaloAlpha = 0.2f;
+constexpr double kLabelHaloReach = 0.1;
+
 // The offsets of the board's background pattern, at two thirds of its size.
 const std::vector<std::vector<platform::Point>> kScatterPatterns = {
     {{0, -57.156}, {0, 57.156}},
@@ -173,6 +178,8 @@ std::shared_ptr<platform::Text> MainMenu::label(const std::string& text, double 
                                                 const std::string& name) {
   auto t = p_.display().newText(menu_.get(), text, x, y, kLightFont, size);
   t->name = name;
+  // Thin white letters on the bright hexes read only with a soft shade around them.
+  t->halo = {.colour = {0.05f, 0.05f, 0.15f, 1}, .alpha = kLabelHaloAlpha, .radius = size * kLabelHaloReach};
   return t;
 }
 

@@ -23,6 +23,8 @@ constexpr double kCx = 512, kCy = 384;
 constexpr double kContentShift = 50;
 // Android offers no palette: what remains moves down into the room it leaves.
 constexpr double kAndroidDrop = 120;
+// A phone shows the canvas smaller than a tablet does: its words are set this much larger.
+constexpr double kPhoneTextScale = 1.25;
 // The left edge of a 16:9 phone's visible area, the widest the phone layouts were drawn for.
 constexpr double kTallPhoneMinVisibleX = -169.5;
 
@@ -54,7 +56,7 @@ std::shared_ptr<platform::Image> SettingsOverlay::zone(platform::Group* parent, 
 
 std::shared_ptr<platform::Text> SettingsOverlay::entry(const std::string& s, double top, const std::string& name,
                                                    bool (SettingsOverlay::*pressed)(const TouchEvent&)) {
-  auto label = text(content_.get(), s, kCx, top, 60, name + "Label");
+  auto label = text(content_.get(), s, kCx, top, 60 * textScale_, name + "Label");
   label->anchorX = 0.5;
   zone(content_.get(), kCx, top + label->height() / 2, name + "Button", pressed);
   return label;
@@ -71,6 +73,7 @@ void SettingsOverlay::create() {
   const DeviceClass device = services_.device.deviceClass;
   const bool android = device == DeviceClass::Android;
   const bool phone = services_.device.isPhoneClass();
+  textScale_ = phone ? kPhoneTextScale : 1;
 
   auto bg = d.newImageRect(view.get(), "img/menu-bg.png", 1024, 1400);
   bg->name = "settingsBackground";
@@ -135,7 +138,7 @@ void SettingsOverlay::buildSwitchRow(double captionLift) {
   std::vector<std::shared_ptr<platform::Text>> labels;
   double rowWidth = -kPairGap;
   for (const Pair& pair : pairs) {
-    labels.push_back(text(content_.get(), pair.label, 0, kRowY - 10 - captionLift, 25,
+    labels.push_back(text(content_.get(), pair.label, 0, kRowY - 12.5 * textScale_ + 2.5 - captionLift, 25 * textScale_,
                           std::string("settings") + pair.name + "Label"));
     rowWidth += labels.back()->width() + kLabelGap + 2 * kSwitchHalf + kPairGap;
   }

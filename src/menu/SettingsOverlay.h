@@ -70,6 +70,7 @@ class SettingsOverlay : public platform::Scene {
   std::shared_ptr<platform::Text> back_, help_, about_;
   std::shared_ptr<platform::Sprite> musicSwitch_, soundSwitch_, shapesSwitch_;
   bool active_ = false;  // the six zones answer only while the overlay is shown
+  double textScale_ = 1;  // phones: larger words
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kCx = 512, kCy = 384;
 constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
+constexpr double kPhoneTextScale = 1.2;
 
 struct Credit {
   const char* who;
@@ -85,18 +86,20 @@ void AboutPanel::preload() {
     rule->strokeWidth = 1;
   }
 
+  // A phone shows the canvas smaller than a tablet: its words are larger, within the rules.
+  const double scale = phone ? kPhoneTextScale : 1;
   double y = 250;
   for (const Credit& c : kCredits) {
-    auto who = text(c.who, 200, y, 30, 255, "aboutCreditName");
-    text(c.role, 200 + who->width() + 20, y, 30, 100, "aboutCreditRole");
-    y += 50;
+    auto who = text(c.who, 200, y, 30 * scale, 255, "aboutCreditName");
+    text(c.role, 200 + who->width() + 20, y, 30 * scale, 100, "aboutCreditRole");
+    y += 50 * scale;
   }
 
   y = 520;
   for (const Link& link : links()) {
-    auto shown = text(link.display, 200, y, 20, 255, "aboutLinkText");
-    text(link.label, 200 + shown->width() + 20, y, 20, 100, "aboutLinkLabel");
-    auto zone = sprites::frameImage(p_, panel_.get(), sheet_, "btnHitzone", 600, 40);
+    auto shown = text(link.display, 200, y, 20 * scale, 255, "aboutLinkText");
+    text(link.label, 200 + shown->width() + 20, y, 20 * scale, 100, "aboutLinkLabel");
+    auto zone = sprites::frameImage(p_, panel_.get(), sheet_, "btnHitzone", 600, 40 * scale);
     zone->name = "aboutLink";
     zone->x = kCx - 20;
     zone->y = y + shown->height() / 2;
@@ -107,7 +110,7 @@ void AboutPanel::preload() {
       if (e.phase == TouchPhase::began) linkPressed(address);
       return true;
     }));
-    y += 40;
+    y += 40 * scale;
   }
 
   back_ = d.newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);

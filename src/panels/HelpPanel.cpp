@@ -18,8 +18,11 @@ namespace {
 
 constexpr double kCx = 512, kCy = 384;
 constexpr Viewport kViewport{.x = 280, .y = 250, .width = 600, .height = 210};
-// Phones see the slides larger, about the window's left-middle point, and further left.
-constexpr double kPhoneViewerScale = 1.3, kPhoneViewerShift = -150;
+// Phones see the slides larger, the enlarged window centred under the rules as the tablet's is.
+constexpr double kPhoneViewerScale = 1.3;
+constexpr double kPhoneViewerShift = -kViewport.width * (kPhoneViewerScale - 1) / 2;
+// The tips below it, larger on phones as far as the screen's height lets them.
+constexpr double kPhoneTipScale = 1.15;
 constexpr double kShownX = 25, kHiddenOffset = 25, kClosedOffset = 175;
 // The panel sheet's card inside its image, inset from its edges.
 constexpr double kSheetInset = 1024 * 0.012;
@@ -71,7 +74,7 @@ void HelpPanel::preload() {
     line->strokeWidth = 1;
   };
   rule(122);
-  text(panel_.get(), "P O W E R - U P S", 280, 140, 20, 255, "helpHeading");
+  text(panel_.get(), "P O W E R - U P S", 280, 140, 20 * (phone ? kPhoneTipScale : 1), 255, "helpHeading");
 
   auto content = d.newGroup(nullptr);
   content->name = "helpSlides";
@@ -115,7 +118,7 @@ void HelpPanel::preload() {
 
   auto lower = d.newLine(panel_.get(), {280, 550}, {880, 550});
   lower->name = "helpRule";
-  buildTips(device == DeviceClass::Android);
+  buildTips(isIos(device) && p_.device().pageAddress.empty(), phone ? kPhoneTipScale : 1);
 
   back_ = p_.display().newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);
   back_->name = "helpBackStrip";
@@ -181,17 +184,22 @@ void HelpPanel::buildSlides(platform::Group& content, bool phone) {
   }
 }
 
-void HelpPanel::buildTips(bool android) {
-  // Android has no multitasking gestures to switch off; its combo tip moves into their place.
-  const double comboDrop = android ? 25 : 0;
-  auto tips = text(panel_.get(), "T I P S", 280, 570, 20, 255, "helpTips");
-  text(panel_.get(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E", 280, 610 + comboDrop, 24, 200, "helpTip");
-  text(panel_.get(), "T I L E S  S I M U L T A N E O U S L Y", 280, 635 + comboDrop, 24, 200, "helpTip");
-  auto gestures = text(panel_.get(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S", 280, 670, 24, 200, "helpTip");
-  auto where = text(panel_.get(), "( S E T T I N G S  /  G E N E R A L )", 280, 695, 24, 200, "helpTip");
-  if (android) tips->isVisible = gestures->isVisible = where->isVisible = false;
+void HelpPanel::buildTips(bool multitaskingGestures, double scale) {
+  text(panel_.get(), "T I P S", 280, 570, 20 * scale, 255, "helpTips");
+  // Lines of one tip lie a line apart, tips a little more; enlarged, they start a little
+  // higher so that the last one still ends on the screen.
+  const double size = 24 * scale, line = 25 * scale, gap = 35 * scale;
+  double y = scale > 1 ? 600 : 610;
+  text(panel_.get(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E", 280, y, size, 200, "helpTip");
+  text(panel_.get(), "T I L E S  S I M U L T A N E O U S L Y", 280, y += line, size, 200, "helpTip");
+  // The four-finger gestures that swallow a combo are the iPad's, switched off in its own
+  // settings app; anywhere else the two lines would send the player looking for nothing.
+  if (multitaskingGestures) {
+    text(panel_.get(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S", 280, y += gap, size, 200, "helpTip");
+    text(panel_.get(), "( S E T T I N G S  /  G E N E R A L )", 280, y += line, size, 200, "helpTip");
+  }
   // Players who cannot tell the colours apart learn here that the game can mark them.
-  text(panel_.get(), "S H A P E S  I N  O P T I O N S  M A R K  E V E R Y  C O L O R", 280, android ? 695 : 730, 24, 200,
+  text(panel_.get(), "S H A P E S  I N  O P T I O N S  M A R K  E V E R Y  C O L O R", 280, y += gap, size, 200,
        "helpShapesTip");
 }
 

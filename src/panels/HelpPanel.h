@@ -40,7 +40,7 @@ class HelpPanel {
 
  private:
   void buildSlides(platform::Group& content, bool phone);
-  void buildTips(bool android);
+  void buildTips(bool multitaskingGestures, double scale);
   std::vector<std::string> wrapWords(const std::string& s, double width, double size);
   std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
                                        double size, int grey, const std::string& name);

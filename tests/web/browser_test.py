@@ -2,7 +2,8 @@
 """The browser build in a real browser: Debian's Chromium, headless, driven through
 chromedriver, with software WebGL. It serves build/web on 127.0.0.1 and plays as a player on a
 phone would: P L A Y and C L A S S I C (the first touch asks for fullscreen), then two fingers
-in one touch event on two tiles of the target colour for a combo of two; the phone turned
+in one touch event on two tiles of the target colour for a combo of two (the phone buzzes, and
+briefly for a miss after it; the 19.5:9 phone shows the game to its edges); the phone turned
 upright mid-level shows the turn-your-device cover and the level's clock stops behind it; then
 game over, the name typed through the page's input element as a phone's keyboard types (with
 the keyboard taking half the screen, the field stays above it) and confirmed by a touch beside
@@ -294,6 +295,46 @@ def play_a_combo(page):
     raise AssertionError("no combo of two from two fingers in one touch event; the page said:\n" + page.console())
 
 
+def record_vibrations(page):
+    """The page's Vibration API, replaced by one that keeps what it was asked for."""
+    page.js("window.felt = [];"
+            "Object.defineProperty(navigator, 'vibrate', {configurable: true,"
+            " value: (ms) => { window.felt.push(ms); return true; }});")
+
+
+def felt(page):
+    return page.js("return window.felt;")
+
+
+def feel_a_miss(page):
+    """A touch on a tile that does not show the target colour buzzes the phone briefly."""
+    target = page.wait_for("the target colour", lambda d: named(d, "levelFrame")[0].get("stroke"))
+    before = len(felt(page))
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        wrong = [t for t in live_tiles(page.dump()) if t.get("tint") != target]
+        if wrong:
+            page.touch([centre(wrong[0])])
+            try:
+                page.wait_for_js("a short vibration", f"return window.felt.length > {before};", timeout=0.6)
+                break
+            except AssertionError:
+                continue  # the tile turned to the target colour first: a right tap
+        time.sleep(0.02)
+    assert felt(page)[before:] == [40], f"a miss felt as {felt(page)[before:]}"
+
+
+def reaches_the_screens_edges(page):
+    """844 x 390 is a 19.5:9 phone: the game's background reaches both sides, no black bars."""
+    v = page.view()
+    d = page.dump()
+    left, _, right, _ = named(d, "mmScreen")[0]["bounds"]
+    width = page.js("return innerWidth;")
+    assert v["originX"] + left * v["cssPerUnit"] <= 0.5 and v["originX"] + right * v["cssPerUnit"] >= width - 0.5, \
+        f"the background spans {left}..{right} units, {v}: bars beside it on a {width} px wide page"
+    print(f"the background reaches both edges of the {width} CSS px wide phone")
+
+
 def clear_the_level(page):
     """Taps every tile of the target colour at once, one finger each, until the level is cleared:
     the time left turns into points, enough for a place in the table."""
@@ -507,11 +548,16 @@ def phone_game(driver, server, shots, hexlume):
     reach_main_menu(page)
     page.wait_for("the menu's buttons", lambda d: "S C O R E S" in texts(d))
     page.screenshot(os.path.join(shots, "web-phone-menu.png"))
+    reaches_the_screens_edges(page)
+    record_vibrations(page)
     start_classic(page)
     # The first touch asked for fullscreen (a phone's landscape lock comes with it where allowed).
     page.wait_for_js("fullscreen after the first touch", "return !!document.fullscreenElement;", timeout=10)
     start_level(page)
     play_a_combo(page)
+    page.wait_for_js("the combo's vibration", "return window.felt.includes(120);", timeout=5)
+    feel_a_miss(page)
+    print("the phone buzzed 120 ms for the combo and 40 ms for the miss")
     page.screenshot(os.path.join(shots, "web-phone-level.png"))
     turned_upright_the_clock_stops(page, shots)
     clear_the_level(page)

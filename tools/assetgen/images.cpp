@@ -1,6 +1,7 @@
 #include "images.h"
 
 #include "art.h"
+#include "sheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,6 +261,9 @@ const std::vector<Picture>& pictures() {
       {"PFEIL-help.png", 45, 145, helpArrow},
       {"kreis-voll.png", 12, 12, dot},
       {"bmpMask600x210.png", 600, 210, slideMask},
+      // The heart that swells away when Arcade takes one: the sheet's heart drawn at the six
+      // times its size that it reaches, so it stays sharp all the way.
+      {"heartGhost.png", 168, 192, [](cairo_t* c, double w, double h) { drawFrame(c, "herz+", w, h); }},
   };
   return all;
 }

@@ -59,7 +59,7 @@ void ArcadeGame::gameIsOver() {
 void ArcadeGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
   HighscoreTable& table = services_.records.game[tableKey()];
-  showRank(*ui_.rankText, s_.finishedPlace);
+  showRank(*ui_.rankText, *ui_.scoreText, s_.finishedPlace);
   if (services_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->x = ui_.shareZone->x = rank.xMax + 25;
@@ -67,7 +67,7 @@ void ArcadeGame::showFinalScore() {
     ui_.shareButton->setSequence("share");
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
-  showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
+  showBest(*ui_.bestText, *ui_.bestLabel, *ui_.scoreText, table, s_.score);
   services_.leaderboards.submitScore(s_.score, services_.leaderboards.edition().word + "Arcade",
                                      services_.replays.lastGameFileOf(GameMode::arcade, s_.score));
   services_.leaderboards.reportPendingAchievements();

@@ -75,7 +75,7 @@ void ArcadeGame::closeCombo() {
   s_.combo = 0;
 }
 
-void ArcadeGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, 0.6, comboTexts_); }
+void ArcadeGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, comboTexts_); }
 
 // Hearts 1 to misses show as lost. A heart that comes back (a one-up) shrinks into place; else
 // the heart just lost bursts outwards.
@@ -94,7 +94,11 @@ void ArcadeGame::updateHearts() {
 
 void ArcadeGame::heartEffect(int k, bool gained) {
   const auto& heart = ui_.heart[k - 1];
-  auto ghost = sprites::frameImage(p_, ui_.hearts.get(), sheet_, "herz+");
+  // A picture drawn at the size the ghost swells to: the sheet's small frame, enlarged five
+  // times, would blur.
+  const platform::Bounds frame = heart->localBox();
+  auto ghost = p_.display().newImageRect(ui_.hearts.get(), "img/heartGhost.png", frame.xMax - frame.xMin,
+                                         frame.yMax - frame.yMin);
   ghost->name = gained ? "heartGain" : "heartLoss";
   ghost->x = heart->x, ghost->y = heart->y;
   platform::TweenProps to;

@@ -23,7 +23,7 @@ std::string ClassicGame::editionWord() const { return services_.leaderboards.edi
 void ClassicGame::showFinalScore() {
   ui_.scoreText->isVisible = true;
   HighscoreTable& table = services_.records.game[tableKey()];
-  showRank(*ui_.rankText, s_.finishedPlace);
+  showRank(*ui_.rankText, *ui_.scoreText, s_.finishedPlace);
   if (services_.device.deviceClass != DeviceClass::Android) {
     platform::Bounds rank = ui_.rankText->contentBounds();
     ui_.shareButton->anchorX = ui_.shareButton->anchorY = 0;
@@ -33,7 +33,7 @@ void ClassicGame::showFinalScore() {
     ui_.shareButton->setSequence("share");
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
-  showBest(*ui_.bestText, *ui_.bestLabel, table, s_.score);
+  showBest(*ui_.bestText, *ui_.bestLabel, *ui_.scoreText, table, s_.score);
   reportFinalScore(s_.score, s_.levelNumber);
 }
 

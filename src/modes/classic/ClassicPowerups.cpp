@@ -41,7 +41,7 @@ void ClassicGame::startPowerup(int kind, int tileNumber) {
         showTime();
         services_.sound.play("defaultSound");
       }));
-      announce("T I M E  +10");
+      announce("T I M E  + 1 0");
       break;
     case 2: {
       services_.sound.play("pupBomb");

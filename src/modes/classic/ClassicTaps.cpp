@@ -94,7 +94,7 @@ void ClassicGame::closeCombo() {
   s_.combo = 0;
 }
 
-void ClassicGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, 0.5, comboTexts_); }
+void ClassicGame::comboText(int k) { hexlume::comboText(p_, view.get(), k, comboTexts_); }
 
 // The 16th tile: it zooms out of the board instead of shrinking, the clock stops, and the time
 // left turns into points.

@@ -10,17 +10,20 @@
 
 namespace hexlume {
 
-void comboText(platform::Platform& p, platform::Group* parent, int k, double peakAlpha,
+void comboText(platform::Platform& p, platform::Group* parent, int k,
                std::vector<std::shared_ptr<platform::Text>>& texts) {
   using platform::Easing;
   auto t = p.display().newText(parent, "C O M B O  x " + std::to_string(k), 512, 384, kBoldFont, 50);
   t->name = "comboText";
+  // It flashes over tiles of every colour, yellow and cyan too: opaque white letters in a dark
+  // shade read on all of them.
+  t->halo = {.colour = {0.05f, 0.05f, 0.15f, 1}, .alpha = 0.25f, .radius = 5};
   t->y = 384 - 0.2 * t->height();
   t->xScale = t->yScale = 0.1;
   t->alpha = 0;
   texts.push_back(t);
   std::weak_ptr<platform::Text> weak = t;
-  p.transition().to(t, {.xScale = 2, .yScale = 2, .alpha = peakAlpha},
+  p.transition().to(t, {.xScale = 2, .yScale = 2, .alpha = 1},
                     {.time = 200, .easing = Easing::inExpo, .onComplete = [&p, &texts, weak] {
                        auto text = weak.lock();
                        if (!text) return;

@@ -12,9 +12,8 @@
 
 namespace hexlume {
 
-// "C O M B O  x k" bursts out of the middle of the screen and is gone; peakAlpha is how solid it
-// gets on the way. The text stays in texts while it shows, so the scene can hide it early.
-void comboText(platform::Platform& p, platform::Group* parent, int k, double peakAlpha,
+// "C O M B O  x k" bursts out of the middle of the screen and is gone. The text stays in texts while it shows, so the scene can hide it early.
+void comboText(platform::Platform& p, platform::Group* parent, int k,
                std::vector<std::shared_ptr<platform::Text>>& texts);
 
 // A power-up's words pop up at the top of the screen, stay a second and fade away; name is

@@ -16,15 +16,15 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
                                      const platform::Text& scoreText, const DeviceLayout& device, const GameFlags& flags, bool scaleForPhone,
                                      std::function<void()> onShare) {
   GameOverDisplay o;
-  const double right = scoreText.x, top = scoreText.y;  // the score's top-right corner
+  const double top = scoreText.y;
   o.rankText = greyLabel(p, parent, "rankText", 25);
-  o.rankText->x = right + 10, o.rankText->y = top;
+  o.rankText->y = top;
   o.bestText = greyLabel(p, parent, "bestText", 50);
   o.bestText->anchorX = 1;
-  o.bestText->x = right, o.bestText->y = top + 60;
+  o.bestText->y = top + 60;
   o.bestLabel = greyLabel(p, parent, "bestLabel", 25);
   o.bestLabel->setText("B E S T");
-  o.bestLabel->x = right + 10, o.bestLabel->y = top + 60;
+  o.bestLabel->y = top + 60;
 
   o.shareButton =
       p.display().newSprite(parent, sheet, {sprites::sequence("share", 37), sprites::sequence("shareInv", 36)});
@@ -48,12 +48,17 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
   return o;
 }
 
-void showRank(platform::Text& rankText, int place) {
+// The final score stands where the game left it; rank and best line up on its right edge.
+void showRank(platform::Text& rankText, const platform::Text& scoreText, int place) {
   rankText.setText(hexlume::rankText(place));
+  rankText.x = scoreRightEdge(scoreText) + 10;
   rankText.isVisible = true;
 }
 
-void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score) {
+void showBest(platform::Text& bestText, platform::Text& bestLabel, const platform::Text& scoreText,
+              const HighscoreTable& table, long long score) {
+  bestText.x = scoreRightEdge(scoreText);
+  bestLabel.x = bestText.x + 10;
   long long best = score;
   if (table.size() >= 2)
     if (auto first = table[1].count()) best = std::max(best, *first);

@@ -30,9 +30,10 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
                                      std::function<void()> onShare);
 
 // The place the finished game took in its table, shown in the rank text.
-void showRank(platform::Text& rankText, int place);
+void showRank(platform::Text& rankText, const platform::Text& scoreText, int place);
 // The better of this score and the table's first, with its label.
-void showBest(platform::Text& bestText, platform::Text& bestLabel, const HighscoreTable& table, long long score);
+void showBest(platform::Text& bestText, platform::Text& bestLabel, const platform::Text& scoreText,
+              const HighscoreTable& table, long long score);
 // "G A M E  O V E R" springs up from a tenth of its size.
 void popUpGameOver(platform::Platform& p, const std::shared_ptr<platform::Text>& gameOverText);
 

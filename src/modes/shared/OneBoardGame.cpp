@@ -77,7 +77,10 @@ void OneBoardGame::unpauseGame() {
 
 void OneBoardGame::fadeBoard(double alpha) { hexlume::fadeBoard(p_, *board_, alpha); }
 
-void OneBoardGame::showScore() { parts().scoreText->setText(std::to_string(play().score)); }
+void OneBoardGame::showScore() {
+  parts().scoreText->setText(std::to_string(play().score));
+  placeDoublePointsSign(*parts().doublePointsSign, *parts().scoreText);
+}
 
 bool OneBoardGame::backPressed() {
   exitToMenu();

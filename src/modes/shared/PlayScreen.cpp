@@ -28,19 +28,33 @@ std::shared_ptr<platform::Text> greyLabel(platform::Platform& p, platform::Group
   return t;
 }
 
+namespace {
+// Where the score's first digit stands, from the visible area's left edge: a five-digit score
+// ends where the old right-aligned one did.
+constexpr double kScoreLeft = 60;
+}  // namespace
+
 ScoreDisplay buildScoreDisplay(platform::Platform& p, platform::Group* parent,
                                const std::shared_ptr<const platform::ImageSheet>& sheet, const std::string& initial) {
   const platform::ScreenMetrics& m = p.screen();
   ScoreDisplay s;
   s.scoreText = greyText(p, parent, "scoreText", initial, 0, 0, 50);
-  s.scoreText->anchorX = 1, s.scoreText->anchorY = 0;
-  s.scoreText->x = m.minVisibleX + 210, s.scoreText->y = m.minVisibleY + 35;
+  // Anchored at its left: a score that gains a digit grows away from the screen's edge, and the
+  // digits the player was reading stay where they were.
+  s.scoreText->anchorX = 0, s.scoreText->anchorY = 0;
+  s.scoreText->x = m.minVisibleX + kScoreLeft, s.scoreText->y = m.minVisibleY + 35;
   s.doublePointsSign = sprites::frameImage(p, parent, sheet, "POINTS_X-2", 54, 62);
   s.doublePointsSign->name = "doublePointsSign";
   s.doublePointsSign->xScale = s.doublePointsSign->yScale = 0.65;
-  s.doublePointsSign->x = s.scoreText->x + 31, s.doublePointsSign->y = s.scoreText->y + 22;
+  placeDoublePointsSign(*s.doublePointsSign, *s.scoreText);
   s.doublePointsSign->isVisible = false;
   return s;
+}
+
+double scoreRightEdge(const platform::Text& scoreText) { return scoreText.x + scoreText.width() * scoreText.xScale; }
+
+void placeDoublePointsSign(platform::Image& sign, const platform::Text& scoreText) {
+  sign.x = scoreRightEdge(scoreText) + 31, sign.y = scoreText.y + 22;
 }
 
 PauseControl buildPauseControl(platform::Platform& p, platform::Group* parent,

@@ -23,11 +23,15 @@ std::shared_ptr<platform::Text> greyText(platform::Platform& p, platform::Group*
 std::shared_ptr<platform::Text> greyLabel(platform::Platform& p, platform::Group* parent, const std::string& name,
                                           double size);
 
-// The score, right-aligned at the top left, and the "x 2" sign beside it (hidden).
+// The score at the top left, growing to the right, and the "x 2" sign beside it (hidden).
 struct ScoreDisplay {
   std::shared_ptr<platform::Text> scoreText;
   std::shared_ptr<platform::Image> doublePointsSign;
 };
+// The score's right edge in its parent's units: what stands beside the score follows it.
+double scoreRightEdge(const platform::Text& scoreText);
+// The "x 2" sign beside the score as it reads now.
+void placeDoublePointsSign(platform::Image& sign, const platform::Text& scoreText);
 ScoreDisplay buildScoreDisplay(platform::Platform& p, platform::Group* parent,
                                const std::shared_ptr<const platform::ImageSheet>& sheet, const std::string& initial);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -52,6 +54,63 @@ TEST_F(MenuTest, TitleSequenceGrowsBlocksRevealsButtonsAndKeepsEight) {
   std::set<std::pair<double, double>> expected = {{512.5, 268.5}, {312.5, 384}, {412.5, 384}, {512.5, 384},
                                                   {612.5, 384},   {712.5, 384}, {312.5, 499.5}, {712.5, 499.5}};
   EXPECT_EQ(centres, expected);
+}
+
+namespace {
+
+double relativeLuminance(const platform::headless::Color255& c) {
+  auto linear = [](int channel) {
+    double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// The contrast of a white label with what lies under its letters: the frame drawn with them
+// and again without them (their shade stays), compared where the letters brightened it. The
+// brightest tenth of those points, where a letter's edge blends into its own shade, is left out.
+double contrastUnderLetters(Game& g, platform::Text& label) {
+  const platform::Bounds b = label.contentBounds();
+  auto sample = [&] {
+    g.app.render();
+    std::vector<double> out;
+    for (double y = b.yMin; y < b.yMax; y += 0.5)
+      for (double x = b.xMin; x < b.xMax; x += 0.5) out.push_back(relativeLuminance(g.app.pixel(x, y)));
+    return out;
+  };
+  const std::vector<double> with = sample();
+  const platform::Color fill = label.fill;
+  label.fill.a = 0;
+  const std::vector<double> without = sample();
+  label.fill = fill;
+  std::vector<double> behind;
+  for (std::size_t i = 0; i < with.size(); ++i)
+    if (with[i] - without[i] > 0.1) behind.push_back(without[i]);
+  if (behind.empty()) return 0;
+  std::sort(behind.begin(), behind.end());
+  return 1.05 / (behind[behind.size() * 9 / 10] + 0.05);
+}
+
+}  // namespace
+
+// Thin white letters on the bright hexes: every button label reads at 3 : 1 or better against
+// what lies under it, in the menu and in the mode list, on a tablet and on the phones.
+TEST(MenuLabels, EveryButtonReadsAgainstTheHexesBehindIt) {
+  for (const char* device : {"ipad", "iphone-tall", "android"}) {
+    Game g(device);
+    g.app.advanceTo(kCreated + 5200);
+    for (const char* name : {"playButton", "scoresButton", "optionsButton"}) {
+      auto label = std::static_pointer_cast<platform::Text>(g.app.find(name));
+      EXPECT_GE(contrastUnderLetters(g, *label), 3.0) << device << " " << name;
+    }
+    g.app.touch(512, 268.5);
+    g.app.advance(1500);
+    for (const char* name : {"classicButton", "arcadeButton", "versusButton"}) {
+      auto label = std::static_pointer_cast<platform::Text>(g.app.find(name));
+      ASSERT_TRUE(g.shown(name)) << device << " " << name;
+      EXPECT_GE(contrastUnderLetters(g, *label), 3.0) << device << " " << name;
+    }
+  }
 }
 
 TEST_F(MenuTest, TouchesBeforeTheRevealDoNothing) {

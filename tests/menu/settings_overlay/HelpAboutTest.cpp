@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "menu/settings_overlay/SettingsFixture.h"
 #include "state/Links.h"
 
@@ -200,8 +202,26 @@ TEST(HelpTest, ReopenedThePanelKeepsItsSlide) {
   expectRestsOn(o, 1);
 }
 
-TEST(HelpTest, AndroidTipsShowOnlyTheComboLines) {
-  for (const char* device : {"ipad", "android"}) {
+// The slide window, enlarged on phones, stays centred under the rules that frame it, and the
+// arrows beside it keep clear of the power-up icon in it.
+TEST(HelpTest, TheSlideWindowSitsUnderItsRulesClearOfTheArrows) {
+  for (const char* device : {"ipad", "iphone", "iphone-tall", "android"}) {
+    SCOPED_TRACE(device);
+    Options o(device);
+    o.openHelp();
+    const platform::Bounds rule = o.g.app.findAll("helpRule").front()->contentBounds();
+    const platform::Bounds window = o.g.app.findAll("slideDragArea").front()->contentBounds();
+    EXPECT_NEAR((window.xMin + window.xMax) / 2, (rule.xMin + rule.xMax) / 2, 1);
+    const platform::Bounds icon = o.g.app.findAll("helpIconBase").front()->contentBounds();
+    EXPECT_LE(o.g.app.find("helpPrevButton")->contentBounds().xMax + 20, icon.xMin);
+    EXPECT_GE(o.g.app.find("helpNextButton")->contentBounds().xMin, window.xMax);
+  }
+}
+
+// Every device keeps its "T I P S" heading over the combo tip; only iOS, whose multitasking
+// gestures swallow a four-finger combo, is told where to switch them off.
+TEST(HelpTest, TheMultitaskingTipShowsOnlyOnIos) {
+  for (const char* device : {"ipad", "iphone-tall", "android", "desktop"}) {
     SCOPED_TRACE(device);
     Options o(device);
     o.openHelp();
@@ -209,10 +229,12 @@ TEST(HelpTest, AndroidTipsShowOnlyTheComboLines) {
     for (auto& tip : o.g.app.findAll("helpTip"))
       if (platform::headless::HeadlessPlatform::isShown(*tip))
         shown.push_back(std::static_pointer_cast<platform::Text>(tip)->text());
-    const bool android = std::string(device) == "android";
-    EXPECT_EQ(shown.size(), android ? 2u : 4u);
+    const bool ios = std::string(device) == "ipad" || std::string(device) == "iphone-tall";
+    EXPECT_EQ(shown.size(), ios ? 4u : 2u);
     EXPECT_EQ(shown.front(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E");
-    EXPECT_EQ(shownOnScreen(o.g.app.find("helpTips")), !android);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S"), ios);
+    auto heading = o.g.app.find("helpTips");
+    ASSERT_TRUE(shownOnScreen(heading));
     // one line tells where to switch the shape marks on, below the other tips and on screen
     auto shapes = o.g.app.find("helpShapesTip");
     ASSERT_TRUE(shownOnScreen(shapes));
@@ -222,6 +244,7 @@ TEST(HelpTest, AndroidTipsShowOnlyTheComboLines) {
     EXPECT_LE(b.yMax, o.g.p().screen().maxVisibleY);
     for (auto& tip : o.g.app.findAll("helpTip"))
       if (shownOnScreen(tip)) {
+        EXPECT_GT(tip->contentBounds().yMin, heading->contentBounds().yMax - 1);
         EXPECT_GT(b.yMin, tip->contentBounds().yMax - 1);
       }
   }
@@ -303,4 +326,31 @@ TEST(AboutTest, EveryTouchFlashesBackAndOnlyTheLeftSideCloses) {
 TEST(AboutTest, AddressesAreWrittenInSpacedCapitals) {
   EXPECT_EQ(hexlume::AboutPanel::spacedCapitals("korvani.com/support"), "K O R V A N I . C O M / S U P P O R T");
   EXPECT_EQ(hexlume::AboutPanel::links()[1].display, "@ " + hexlume::AboutPanel::spacedCapitals(hexlume::links::kAboutTwitterHandle));
+}
+
+// A phone shows the canvas smaller than a tablet: the options, about and help words are set
+// larger there, and every one still ends inside the visible area.
+TEST(OptionsWords, PhonesSetThemLargerAndKeepThemOnScreen) {
+  auto sizeOf = [](Options& o, const std::string& name) {
+    return std::static_pointer_cast<platform::Text>(o.g.app.findAll(name).front())->size();
+  };
+  const char* const settingsWords[] = {"settingsMusicLabel", "helpLabel"};
+  const char* const panelWords[] = {"aboutCreditName", "aboutLinkText", "helpTip", "helpHeading"};
+  Options tablet("ipad");
+  tablet.openHelp();
+  for (const char* device : {"iphone", "iphone-tall", "android"}) {
+    SCOPED_TRACE(device);
+    Options phone(device);
+    phone.openHelp();
+    for (const char* name : settingsWords) EXPECT_GE(sizeOf(phone, name), 1.2 * sizeOf(tablet, name)) << name;
+    for (const char* name : panelWords) EXPECT_GE(sizeOf(phone, name), 1.15 * sizeOf(tablet, name) - 1e-9) << name;
+    const platform::ScreenMetrics& m = phone.g.p().screen();
+    for (const char* name : {"helpTip", "helpShapesTip", "helpHeading", "helpTips"})
+      for (auto& word : phone.g.app.findAll(name))
+        if (shownOnScreen(word)) {
+          const platform::Bounds b = word->contentBounds();
+          EXPECT_LE(b.xMax, m.maxVisibleX) << name;
+          EXPECT_LE(b.yMax, m.maxVisibleY) << name;
+        }
+  }
 }

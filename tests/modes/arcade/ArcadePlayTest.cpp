@@ -1,6 +1,9 @@
 // Arcade play as a player meets it: the announcement, the board recoloured at every tick
 // faster and faster, combos, the score that drains, hearts, and tiles that come back.
+#include <algorithm>
+
 #include "modes/arcade/ArcadeFixture.h"
+#include "platform/ImageHeader.h"
 
 using namespace hexlume;
 
@@ -204,6 +207,29 @@ TEST(ArcadePlay, WrongTapsCostHeartsAndTheFifthEndsTheGame) {
   g.app.advance(3000);
   EXPECT_EQ(g.state().ticks, ticks) << "no more ticks after game over";
   EXPECT_TRUE(g.liveTiles().empty());
+}
+
+// The heart that swells away on a miss grows to six times a heart's size: its picture has the
+// pixels for that, on a tablet and on a retina one, instead of an enlarged small frame.
+TEST(ArcadePlay, TheLostHeartSwellsAwaySharp) {
+  for (const char* device : {"ipad", "ipad-retina"}) {
+    Arcade g(device);
+    g.startPlay();
+    auto o = g.wrongTile();
+    ASSERT_TRUE(o);
+    g.tap(*o);
+    auto ghost = std::dynamic_pointer_cast<platform::Image>(g.app.find("heartLoss"));
+    ASSERT_TRUE(ghost) << device;
+    double widest = 0;
+    for (int frame = 0; frame < 60 && !ghost->removed(); ++frame, g.app.frame())
+      widest = std::max(widest, ghost->contentBounds().xMax - ghost->contentBounds().xMin);
+    const double ppu = g.p().screen().pixelsPerUnit;
+    std::string file = g.p().resources().pathOf(ghost->file);
+    if (ppu >= 2) file.insert(file.rfind('.'), "@2x");
+    auto header = platform::readImageHeader(file);
+    ASSERT_TRUE(header) << file;
+    EXPECT_GE(header->width + 0.5, widest * ppu) << device << ": " << file;
+  }
 }
 
 TEST(ArcadePlay, AFlawlessMinuteEarnsSolaris) {

@@ -175,7 +175,7 @@ TEST(ClassicPowerups, ATappedPowerupCountsAsACorrectTapAndAnnouncesItself) {
     const char* announcement;
     std::vector<const char*> sounds;
   } cases[] = {
-      {1, "T I M E  +10", {"pupTime", "pupFXTime"}},
+      {1, "T I M E  + 1 0", {"pupTime", "pupFXTime"}},
       {2, "C O L O R  B O M B", {"pupBomb", "pupFXBomb"}},
       {3, "S L O W  D O W N", {"pupSlow", "pupFXSlow"}},
       {4, "P O I N T S  x  2", {"pupDouble"}},
