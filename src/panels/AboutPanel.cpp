@@ -92,14 +92,14 @@ void AboutPanel::preload() {
   for (const Credit& c : kCredits) {
     auto who = text(c.who, 200, y, 30 * scale, 255, "aboutCreditName");
     text(c.role, 200 + who->width() + 20, y, 30 * scale, 100, "aboutCreditRole");
-    y += 50 * scale;
+    y += 50;  // the larger words still end above the rule
   }
 
   y = 520;
   for (const Link& link : links()) {
     auto shown = text(link.display, 200, y, 20 * scale, 255, "aboutLinkText");
     text(link.label, 200 + shown->width() + 20, y, 20 * scale, 100, "aboutLinkLabel");
-    auto zone = sprites::frameImage(p_, panel_.get(), sheet_, "btnHitzone", 600, 40 * scale);
+    auto zone = sprites::frameImage(p_, panel_.get(), sheet_, "btnHitzone", 600, 40);
     zone->name = "aboutLink";
     zone->x = kCx - 20;
     zone->y = y + shown->height() / 2;
@@ -110,7 +110,9 @@ void AboutPanel::preload() {
       if (e.phase == TouchPhase::began) linkPressed(address);
       return true;
     }));
-    y += 40 * scale;
+    // A little more room between the larger lines, and the panel below the last one is
+    // still free for the touch that closes it.
+    y += phone ? 44 : 40;
   }
 
   back_ = d.newText(panel_.get(), "B A C K", 0, kCy + 75, kLightFont, 30);

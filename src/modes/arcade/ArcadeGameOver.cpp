@@ -67,7 +67,10 @@ void ArcadeGame::showFinalScore() {
     ui_.shareButton->setSequence("share");
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
-  showBest(*ui_.bestText, *ui_.bestLabel, *ui_.scoreText, table, s_.score);
+  const platform::DisplayObject* lineEnd = !services_.device.isPhoneClass() ? nullptr
+                                           : ui_.shareButton->isVisible    ? static_cast<const platform::DisplayObject*>(ui_.shareButton.get())
+                                                                           : ui_.rankText.get();
+  showBest(*ui_.bestText, *ui_.bestLabel, *ui_.scoreText, lineEnd, table, s_.score);
   services_.leaderboards.submitScore(s_.score, services_.leaderboards.edition().word + "Arcade",
                                      services_.replays.lastGameFileOf(GameMode::arcade, s_.score));
   services_.leaderboards.reportPendingAchievements();

@@ -33,7 +33,10 @@ void ClassicGame::showFinalScore() {
     ui_.shareButton->setSequence("share");
     ui_.shareButton->isVisible = ui_.shareZone->isVisible = true;
   }
-  showBest(*ui_.bestText, *ui_.bestLabel, *ui_.scoreText, table, s_.score);
+  const platform::DisplayObject* lineEnd = !services_.device.isPhoneClass() ? nullptr
+                                           : ui_.shareButton->isVisible    ? static_cast<const platform::DisplayObject*>(ui_.shareButton.get())
+                                                                           : ui_.rankText.get();
+  showBest(*ui_.bestText, *ui_.bestLabel, *ui_.scoreText, lineEnd, table, s_.score);
   reportFinalScore(s_.score, s_.levelNumber);
 }
 

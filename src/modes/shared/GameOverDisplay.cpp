@@ -20,11 +20,8 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
   o.rankText = greyLabel(p, parent, "rankText", 25);
   o.rankText->y = top;
   o.bestText = greyLabel(p, parent, "bestText", 50);
-  o.bestText->anchorX = 1;
-  o.bestText->y = top + 60;
   o.bestLabel = greyLabel(p, parent, "bestLabel", 25);
   o.bestLabel->setText("B E S T");
-  o.bestLabel->y = top + 60;
 
   o.shareButton =
       p.display().newSprite(parent, sheet, {sprites::sequence("share", 37), sprites::sequence("shareInv", 36)});
@@ -56,13 +53,22 @@ void showRank(platform::Text& rankText, const platform::Text& scoreText, int pla
 }
 
 void showBest(platform::Text& bestText, platform::Text& bestLabel, const platform::Text& scoreText,
-              const HighscoreTable& table, long long score) {
-  bestText.x = scoreRightEdge(scoreText);
-  bestLabel.x = bestText.x + 10;
+              const platform::DisplayObject* lineEnd, const HighscoreTable& table, long long score) {
   long long best = score;
   if (table.size() >= 2)
     if (auto first = table[1].count()) best = std::max(best, *first);
   bestText.setText(std::to_string(best));
+  if (lineEnd) {
+    const platform::Bounds end = lineEnd->contentBounds();
+    auto parent = bestText.parent();
+    bestText.x = (parent ? parent->contentToLocal({end.xMax, end.yMin}).x : end.xMax) + 30;
+    bestText.y = scoreText.y;
+  } else {
+    bestText.x = scoreText.x;
+    bestText.y = scoreText.y + 60;
+  }
+  bestLabel.x = bestText.x + bestText.width() + 10;
+  bestLabel.y = bestText.y;
   bestText.isVisible = bestLabel.isVisible = true;
 }
 

@@ -31,9 +31,11 @@ GameOverDisplay buildGameOverDisplay(platform::Platform& p, platform::Group* par
 
 // The place the finished game took in its table, shown in the rank text.
 void showRank(platform::Text& rankText, const platform::Text& scoreText, int place);
-// The better of this score and the table's first, with its label.
+// The better of this score and the table's first, with its label: under the score, or, given
+// lineEnd, on the score's line after it (on a phone, where the board reaches up beside the
+// score and would run under a second line).
 void showBest(platform::Text& bestText, platform::Text& bestLabel, const platform::Text& scoreText,
-              const HighscoreTable& table, long long score);
+              const platform::DisplayObject* lineEnd, const HighscoreTable& table, long long score);
 // "G A M E  O V E R" springs up from a tenth of its size.
 void popUpGameOver(platform::Platform& p, const std::shared_ptr<platform::Text>& gameOverText);
 

@@ -59,6 +59,37 @@ TEST(ClassicGameOver, ABestScoreShowsAndIsTheTablesFirstFromTheEnd) {
   EXPECT_EQ(g.text("bestText"), "5000");
 }
 
+// The score keeps its left edge as it gains digits; at game over rank and best stand beside it,
+// on the screen, and on a phone, where the board reaches up beside the score, the best goes on
+// the score's line above the board instead of under the score.
+TEST(ClassicGameOver, TheScoreGrowsRightwardsAndItsRankAndBestStandClearOfTheBoard) {
+  for (const char* device : {"ipad", "iphone", "iphone-tall", "android"}) {
+    SCOPED_TRACE(device);
+    Classic g(device);
+    const double left = g.app.find("scoreText")->contentBounds().xMin;
+    playToGameOver(g);
+    g.app.advance(800);
+    ASSERT_GE(g.score(), 10);
+    const platform::Bounds score = g.app.find("scoreText")->contentBounds();
+    EXPECT_NEAR(score.xMin, left, 1) << "the score moved as it grew";
+    const platform::Bounds rank = g.app.find("rankText")->contentBounds();
+    const platform::Bounds best = g.app.find("bestText")->contentBounds();
+    const platform::Bounds label = g.app.find("bestLabel")->contentBounds();
+    EXPECT_GE(rank.xMin, score.xMax + 9);
+    EXPECT_GE(label.xMin, best.xMax + 9);
+    const platform::ScreenMetrics& m = g.p().screen();
+    for (const platform::Bounds& b : {score, rank, best, label}) {
+      EXPECT_GE(b.xMin, m.minVisibleX);
+      EXPECT_GE(b.yMin, m.minVisibleY);
+    }
+    if (std::string(device) != "ipad") {
+      const double boardTop = g.app.find("board")->contentBounds().yMin;
+      EXPECT_LE(best.yMax, boardTop + 1);
+      EXPECT_LE(label.yMax, boardTop + 1);
+    }
+  }
+}
+
 TEST(ClassicGameOver, TapToContinueWaitsTwoSecondsThenStartsANewGameWithTheScoreKept) {
   Classic g;
   playToGameOver(g, 950);
