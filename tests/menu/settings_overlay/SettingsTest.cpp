@@ -171,7 +171,9 @@ TEST(SettingsTest, PaletteEntryOpensThePanelSilentlyAndAndroidHasNone) {
                           [](const auto& s) { return platform::headless::HeadlessPlatform::isShown(*s); }),
             1);
   // what remains sits lower, in the room the palette leaves
-  EXPECT_NEAR(android.at("helpLabel").y - tablet.at("helpLabel").y, 120, 1e-6);
+  // (tops compared: a phone sets the word larger)
+  EXPECT_NEAR(android.g.app.find("helpLabel")->contentBounds().yMin - tablet.g.app.find("helpLabel")->contentBounds().yMin,
+              120, 1e-6);
   EXPECT_NEAR(android.at("settingsMusicSwitch").y - tablet.at("settingsMusicSwitch").y, 120, 1e-6);
 }
 
