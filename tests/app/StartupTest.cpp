@@ -59,7 +59,7 @@ TEST(Startup, TheBackgroundPictureReachesEveryEdge) {
     };
     covers(" at start");
     g.app.advanceTo(3000);
-    g.p().composer().gotoScene("mpGame");
+    g.p().scenes().gotoScene("mpGame");
     g.app.advance(1000);
     covers(" in Versus");
   }
