@@ -40,6 +40,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   BlendMode blendMode = BlendMode::normal;
   Color fill{1, 1, 1, 1};  // tints images and texts, colours shapes
   KeyRole keyRole = KeyRole::none;
+  // A zone that only catches touches and draws nothing of its own: the focus ring goes round
+  // what shows inside it, not round the zone.
+  bool isTouchZone = false;
 
   void setFillColor(int r, int g, int b, int a = 255) { fill = Color::rgb255(r, g, b, a); }
   void translate(double dx, double dy) { x += dx, y += dy; }

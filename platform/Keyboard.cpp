@@ -173,27 +173,33 @@ std::optional<Point> Keyboard::reachablePoint(const std::shared_ptr<DisplayObjec
   return std::nullopt;
 }
 
-std::vector<std::shared_ptr<DisplayObject>> Keyboard::reachableButtons() const {
-  std::vector<std::shared_ptr<DisplayObject>> out;
+std::vector<Keyboard::PlacedButton> Keyboard::inReadingOrder() const {
+  std::vector<PlacedButton> placed;
   walkFrontToBack(platform_.stage().shared_from_this(), [&](const std::shared_ptr<DisplayObject>& o) {
-    if (o->keyRole != KeyRole::none && reachablePoint(o)) out.push_back(o);
+    if (o->keyRole != KeyRole::none && reachablePoint(o)) placed.push_back({o, centreOf(o->contentBounds()), 0});
   });
-  // Reading order: rows from the top (centres less than 30 units apart in height share a row),
-  // left to right within a row.
-  std::vector<std::pair<Point, std::shared_ptr<DisplayObject>>> placed;
-  for (auto& o : out) placed.emplace_back(centreOf(o->contentBounds()), o);
-  std::stable_sort(placed.begin(), placed.end(), [](const auto& l, const auto& r) { return l.first.y < r.first.y; });
-  std::vector<std::tuple<int, double, std::shared_ptr<DisplayObject>>> rows;
-  int row = 0;
-  for (std::size_t i = 0; i < placed.size(); ++i) {
-    if (i > 0 && placed[i].first.y - placed[i - 1].first.y > 30) ++row;
-    rows.emplace_back(row, placed[i].first.x, placed[i].second);
-  }
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) {
-    return std::get<0>(l) != std::get<0>(r) ? std::get<0>(l) < std::get<0>(r) : std::get<1>(l) < std::get<1>(r);
+  // Rows from the top (centres less than 30 units apart in height share a row), left to right
+  // within a row.
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& l, const auto& r) { return l.centre.y < r.centre.y; });
+  for (std::size_t i = 1; i < placed.size(); ++i)
+    placed[i].row = placed[i - 1].row + (placed[i].centre.y - placed[i - 1].centre.y > 30 ? 1 : 0);
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& l, const auto& r) {
+    return l.row != r.row ? l.row < r.row : l.centre.x < r.centre.x;
   });
-  out.clear();
-  for (auto& r : rows) out.push_back(std::get<2>(r));
+  return placed;
+}
+
+std::vector<std::shared_ptr<DisplayObject>> Keyboard::reachableButtons() const {
+  auto placed = inReadingOrder();
+  // A side panel's "BACK", a strip turned upright at the screen's edge, comes last: by its
+  // middle it would fall in among the rows beside it. (Escape reaches it at any time anyway.)
+  std::stable_partition(placed.begin(), placed.end(), [this](const auto& b) {
+    if (b.button->keyRole != KeyRole::backButton) return true;
+    Bounds shown = shownPart(*b.button);
+    return shown.height() <= shown.width();
+  });
+  std::vector<std::shared_ptr<DisplayObject>> out;
+  for (auto& b : placed) out.push_back(b.button);
   return out;
 }
 
@@ -214,6 +220,7 @@ void Keyboard::moveFocus(int code, bool backwards) {
     long i = (at - buttons.begin() + (backwards ? n - 1 : 1)) % n;
     return showRing(buttons[static_cast<std::size_t>(i)]);
   }
+  if (auto below = straightAcross(current, code)) return showRing(below);
   Point dir = code == scancode::up     ? Point{0, -1}
               : code == scancode::down ? Point{0, 1}
               : code == scancode::left ? Point{-1, 0}
@@ -232,6 +239,26 @@ void Keyboard::moveFocus(int code, bool backwards) {
     if (!best || score < bestScore) best = b, bestScore = score;
   }
   if (best) showRing(best);
+}
+
+std::shared_ptr<DisplayObject> Keyboard::straightAcross(const std::shared_ptr<DisplayObject>& current, int code) const {
+  if (code != scancode::up && code != scancode::down) return nullptr;
+  const auto placed = inReadingOrder();
+  auto here = std::find_if(placed.begin(), placed.end(), [&](const auto& b) { return b.button == current; });
+  if (here == placed.end()) return nullptr;
+  const Bounds span = current->contentBounds();
+  // Up or Down from a column into a row of several (the pause menu's MENU over its two
+  // switches) lands where reading would go on: on the first of the nearest row that lies under
+  // the button, not on whichever of them happens to sit a little closer to its middle.
+  std::shared_ptr<DisplayObject> best;
+  int bestRow = 0;
+  for (const auto& b : placed) {
+    const bool ahead = code == scancode::down ? b.row > here->row : b.row < here->row;
+    if (!ahead || b.centre.x < span.xMin || b.centre.x > span.xMax) continue;
+    const bool nearer = !best || (code == scancode::down ? b.row < bestRow : b.row > bestRow);
+    if (nearer) best = b.button, bestRow = b.row;
+  }
+  return best;
 }
 
 Point Keyboard::pressPoint() {
@@ -328,13 +355,31 @@ void Keyboard::hideRing() {
   if (ring_) ring_->isVisible = ringShade_->isVisible = false;
 }
 
+Bounds Keyboard::shownPart(const DisplayObject& button) const {
+  Bounds zone = button.contentBounds();
+  auto parent = button.parent();
+  if ((!button.isTouchZone && button.alpha > 0) || !parent) return zone;
+  // A touch zone is larger than what it stands for (the share button's 100 units
+  // around a small icon beside LAST and BEST): the ring goes round what shows inside it.
+  Bounds shown;
+  for (const auto& o : parent->children()) {
+    if (o.get() == &button || o->isTouchZone || !o->isVisible || o->alpha <= 0) continue;
+    Bounds b = o->contentBounds();
+    const double slack = 1;
+    if (!b.empty && b.xMin >= zone.xMin - slack && b.xMax <= zone.xMax + slack && b.yMin >= zone.yMin - slack &&
+        b.yMax <= zone.yMax + slack)
+      shown.add(b);
+  }
+  return shown.empty ? zone : shown;
+}
+
 void Keyboard::update() {
   if (!ring_) return;
   auto f = focused();
   if (!f || !reachablePoint(f)) return hideRing();
   // Around the button, but inside the visible area with the whole of its shade: a button at
   // the screen's edge gets a ring that stops at the edge rather than one cut off by it.
-  Bounds b = f->contentBounds();
+  Bounds b = shownPart(*f);
   Bounds visible = platform_.screen().visible();
   const double inset = ringShade_->strokeWidth / 2;
   double xMin = std::max(b.xMin - kRingPadding, visible.xMin + inset);

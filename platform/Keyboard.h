@@ -59,7 +59,7 @@ class Keyboard {
 
   bool ringShown() const { return focused() != nullptr; }
   std::shared_ptr<DisplayObject> focused() const;
-  // The buttons a finger can reach right now, in reading order.
+  // The buttons a finger can reach right now, in reading order, an upright back strip last.
   std::vector<std::shared_ptr<DisplayObject>> reachableButtons() const;
 
   // For the gamepads, which tap tiles as the tile keys do.
@@ -73,8 +73,20 @@ class Keyboard {
   void beginTap(int code, Point at);
 
  private:
+  struct PlacedButton {
+    std::shared_ptr<DisplayObject> button;
+    Point centre;
+    int row;
+  };
+  // The reachable buttons by rows from the top, left to right within a row.
+  std::vector<PlacedButton> inReadingOrder() const;
   void moveFocus(int code, bool backwards);
   void editingKey(int code);  // while a text field has the keyboard
+  // Up or Down onto the nearest row's first button that lies under the current one; none when
+  // no row ahead has one there.
+  std::shared_ptr<DisplayObject> straightAcross(const std::shared_ptr<DisplayObject>& current, int code) const;
+  // What the ring goes round: the button, or what shows inside an invisible touch zone.
+  Bounds shownPart(const DisplayObject& button) const;
   // Where Return presses: the ring's button, else the default button, else the canvas centre.
   Point pressPoint();
   bool tapTile(int code, TileKey key);  // false when the scene has no such tile

@@ -39,7 +39,9 @@ std::shared_ptr<platform::Image> frameImage(platform::Platform& platform, platfo
                                             const std::string& frameName, double width, double height) {
   auto index = getFrameIndex(frameName);
   if (!index) std::cout << "WARNING: no frame \"" << frameName << "\" in the sprite sheet" << std::endl;
-  return platform.display().newSheetImage(parent, sheet, index.value_or(0), frameName, width, height);
+  auto image = platform.display().newSheetImage(parent, sheet, index.value_or(0), frameName, width, height);
+  image->isTouchZone = frameName == "btnHitzone";  // its pixels are all transparent
+  return image;
 }
 
 }  // namespace hexlume::sprites

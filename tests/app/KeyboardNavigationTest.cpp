@@ -205,3 +205,39 @@ TEST(KeyboardMenus, EscapeClosesTheOpenModeListBeforeAskingToQuit) {
   k.press({"escape"});
   EXPECT_EQ(k.p().native().alertTitle(), "Quit Hexlume");
 }
+
+// Tab and the arrows go the way the eye reads each screen, whatever order it was built in.
+TEST(KeyboardMenus, TheOptionsAndThePauseMenuWalkAsTheyAreSeen) {
+  Keys k;
+  k.openOptions();
+  std::vector<std::string> order;
+  for (auto& b : k.p().keyboard().reachableButtons()) order.push_back(b->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"helpButton", "aboutButton", "paletteButton", "settingsMusicZone",
+                                             "settingsSoundZone", "settingsShapesZone", "settingsBackButton"}));
+  Keys pause;
+  pause.enter("game");
+  pause.press({"p"});
+  pause.app.advance(600);
+  ASSERT_TRUE(pause.focus("menuButton"));
+  pause.press({"down"});
+  EXPECT_EQ(pause.ring(), "musicSwitchZone") << "the first of the switches under MENU";
+}
+
+// The share button's zone is far larger than its icon, which sits between LAST and BEST and
+// the name entry: the ring goes round the icon and leaves the labels readable.
+TEST(KeyboardMenus, TheRingOnTheShareButtonLeavesLastAndBestClear) {
+  Keys k;
+  k.enter("game");
+  k.press({"return"});  // the first level starts; nothing is tapped until the clock runs out
+  k.app.advance(40000);
+  ASSERT_TRUE(k.shown("shareButton"));
+  ASSERT_TRUE(k.focus("shareZone"));
+  platform::Bounds ring = k.app.find("focusRing")->contentBounds(), icon = k.shown("shareButton")->contentBounds();
+  EXPECT_LE(ring.xMin, icon.xMin);
+  EXPECT_GE(ring.xMax, icon.xMax);
+  for (const char* label : {"rankText", "bestLabel"}) {  // "L A S T" and "B E S T"
+    auto l = k.shown(label);
+    ASSERT_TRUE(l) << label;
+    EXPECT_GE(ring.xMin, l->contentBounds().xMax) << label;
+  }
+}

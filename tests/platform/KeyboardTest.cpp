@@ -353,3 +353,60 @@ TEST_F(KeyboardTest, TheRingStaysInsideTheVisibleAreaAtEveryEdge) {
     b->removeSelf();
   }
 }
+
+// An options screen in miniature: a column of entries over a row of switches, with a tall back
+// strip at the left edge whose middle lies level with the column's lower entries.
+TEST_F(KeyboardTest, TabFollowsTheScreenWithTheWayBackLastAndDownEntersARowAtItsStart) {
+  auto strip = rect(60, 460, 40, 220, "back");
+  strip->keyRole = KeyRole::backButton;
+  listen(strip, true);
+  for (auto [name, y] : {std::pair{"help", 180}, {"about", 330}, {"palette", 480}}) {
+    auto entry = rect(512, y, 300, 60, name);
+    entry->keyRole = KeyRole::button;
+    listen(entry, true);
+  }
+  button(420, 620, "music");
+  button(600, 620, "sound");
+  std::vector<std::string> order;
+  for (auto& b : p.keyboard().reachableButtons()) order.push_back(b->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"help", "about", "palette", "music", "sound", "back"}));
+  struct Step {
+    int key;
+    const char* to;
+  } steps[] = {{sc::down, "about"}, {sc::down, "palette"},
+               {sc::down, "music"},  // both switches lie under it: the first, not the one a little nearer
+               {sc::right, "sound"}, {sc::tab, "back"},    {sc::tab, "help"}};
+  ASSERT_TRUE(focusOn("help"));
+  for (auto s : steps) {
+    app.keys({s.key});
+    EXPECT_EQ(focused(), s.to) << "key " << s.key;
+  }
+}
+
+// A touch zone draws nothing: a ring round the whole zone would lie over the labels beside a
+// small icon. It goes round what shows inside the zone instead.
+TEST_F(KeyboardTest, TheRingHugsWhatATouchZoneShowsNotTheZone) {
+  auto group = p.display().newGroup(&p.stage());
+  auto icon = rect(500, 300, 30, 30, "icon", group.get());
+  auto neighbour = rect(420, 300, 60, 20, "label", group.get());  // partly inside the zone
+  auto zone = rect(500, 300, 100, 100, "zone", group.get());
+  zone->isTouchZone = true;
+  zone->keyRole = KeyRole::button;
+  listen(zone, true);
+  auto plain = button(500, 600, "plain");
+  auto ringOn = [&](const std::string& name) {
+    EXPECT_TRUE(focusOn(name));
+    return app.find("focusRing")->contentBounds();
+  };
+  Bounds ring = ringOn("zone"), shown = icon->contentBounds();
+  EXPECT_LT(ring.xMin, shown.xMin);
+  EXPECT_GT(ring.xMax, shown.xMax);
+  EXPECT_GT(ring.xMin, neighbour->contentBounds().xMax - 10);  // clear of the label
+  EXPECT_LT(ring.width(), zone->contentBounds().width());
+  // A zone that shows nothing inside it keeps a ring round itself, and so does any button.
+  icon->isVisible = false;
+  app.frame();
+  EXPECT_GT(app.find("focusRing")->contentBounds().width(), zone->contentBounds().width());
+  ring = ringOn("plain");
+  EXPECT_GT(ring.width(), plain->contentBounds().width());
+}
