@@ -22,6 +22,16 @@ Point centreOf(const DisplayObject& o) {
 
 }  // namespace
 
+std::optional<PadButton> padButtonNamed(std::string_view name) {
+  static const std::pair<std::string_view, PadButton> names[] = {
+      {"dpup", PadButton::up}, {"dpdown", PadButton::down}, {"dpleft", PadButton::left},
+      {"dpright", PadButton::right}, {"a", PadButton::a}, {"b", PadButton::b},
+      {"start", PadButton::start}, {"rightshoulder", PadButton::combo}};
+  for (const auto& [n, button] : names)
+    if (n == name) return button;
+  return std::nullopt;
+}
+
 Gamepads::Gamepads(Platform& platform) : platform_(platform) {}
 
 Gamepads::~Gamepads() = default;

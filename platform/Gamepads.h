@@ -6,6 +6,8 @@
 // button: A then marks tiles instead of tapping them, and letting go of the shoulder taps every
 // marked tile at once. The first pad plays player one, the second player two (Versus).
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/Types.h"
@@ -17,6 +19,9 @@ class DisplayObject;
 class RoundedRect;
 
 enum class PadButton { up, down, left, right, a, b, start, combo };
+// The buttons by SDL's names for them ("dpup", "a", "start", "rightshoulder" for the combo
+// button, ...), as scripts write them; none for a name the game gives no meaning.
+std::optional<PadButton> padButtonNamed(std::string_view name);
 
 class Gamepads {
  public:

@@ -1,5 +1,6 @@
 #include "platform/headless/ScriptRunner.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -32,6 +33,12 @@ std::vector<std::string> split(const std::string& line) {
   std::string w;
   while (in >> w) words.push_back(w);
   return words;
+}
+
+// Button names are SDL's, in any case, as key names are.
+std::string toLower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 // Reads count numbers starting at args[1]; an error text when one is missing or not a number.
@@ -120,6 +127,39 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
       if (auto e = namedKeys(a, ks); !e.empty()) return e;
       if (ks.size() != 1) return "\"" + a[0] + "\" takes one key name";
       down ? app_.keyDown(ks[0].scancode, ks[0].modifiers) : app_.keyUp(ks[0].scancode);
+      return std::string();
+    });
+  }
+  // Gamepad buttons by SDL's names, for pad 1 or 2: "pad 1 rightshoulder" is a press and a
+  // release in one frame, "paddown 2 a" and "padup 2 a" hold a button over several.
+  auto padButtons = [](const std::vector<std::string>& a, bool single, int& pad, std::vector<PadButton>& buttons) {
+    if (a.size() < 3 || (single && a.size() != 3))
+      return "\"" + a[0] + "\" takes a pad (1 or 2) and " + (single ? "one button name" : "button names");
+    if (a[1] != "1" && a[1] != "2") return "there is no pad " + echoQuoted(a[1]) + " (1 or 2)";
+    pad = a[1] == "1" ? 1 : 2;
+    for (std::size_t i = 2; i < a.size(); ++i) {
+      auto b = padButtonNamed(toLower(a[i]));
+      if (!b) return "unknown pad button " + echoQuoted(a[i]) + " (dpup, dpdown, dpleft, dpright, a, b, start, rightshoulder)";
+      buttons.push_back(*b);
+    }
+    return std::string();
+  };
+  addCommand("pad", [this, padButtons](const auto& a) {
+    int pad = 0;
+    std::vector<PadButton> buttons;
+    if (auto e = padButtons(a, false, pad, buttons); !e.empty()) return e;
+    for (auto b : buttons) app_.platform().queuePadButton(pad, b, true);
+    for (auto b : buttons) app_.platform().queuePadButton(pad, b, false);
+    app_.frame();
+    return std::string();
+  });
+  for (const char* name : {"paddown", "padup"}) {
+    addCommand(name, [this, padButtons, down = name == std::string("paddown")](const auto& a) {
+      int pad = 0;
+      std::vector<PadButton> buttons;
+      if (auto e = padButtons(a, true, pad, buttons); !e.empty()) return e;
+      app_.platform().queuePadButton(pad, buttons[0], down);
+      app_.frame();
       return std::string();
     });
   }

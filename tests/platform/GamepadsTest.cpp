@@ -2,8 +2,11 @@
 // collects tiles that land in one frame; away from a board the pad works the focus ring.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "Fixture.h"
 #include "platform/Scene.h"
+#include "platform/headless/ScriptRunner.h"
 
 using namespace platform;
 
@@ -141,4 +144,33 @@ TEST_F(GamepadsTest, BIsBackAndStartPauses) {
   press(1, PadButton::b);
   press(2, PadButton::start);
   EXPECT_EQ(heard, (std::vector<Key>{Key::escape, Key::pause}));
+}
+
+// Scripts and the monkey press pad buttons without SDL: "pad" presses and lets go in one
+// frame, "paddown" and "padup" hold a button (the combo button over several A presses).
+TEST_F(GamepadsTest, ScriptsPressPadButtonsBySdlNames) {
+  board({"p1tile", "p2tile"});
+  std::ostringstream out, err;
+  headless::ScriptRunner runner(app, out, err);
+  std::istringstream script(
+      "pad 1 a\npad 2 dpright A\npaddown 1 rightshoulder\npad 1 dpleft\npad 1 a\npad 1 dpup\npad 1 a\n"
+      "padup 1 rightshoulder\n");
+  ASSERT_EQ(runner.run(script), 0) << err.str();
+  EXPECT_EQ(began(), (std::vector<std::string>{"p1tile9", "p2tile10", "p1tile8", "p1tile2"}));
+  struct Case {
+    const char* line;
+    const char* error;
+  } bad[] = {{"pad", "\"pad\" takes a pad (1 or 2) and button names"},
+             {"pad 1", "\"pad\" takes a pad (1 or 2) and button names"},
+             {"pad 3 a", "there is no pad \"3\" (1 or 2)"},
+             {"pad 1 x", "unknown pad button \"x\" (dpup, dpdown, dpleft, dpright, a, b, start, rightshoulder)"},
+             {"paddown 1 a b", "\"paddown\" takes a pad (1 or 2) and one button name"},
+             {"padup 2", "\"padup\" takes a pad (1 or 2) and one button name"}};
+  for (auto c : bad) {
+    std::ostringstream o, e;
+    headless::ScriptRunner r(app, o, e);
+    std::istringstream in(c.line);
+    EXPECT_EQ(r.run(in), 2) << c.line;
+    EXPECT_EQ(e.str(), std::string("script line 1: ") + c.error + "\n");
+  }
 }

@@ -5,7 +5,8 @@ It touches named buttons and zones and random points, puts several fingers down 
 drags, presses the back key, suspends and resumes, answers alerts and types into the name
 entry, with random waits between. It plays the keyboard too: tile keys alone and together
 (combos, both players' blocks in Versus), keys held down and let go, the menu keys (Return,
-Space, Escape, Tab, the arrows, P) and typed text; in the games at least a third of the time
+Space, Escape, Tab, the arrows, P), typed text and both gamepads (the d-pad, A, B, Start, and
+combos marked with the shoulder button held); in the games at least a third of the time
 follows a key, and the share is printed. After every step it takes a dump: the game must answer
 within a time limit, and the dump tells where the game is (scene, overlay, the panel or
 dialog in front). The monkey learns which touches lead where, and when one place has had more
@@ -40,7 +41,9 @@ TILE_KEYS = ["w", "e", "r", "t", "y", "a", "s", "d", "f", "g", "h", "z", "x", "c
 PLAYER_TWO_KEYS = ["8", "9", "0", "-", "=", "u", "i", "o", "p", "[", "]", "j", "k", "l", ";", "'"]
 MENU_KEYS = ["return", "space", "keypad_enter", "escape", "tab", "shift+tab", "up", "down", "left", "right", "p",
              "backspace", "f11"]
-KEYBOARD_ACTIONS = ("keys", "keyhold", "keytype")
+PAD_BUTTONS = ["dpup", "dpdown", "dpleft", "dpright", "a", "a", "b", "start"]
+PAD_MOVES = ["dpup", "dpdown", "dpleft", "dpright"]
+KEYBOARD_ACTIONS = ("keys", "keyhold", "keytype", "pad")
 TEXTS = ["ann", "Zoë", "日本語の名前", "a,b\tc", "x" * 40, "a  b", "😀😀", "PLAYER", "<b>&amp;</b>", "%s%n"]
 
 
@@ -253,6 +256,12 @@ class Monkey:
         if roll < 0.75:
             key = self.rng.choice(tiles + MENU_KEYS)
             return "keyhold", [f"keydown {key}", f"wait {self.rng.randint(16, 1500)}", f"keyup {key}", self.after_key()]
+        if roll < 0.85:
+            pad = self.rng.choice([1, 2] if scene == "mpGame" else [1])
+            if self.rng.random() < 0.2:  # a combo: tiles marked while the shoulder button is held
+                marks = [f"pad {pad} {self.rng.choice(PAD_MOVES)} a" for _ in range(self.rng.randint(1, 3))]
+                return "pad", [f"paddown {pad} rightshoulder"] + marks + [f"padup {pad} rightshoulder", self.after_key()]
+            return "pad", [f"pad {pad} {self.rng.choice(PAD_BUTTONS)}", self.after_key()]
         if roll < 0.95:
             return "keys", ["keys " + self.rng.choice(MENU_KEYS), self.after_key()]
         return "keytype", ["type " + self.rng.choice(TEXTS), self.after_key()]
