@@ -191,12 +191,14 @@ std::vector<Keyboard::PlacedButton> Keyboard::inReadingOrder() const {
 
 std::vector<std::shared_ptr<DisplayObject>> Keyboard::reachableButtons() const {
   auto placed = inReadingOrder();
-  // A side panel's "BACK", a strip turned upright at the screen's edge, comes last: by its
-  // middle it would fall in among the rows beside it. (Escape reaches it at any time anyway.)
-  std::stable_partition(placed.begin(), placed.end(), [this](const auto& b) {
-    if (b.button->keyRole != KeyRole::backButton) return true;
+  // A strip turned upright at the screen's side (a side panel's "BACK") comes last: by its
+  // middle it would fall in among the rows beside it.
+  const Bounds visible = platform_.screen().visible();
+  std::stable_partition(placed.begin(), placed.end(), [&](const auto& b) {
     Bounds shown = shownPart(*b.button);
-    return shown.height() <= shown.width();
+    const double side = visible.width() / 5;
+    const bool atSide = b.centre.x < visible.xMin + side || b.centre.x > visible.xMax - side;
+    return !(atSide && shown.height() > shown.width());
   });
   std::vector<std::shared_ptr<DisplayObject>> out;
   for (auto& b : placed) out.push_back(b.button);

@@ -59,7 +59,7 @@ class Keyboard {
 
   bool ringShown() const { return focused() != nullptr; }
   std::shared_ptr<DisplayObject> focused() const;
-  // The buttons a finger can reach right now, in reading order, an upright back strip last.
+  // The buttons a finger can reach right now, in reading order, an upright strip at the side last.
   std::vector<std::shared_ptr<DisplayObject>> reachableButtons() const;
 
   // For the gamepads, which tap tiles as the tile keys do.

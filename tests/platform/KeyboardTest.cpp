@@ -358,7 +358,7 @@ TEST_F(KeyboardTest, TheRingStaysInsideTheVisibleAreaAtEveryEdge) {
 // strip at the left edge whose middle lies level with the column's lower entries.
 TEST_F(KeyboardTest, TabFollowsTheScreenWithTheWayBackLastAndDownEntersARowAtItsStart) {
   auto strip = rect(60, 460, 40, 220, "back");
-  strip->keyRole = KeyRole::backButton;
+  strip->keyRole = KeyRole::button;
   listen(strip, true);
   for (auto [name, y] : {std::pair{"help", 180}, {"about", 330}, {"palette", 480}}) {
     auto entry = rect(512, y, 300, 60, name);
