@@ -48,12 +48,16 @@ DeviceProfile desktopProfile(double windowWidth, double windowHeight, double pix
   return p;
 }
 
+bool standsBeforeItsPlayers(const DeviceProfile& profile) {
+  return profile.name == "desktop" || profile.name == "browser-desktop";
+}
+
 DeviceProfile browserProfile(double cssWidth, double cssHeight, double devicePixelRatio, bool touch) {
   const double longSide = std::max(cssWidth, cssHeight), shortSide = std::min(cssWidth, cssHeight);
   // Phones are under about 500 CSS pixels across when held sideways, tablets over 700.
   const bool phone = touch && shortSide < 600;
   DeviceProfile p = *findProfile(!phone ? "ipad" : longSide / shortSide < 1.64 ? "iphone" : "iphone-tall");
-  p.name = phone ? "browser-phone" : "browser-tablet";
+  p.name = phone ? "browser-phone" : touch ? "browser-tablet" : "browser-desktop";
   // A phone wider than 16:9 shows the 16:9 layout over its whole width rather than between
   // black bars: the screens anchor their backgrounds and edge buttons to the visible area.
   if (phone && longSide * p.visibleHeight > shortSide * p.visibleWidth)

@@ -40,6 +40,9 @@ const std::vector<DeviceProfile>& deviceProfiles();
 std::optional<DeviceProfile> findProfile(const std::string& name);
 // The desktop as itself: the window's shape decides the visible area.
 DeviceProfile desktopProfile(double windowWidth, double windowHeight, double pixelsPerUnit);
+// A monitor that stands upright before its players (the desktop window as itself, a browser page
+// without a touch screen), rather than a device lying flat between them.
+bool standsBeforeItsPlayers(const DeviceProfile& profile);
 // A browser page of the given size in CSS pixels. A touch screen whose short side is that of a
 // phone plays as the phone whose shape is nearest (3:2 or 16:9); anything else as a tablet
 // (4:3). The layouts were made for exactly these shapes, so the page letter-boxes the chosen

@@ -34,6 +34,10 @@ PauseMenu::PauseMenu(platform::Platform& platform, const DeviceLayout& device, S
 
 bool PauseMenu::inVersus() const { return p_.scenes().currentName() == scenes::kVersus; }
 
+// Before a monitor both Versus players sit side by side and read the menu upright, as in the
+// one-board games.
+bool PauseMenu::turnedToASide() const { return inVersus() && !device_.playersSideBySide; }
+
 void PauseMenu::preload() {
   if (panel_) return;
   sheet_ = sprites::loadSheet(p_);
@@ -210,7 +214,7 @@ void PauseMenu::show(int side) {
   const platform::ScreenMetrics& screen = p_.screen();
   const bool phone = device_.isPhoneClass();
   const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::outExpo};
-  if (inVersus()) {
+  if (turnedToASide()) {
     const bool left = side == 1;
     const double turn = left ? 90 : -90;
     const double y = left ? 0 : screen.maxVisibleY;
@@ -256,7 +260,7 @@ bool PauseMenu::hide() {
     second_->isVisible = false;
   });
   const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::inExpo, .onComplete = stowed};
-  if (inVersus()) {
+  if (turnedToASide()) {
     const double outLeft = screen.minVisibleX - 250, outRight = screen.maxVisibleX + 250;
     p_.transition().to(panel_, {.x = side_ == 1 ? outLeft : outRight}, slide);
     p_.transition().to(second_, {.x = secondX(side_ == 1, false)}, {.time = kSlideMs, .easing = Easing::inExpo});

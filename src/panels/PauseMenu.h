@@ -57,6 +57,7 @@ class PauseMenu {
   void musicPressed();
   void soundPressed();
   bool inVersus() const;
+  bool turnedToASide() const;  // to the player at one end of the device
 
   platform::Platform& p_;
   const DeviceLayout& device_;

@@ -14,6 +14,9 @@ struct DeviceLayout {
   std::string model;
   std::string gameMusicFile;
   std::string menuMusicFile;
+  // Two players sit side by side before the screen (a monitor), not at the two ends of a
+  // device lying between them: Versus shows both boards upright.
+  bool playersSideBySide = false;
 
   bool isPhoneClass() const { return hexlume::isPhoneClass(deviceClass); }
 };

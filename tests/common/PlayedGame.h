@@ -20,7 +20,10 @@ struct PlayedGame {
   std::unique_ptr<hexlume::App> game;
 
   PlayedGame(const std::string& device, unsigned seed)
-      : app(platform::headless::withScreenshots({device, seed, "", HEXLUME_ASSET_DIR})) {
+      : PlayedGame(platform::headless::HeadlessOptions{device, seed, "", HEXLUME_ASSET_DIR}) {}
+  // A screen of any shape: the desktop as a window of that size shows it.
+  explicit PlayedGame(platform::headless::HeadlessOptions options)
+      : app(platform::headless::withScreenshots(std::move(options))) {
     testing::internal::CaptureStdout();  // the game's console lines stay out of the test output
     app.platform().queueSystem(platform::SystemEvent::applicationStart);
     game = std::make_unique<hexlume::App>(app.platform());

@@ -241,7 +241,7 @@ void VersusGame::attackFlash(platform::Point from, platform::Point to) {
   outline->x = to.x, outline->y = to.y;
   outline->xScale = outline->yScale = 2;
   outline->alpha = 0;
-  flash->rotation = outline->rotation = 90;
+  flash->rotation = outline->rotation = sideBySide_ ? 0 : 90;  // as the tiles are turned
   p_.transition().to(flash, {.xScale = 1.2, .yScale = 1.2, .alpha = 0},
                      {.time = 250, .easing = Easing::outExpo, .onComplete = [flash, outline] {
                         flash->removeSelf();
@@ -272,7 +272,7 @@ void VersusGame::firePowerup(int p, int tileNumber) {
   marks_->follow(flyer, [this]() -> std::optional<int> { return s_.targetColour; }, ColourMarks::markName(flyer->name));
   const int t = shuffleInPlace(candidates, services_.playRandom).front();
   --s_.collected[q];
-  flyer->rotation = q == 1 ? -90 : 90;
+  flyer->rotation = -facing(q);
   services_.sound.play("clearBoard");
   auto tile = target.tile(t);
   tile->isCollected = false;

@@ -153,11 +153,19 @@ class VersusGame : public platform::Scene, public PausableGame {
   void fadeBoards(double alpha);
   int drawColour(int avoid);
   platform::Point onScene(const platform::DisplayObject& o) const;
+  // How far what belongs to player p is turned to face him: a quarter turn towards his end of
+  // a device lying between the players, none on a monitor they sit side by side before.
+  double facing(int p) const;
+  // The middle of player p's half of the visible area.
+  double halfCentre(int p) const;
+  // The player groups' scale on a monitor: the board as wide as a half allows.
+  double uprightScale() const;
   void tintTile(Tile& tile, const Rgb& c);
   Rgb colour(int index) const;
 
   VersusServices services_;
   platform::Platform& p_;
+  const bool sideBySide_;
   std::shared_ptr<const platform::ImageSheet> sheet_;
   VersusState s_;
   std::array<Player, 3> players_;

@@ -126,7 +126,7 @@ void VersusGame::startLevel() {
     go->setFillColor(25, 25, 25);
     platform::Point at = onScene(*pl.readyLabel);
     go->x = at.x, go->y = at.y;
-    go->rotation = p == 1 ? 90 : -90;
+    go->rotation = facing(p);
     go->xScale = go->yScale = pl.group->xScale;
     pl.readyLabel->alpha = 0;
     tr.to(go, {.xScale = 8, .yScale = 8, .alpha = 0},
@@ -220,8 +220,8 @@ void VersusGame::showResults(int winner) {
   fill(*players_[loser].result, " ", "Y O U  L O S E", 25);
   const double x1 = winner == 1 ? (android ? 302 : 352) : (android ? 279 : 312);
   const double x2 = winner == 1 ? (android ? 745 : 712) : (android ? 722 : 672);
-  players_[1].result->x = x1;
-  players_[2].result->x = x2;
+  players_[1].result->x = sideBySide_ ? halfCentre(1) : x1;
+  players_[2].result->x = sideBySide_ ? halfCentre(2) : x2;
   for (int p = 1; p <= 2; ++p) {
     players_[p].result->isVisible = true;
     players_[p].result->toFront();
@@ -253,7 +253,7 @@ void VersusGame::winMarkAnimation(int p, platform::Point at) {
   mark->name = "winMarkFlash";
   mark->play(p_.getTimer());
   mark->x = at.x, mark->y = at.y;
-  mark->rotation = p == 1 ? 90 : -90;
+  mark->rotation = facing(p);
   mark->alpha = 0;
   mark->xScale = mark->yScale = 10;
   p_.transition().to(mark, {.xScale = 1.2, .yScale = 1.2, .alpha = 1},
@@ -311,10 +311,10 @@ void VersusGame::celebrate(int winner) {
     }
     p_.transition().to(cube, {.xScale = 0.75, .yScale = 0.75, .alpha = 0.8}, grow);
   }
-  celebration_->xScale = celebration_->yScale = android ? 1.75 : 1.25;
+  celebration_->xScale = celebration_->yScale = android ? 1.75 : sideBySide_ ? 1.25 * uprightScale() / 0.75 : 1.25;
   celebration_->y = 384;
-  celebration_->rotation = winner == 1 ? 90 : -90;
-  celebration_->x = winner == 1 ? (android ? 199 : 259) : (android ? 825 : 765);
+  celebration_->rotation = facing(winner);
+  celebration_->x = sideBySide_ ? halfCentre(winner) : winner == 1 ? (android ? 199 : 259) : (android ? 825 : 765);
 }
 
 void VersusGame::removeCelebration() {

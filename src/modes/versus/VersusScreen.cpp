@@ -50,7 +50,25 @@ const std::array<Rgb, VersusGame::kPaletteSize> VersusGame::kPalette{{
     {0, 84, 255},
 }};
 
-VersusGame::VersusGame(const VersusServices& services) : services_(services), p_(services.platform) {}
+VersusGame::VersusGame(const VersusServices& services)
+    : services_(services), p_(services.platform), sideBySide_(services.device.playersSideBySide) {}
+
+double VersusGame::facing(int p) const {
+  if (sideBySide_) return 0;
+  return p == 1 ? 90 : -90;
+}
+
+double VersusGame::halfCentre(int p) const {
+  const platform::ScreenMetrics& m = p_.screen();
+  return p == 1 ? (m.minVisibleX + 512) / 2 : (512 + m.maxVisibleX) / 2;
+}
+
+// The board spans some 900 units of its 1024-wide layout; a little room stays on either side of
+// it for the divider and the screen's edge.
+double VersusGame::uprightScale() const {
+  constexpr double kBoardWidth = 900, kRoom = 24;
+  return (p_.screen().visibleWidth() / 2 - kRoom) / kBoardWidth;
+}
 
 
 Rgb VersusGame::colour(int index) const {
@@ -88,13 +106,16 @@ void VersusGame::buildScreen() {
     pl.pauseZone->keyRole = platform::KeyRole::button;
     pl.pauseZone->alpha = 0;
     pl.pauseZone->isHitTestable = true;
+    // In the corner at the player's end, on his right; side by side, in the lower outer corner
+    // of his half.
     platform::Point at = p == 1 ? platform::Point{m.minVisibleX + 40, m.maxVisibleY - 40}
-                                : platform::Point{m.maxVisibleX - (phone ? 40 : 35), m.minVisibleY + 40};
+                         : sideBySide_ ? platform::Point{m.maxVisibleX - 40, m.maxVisibleY - 40}
+                                       : platform::Point{m.maxVisibleX - (phone ? 40 : 35), m.minVisibleY + 40};
     for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(pl.pauseButton.get()),
                                        static_cast<platform::DisplayObject*>(pl.pauseZone.get())}) {
       o->x = at.x, o->y = at.y;
-      o->rotation = pl.group->rotation;
-      o->xScale = o->yScale = pl.group->xScale;
+      o->rotation = facing(p);
+      o->xScale = o->yScale = phone ? 0.7 : 0.75;
     }
   }
 
@@ -102,7 +123,7 @@ void VersusGame::buildScreen() {
     Player& pl = players_[p];
     pl.result = newCenteredMultilineText(d, view.get(), "p" + std::to_string(p) + "Result", {"Y O U", "W I N"}, kLightFont,
                                          50);
-    pl.result->rotation = p == 1 ? 90 : -90;
+    pl.result->rotation = facing(p);
     pl.result->y = 384;
     pl.result->isVisible = false;
   }
@@ -118,14 +139,25 @@ void VersusGame::buildPlayer(int p) {
 
   pl.group = d.newGroup(view.get());
   pl.group->name = id + "Group";
-  pl.group->xScale = pl.group->yScale = phone ? 0.7 : 0.75;
-  pl.group->rotation = p == 1 ? 90 : -90;
-  platform::Point at = p == 1 ? (phone ? platform::Point{552, 25} : platform::Point{579.5, 0})
-                              : (phone ? platform::Point{472, 743} : platform::Point{438.5, 769});
-  pl.group->x = at.x, pl.group->y = at.y;
+  if (sideBySide_) {
+    // Upright in the player's half, its layout's middle on the half's middle.
+    const double s = uprightScale();
+    pl.group->xScale = pl.group->yScale = s;
+    pl.group->x = halfCentre(p) - 512 * s, pl.group->y = 384 - 384 * s;
+  } else {
+    pl.group->xScale = pl.group->yScale = phone ? 0.7 : 0.75;
+    pl.group->rotation = facing(p);
+    platform::Point at = p == 1 ? (phone ? platform::Point{552, 25} : platform::Point{579.5, 0})
+                                : (phone ? platform::Point{472, 743} : platform::Point{438.5, 769});
+    pl.group->x = at.x, pl.group->y = at.y;
+  }
   platform::Group* g = pl.group.get();
 
-  pl.board = std::make_unique<Board>(p_, services_.playRandom, services_.sound, *g, versusBoardConfig(services_.device, p));
+  BoardConfig config = versusBoardConfig(services_.device, p);
+  // The tap radius is measured on the screen: a smaller board gets a smaller one, so that a
+  // touch between two tiles still taps at most one.
+  if (sideBySide_) config.tapRadius *= uprightScale() / 0.75;
+  pl.board = std::make_unique<Board>(p_, services_.playRandom, services_.sound, *g, config);
   pl.board->group()->name = id + "Board";
   pl.board->markTiles(marks_);
 
@@ -154,7 +186,9 @@ void VersusGame::buildPlayer(int p) {
   pl.winRow = d.newGroup(g);
   pl.winRow->name = id + "WinMarks";
   pl.winRow->xScale = pl.winRow->yScale = phone ? 1.76 : 1.6;
-  pl.winRow->x = m.maxVisibleX - byDevice(device, 160, 170, 265);
+  // In the top right corner of the player's layout (of the visible area, when that layout fills
+  // the screen).
+  pl.winRow->x = (sideBySide_ ? 1024 : m.maxVisibleX) - byDevice(device, 160, 170, 265);
   pl.winRow->y = 160;
   for (int k = 0; k < 3; ++k) {
     auto mark = d.newSprite(pl.winRow.get(), sheet_, {sprites::sequence("leer", 41), sprites::sequence("xed", 42)});

@@ -1,12 +1,13 @@
 // Screenshots of a match: the ready screen, a level in play, a catapult in flight, the pause
-// menu turned to each player, and the winner's celebration; on the tablet and the tall phone.
+// menu turned to each player, and the winner's celebration; on the tablet, the tall phone and
+// the desktop.
 #include "modes/versus/VersusFixture.h"
 
 namespace {
 
-void shoot(const std::string& device) {
-  auto path = [&](const std::string& what) { return Versus::shotPath("versus-" + what + "-" + device + ".png"); };
-  Versus g(device);
+void shoot(const platform::DeviceProfile& screen, const std::string& name) {
+  auto path = [&](const std::string& what) { return Versus::shotPath("versus-" + what + "-" + name + ".png"); };
+  Versus g(screen);
   g.app.advance(1000);
   ASSERT_TRUE(g.app.screenshot(path("ready")));
   g.startLevel();
@@ -59,5 +60,8 @@ void shoot(const std::string& device) {
 
 }  // namespace
 
-TEST(VersusScreenshots, Tablet) { shoot("ipad"); }
-TEST(VersusScreenshots, TallPhone) { shoot("iphone-tall"); }
+TEST(VersusScreenshots, Tablet) { shoot(*platform::findProfile("ipad"), "ipad"); }
+TEST(VersusScreenshots, TallPhone) { shoot(*platform::findProfile("iphone-tall"), "iphone-tall"); }
+// Side by side before a monitor: the window as itself, and a 2560 x 1440 one.
+TEST(VersusScreenshots, Desktop) { shoot(*platform::findProfile("desktop"), "desktop"); }
+TEST(VersusScreenshots, WideDesktop) { shoot(platform::desktopProfile(2560, 1440, 1440.0 / 768), "desktop-2560x1440"); }

@@ -23,6 +23,18 @@ struct Versus : PlayedGame {
 
   explicit Versus(const std::string& device = "ipad", unsigned seed = 7)
       : PlayedGame(device, seed) {
+    reach();
+  }
+  explicit Versus(const platform::DeviceProfile& screen, unsigned seed = 7)
+      : PlayedGame(options(screen, seed)) {
+    reach();
+  }
+  static platform::headless::HeadlessOptions options(const platform::DeviceProfile& screen, unsigned seed) {
+    platform::headless::HeadlessOptions o{screen.name, seed, "", HEXLUME_ASSET_DIR};
+    o.profile = screen;
+    return o;
+  }
+  void reach() {
     app.advanceTo(5500);  // the menu is ready
     openFromMenu();
     settled();

@@ -471,3 +471,45 @@ TEST_F(X11Window, TheLeaderboardViewerInTheWindow) {
   EXPECT_LT(s.at(w * 900 / 1024, h * 700 / 768) & 0xff, 0x30u);
   EXPECT_TRUE(touchable(app.platform().stage(), "viewerBoardLevel")) << "its tabs take touches";
 }
+
+// Versus in the window as itself: two players side by side before the monitor, each board
+// upright in its half, at the 4:3 size and on a 2560 x 1440 window. The tiles are drawn where
+// the layout puts them: a tile's middle shows the tile, not the background below the board.
+TEST_F(X11Window, VersusShowsBothBoardsUprightSideBySide) {
+  struct Case {
+    const char* name;
+    int w, h;
+  } cases[] = {{"versus-1024x768", 1024, 768}, {"versus-2560x1440", 2560, 1440}};
+  for (const auto& c : cases) {
+    auto app = open(c.w, c.h);
+    ASSERT_TRUE(settle(*app, c.w, c.h)) << c.name;
+    hexlume::App game(app->platform());
+    platform::Platform& p = app->platform();
+    p.queueSystem(platform::SystemEvent::applicationStart);
+    auto run = [&](double ms) {  // at 20 frames a second: a 2560 x 1440 frame is slow in Mesa's software GL
+      for (double end = now_ + ms; now_ < end;) app->step(now_ += 50);
+    };
+    run(5500);
+    p.composer().gotoScene("mpGame");
+    run(2500);
+    for (int code : {platform::scancode::letter('w'), platform::scancode::letter('o')}) p.queueKeyDown(code);
+    run(50);
+    for (int code : {platform::scancode::letter('w'), platform::scancode::letter('o')}) p.queueKeyUp(code);
+    run(3500);  // "G O", the boards are built and the first beat colours them
+    Shot s = shoot(*app, c.name);
+    const platform::ScreenMetrics& m = p.screen();
+    auto pixel = [&](platform::Point at) {
+      return s.at(int((at.x - m.minVisibleX) * s.w() / m.visibleWidth()), int((at.y - m.minVisibleY) * s.h() / m.visibleHeight()));
+    };
+    for (const char* name : {"p1tile9", "p2tile9"}) {
+      auto tile = touchable(p.stage(), name);
+      ASSERT_TRUE(tile) << c.name << " " << name;
+      double turned = 0;
+      for (auto o = tile->parent(); o; o = o->parent()) turned += o->rotation;
+      EXPECT_EQ(turned, 0) << c.name << ": the board is upright";
+      platform::Point centre = tile->localToContent({0, 0});
+      EXPECT_EQ(centre.x < 512, name[1] == '1') << c.name << " " << name;
+      EXPECT_NE(pixel(centre), pixel({centre.x, m.maxVisibleY - 120})) << c.name << " " << name;
+    }
+  }
+}
