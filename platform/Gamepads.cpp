@@ -184,7 +184,9 @@ void Gamepads::update() {
       draw(player, cursor, tiles);
       continue;
     }
-    // The board went (a level ended, a panel came in front): the cursor goes with it.
+    // The board went (a level ended, a panel came in front): the cursor goes with it, and comes
+    // back in the middle, where a player looks first, whatever shape the next board has.
+    cursor.tile = 0;
     cursor.ring->isVisible = false;
     for (auto& r : cursor.markRings) r->isVisible = false;
     cursor.collecting = false;

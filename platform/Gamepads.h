@@ -35,6 +35,9 @@ class Gamepads {
   // The tile under a player's cursor (1 to 16), 0 when the cursor is not shown.
   int cursorTile(int player) const;
   std::vector<int> markedTiles(int player) const;
+  // How many pads are plugged in, as the backend last said (0 to 2).
+  int connected() const { return connected_; }
+  void setConnected(int pads) { connected_ = pads; }
 
  private:
   struct Cursor {
@@ -57,6 +60,7 @@ class Gamepads {
 
   Platform& platform_;
   Cursor cursors_[2];
+  int connected_ = 0;
 };
 
 }  // namespace platform

@@ -144,20 +144,27 @@ ScriptRunner::ScriptRunner(HeadlessPlatform& app, std::ostream& out, std::ostrea
     }
     return std::string();
   };
-  addCommand("pad", [this, padButtons](const auto& a) {
+  // A script that presses pad N's buttons has N pads plugged in.
+  auto plugIn = [this](int pad) {
+    Gamepads& pads = app_.platform().gamepads();
+    if (pads.connected() < pad) pads.setConnected(pad);
+  };
+  addCommand("pad", [this, padButtons, plugIn](const auto& a) {
     int pad = 0;
     std::vector<PadButton> buttons;
     if (auto e = padButtons(a, false, pad, buttons); !e.empty()) return e;
+    plugIn(pad);
     for (auto b : buttons) app_.platform().queuePadButton(pad, b, true);
     for (auto b : buttons) app_.platform().queuePadButton(pad, b, false);
     app_.frame();
     return std::string();
   });
   for (const char* name : {"paddown", "padup"}) {
-    addCommand(name, [this, padButtons, down = name == std::string("paddown")](const auto& a) {
+    addCommand(name, [this, padButtons, plugIn, down = name == std::string("paddown")](const auto& a) {
       int pad = 0;
       std::vector<PadButton> buttons;
       if (auto e = padButtons(a, true, pad, buttons); !e.empty()) return e;
+      plugIn(pad);
       app_.platform().queuePadButton(pad, buttons[0], down);
       app_.frame();
       return std::string();

@@ -48,6 +48,7 @@ void SdlGamepads::handle(const SDL_Event& e, Platform& platform) {
       seat.stickX = seat.stickY = 0;
       const char* name = SDL_GameControllerName(seat.controller);
       std::cout << "Gamepad " << (&seat - seats_.data() + 1) << ": " << (name ? name : "unnamed") << std::endl;
+      platform.gamepads().setConnected(connected());  // the help names its buttons
       return;
     }
     return;  // a third pad has no player to play
@@ -56,6 +57,7 @@ void SdlGamepads::handle(const SDL_Event& e, Platform& platform) {
     if (Seat* seat = seatOf(e.cdevice.which)) {
       SDL_GameControllerClose(seat->controller);
       *seat = Seat{};
+      platform.gamepads().setConnected(connected());
     }
     return;
   }

@@ -43,7 +43,7 @@ App::App(platform::Platform& platform, AppStart start)
   device.aspectWidth = classified.aspectWidth;
   device.aspectHeight = classified.aspectHeight;
   device.model = classified.model;
-  device.playersSideBySide = platform::standsBeforeItsPlayers(platform_.device());
+  device.monitor = platform::standsBeforeItsPlayers(platform_.device());
   session.playerAlias = "PLAYER";
   if (const auto& switches = platform_.rememberedSoundSwitches()) {
     settings.musicOn = switches->musicOn;

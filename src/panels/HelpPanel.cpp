@@ -190,13 +190,15 @@ void HelpPanel::buildTips(bool multitaskingGestures, double scale) {
   // higher so that the last one still ends on the screen.
   const double size = 24 * scale, line = 25 * scale, gap = 35 * scale;
   double y = scale > 1 ? 600 : 610;
-  text(panel_.get(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E", 280, y, size, 200, "helpTip");
-  text(panel_.get(), "T I L E S  S I M U L T A N E O U S L Y", 280, y += line, size, 200, "helpTip");
+  inputTips_[0] = text(panel_.get(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E", 280, y, size, 200, "helpTip");
+  inputTips_[1] = text(panel_.get(), "T I L E S  S I M U L T A N E O U S L Y", 280, y += line, size, 200, "helpTip");
   // The four-finger gestures that swallow a combo are the iPad's, switched off in its own
-  // settings app; anywhere else the two lines would send the player looking for nothing.
-  if (multitaskingGestures) {
-    text(panel_.get(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S", 280, y += gap, size, 200, "helpTip");
-    text(panel_.get(), "( S E T T I N G S  /  G E N E R A L )", 280, y += line, size, 200, "helpTip");
+  // settings app; anywhere else the two lines would send the player looking for nothing. Before
+  // a monitor the same two lines name the menu keys instead (nameTheKeys).
+  if (multitaskingGestures || device_.monitor) {
+    inputTips_[2] =
+        text(panel_.get(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S", 280, y += gap, size, 200, "helpTip");
+    inputTips_[3] = text(panel_.get(), "( S E T T I N G S  /  G E N E R A L )", 280, y += line, size, 200, "helpTip");
   }
   // Players who cannot tell the colours apart learn here that the game can mark them.
   text(panel_.get(), "S H A P E S  I N  O P T I O N S  M A R K  E V E R Y  C O L O R", 280, y += gap, size, 200,
@@ -208,8 +210,22 @@ void HelpPanel::show() {
     std::cout << "popHelp: show before preload, building the panel now" << std::endl;
     preload();
   }
+  if (device_.monitor) nameTheKeys();
   slideInSidePanel(p_, panel_, kShownX, kHiddenOffset, kSlideMs);
   open_ = true;
+}
+
+// Before a monitor there are no fingers and no multitasking gestures: the tips say how the
+// keyboard makes a combo and works the menus, and with a pad plugged in how the pad does.
+void HelpPanel::nameTheKeys() {
+  const bool pad = p_.gamepads().connected() > 0;
+  const std::array<const char*, 4> lines = {
+      "D O  C O M B O S  B Y  P R E S S I N G  T I L E",
+      "K E Y S  T O G E T H E R :  W E R T Y  A S D F G H  Z X C V B",
+      pad ? "P A D :  H O L D  R B ,  M A R K  T I L E S  W I T H  A ," : "A R R O W S  A N D  T A B  M O V E ,  R E T U R N  P R E S S E S ,",
+      pad ? "L E T  G O  O F  R B :  A L L  A R E  T A P P E D  A T  O N C E" : "E S C A P E  G O E S  B A C K ,  P  P A U S E S"};
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (inputTips_[i]) inputTips_[i]->setText(lines[i]);
 }
 
 bool HelpPanel::hide(const TouchEvent& event) {

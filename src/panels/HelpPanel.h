@@ -2,6 +2,7 @@
 // The help panel: the six power-ups, one per slide in a slide viewer with arrows and dots, and
 // two tips. It slides in from the right over the settings and out again when the player
 // touches its "B A C K" strip at the left.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class HelpPanel {
  private:
   void buildSlides(platform::Group& content, bool phone);
   void buildTips(bool multitaskingGestures, double scale);
+  void nameTheKeys();
   std::vector<std::string> wrapWords(const std::string& s, double width, double size);
   std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y,
                                        double size, int grey, const std::string& name);
@@ -51,6 +53,8 @@ class HelpPanel {
   std::shared_ptr<const platform::ImageSheet> sheet_;
   std::shared_ptr<platform::Group> panel_;
   std::shared_ptr<platform::Text> back_;
+  // The two combo lines and the two below them (the multitasking tip on a tablet).
+  std::array<std::shared_ptr<platform::Text>, 4> inputTips_;
   SlideViewer slides_;
   bool open_ = false;
 

@@ -36,7 +36,7 @@ bool PauseMenu::inVersus() const { return p_.scenes().currentName() == scenes::k
 
 // Before a monitor both Versus players sit side by side and read the menu upright, as in the
 // one-board games.
-bool PauseMenu::turnedToASide() const { return inVersus() && !device_.playersSideBySide; }
+bool PauseMenu::turnedToASide() const { return inVersus() && !device_.monitor; }
 
 void PauseMenu::preload() {
   if (panel_) return;

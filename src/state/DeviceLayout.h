@@ -14,9 +14,9 @@ struct DeviceLayout {
   std::string model;
   std::string gameMusicFile;
   std::string menuMusicFile;
-  // Two players sit side by side before the screen (a monitor), not at the two ends of a
-  // device lying between them: Versus shows both boards upright.
-  bool playersSideBySide = false;
+  // A monitor standing before its players, with a keyboard, rather than a device lying between
+  // them: Versus players sit side by side, and the help names keys instead of gestures.
+  bool monitor = false;
 
   bool isPhoneClass() const { return hexlume::isPhoneClass(deviceClass); }
 };

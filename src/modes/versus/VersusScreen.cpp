@@ -51,7 +51,7 @@ const std::array<Rgb, VersusGame::kPaletteSize> VersusGame::kPalette{{
 }};
 
 VersusGame::VersusGame(const VersusServices& services)
-    : services_(services), p_(services.platform), sideBySide_(services.device.playersSideBySide) {}
+    : services_(services), p_(services.platform), sideBySide_(services.device.monitor) {}
 
 double VersusGame::facing(int p) const {
   if (sideBySide_) return 0;

@@ -354,3 +354,34 @@ TEST(OptionsWords, PhonesSetThemLargerAndKeepThemOnScreen) {
         }
   }
 }
+
+// Before a monitor the tips speak of the keys, and of the pad's buttons once one is plugged
+// in; the lines fit the panel. A tablet keeps its fingers and gestures.
+TEST(HelpTest, OnTheDesktopTheTipsNameTheKeysAndThePadsButtons) {
+  struct Case {
+    const char* device;
+    int pads;
+    const char* first;
+    const char* third;
+  } cases[] = {
+      {"desktop", 0, "D O  C O M B O S  B Y  P R E S S I N G  T I L E",
+       "A R R O W S  A N D  T A B  M O V E ,  R E T U R N  P R E S S E S ,"},
+      {"desktop", 1, "D O  C O M B O S  B Y  P R E S S I N G  T I L E",
+       "P A D :  H O L D  R B ,  M A R K  T I L E S  W I T H  A ,"},
+      {"ipad", 1, "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E",
+       "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " with " + std::to_string(c.pads) + " pads");
+    Options o(c.device);
+    o.g.p().gamepads().setConnected(c.pads);
+    o.openHelp();
+    o.g.app.advance(600);
+    auto tips = o.g.app.findAll("helpTip");
+    ASSERT_EQ(tips.size(), 4u);
+    EXPECT_EQ(std::static_pointer_cast<platform::Text>(tips[0])->text(), c.first);
+    EXPECT_EQ(std::static_pointer_cast<platform::Text>(tips[2])->text(), c.third);
+    for (auto& tip : tips) EXPECT_LE(tip->contentBounds().xMax, o.g.p().screen().maxVisibleX) << tip->name;
+    o.g.app.screenshot(screenshotPath(std::string("help-tips-") + c.device + "-" + std::to_string(c.pads)));
+  }
+}

@@ -490,7 +490,7 @@ TEST_F(X11Window, VersusShowsBothBoardsUprightSideBySide) {
       for (double end = now_ + ms; now_ < end;) app->step(now_ += 50);
     };
     run(5500);
-    p.composer().gotoScene("mpGame");
+    p.scenes().gotoScene("mpGame");
     run(2500);
     for (int code : {platform::scancode::letter('w'), platform::scancode::letter('o')}) p.queueKeyDown(code);
     run(50);
