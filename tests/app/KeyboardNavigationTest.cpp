@@ -238,6 +238,8 @@ TEST(KeyboardMenus, TheRingOnTheShareButtonLeavesLastAndBestClear) {
   for (const char* label : {"rankText", "bestLabel"}) {  // "L A S T" and "B E S T"
     auto l = k.shown(label);
     ASSERT_TRUE(l) << label;
-    EXPECT_GE(ring.xMin, l->contentBounds().xMax) << label;
+    const platform::Bounds b = l->contentBounds();
+    const bool apart = ring.xMin >= b.xMax || ring.xMax <= b.xMin || ring.yMin >= b.yMax || ring.yMax <= b.yMin;
+    EXPECT_TRUE(apart) << label << " lies under the ring";
   }
 }

@@ -309,6 +309,8 @@ TEST_P(StorageTest, TheSecondSchemasYesOrNoBecomesTheVerdictInWords) {
   {
     auto db = pool_->borrow();
     db->runScript("ALTER TABLE scores DROP COLUMN verification; ALTER TABLE scores ADD COLUMN verified SMALLINT NOT NULL DEFAULT 0");
+    db->runScript("ALTER TABLE players DROP COLUMN submission_minute");
+    db->runScript("ALTER TABLE players DROP COLUMN submissions");
     db->run("UPDATE scores SET verified = 1 WHERE id = $1", {verified});
     db->run("UPDATE schema_version SET version = $1", {std::int64_t{2}});
   }

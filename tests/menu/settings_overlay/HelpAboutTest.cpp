@@ -221,18 +221,29 @@ TEST(HelpTest, TheSlideWindowSitsUnderItsRulesClearOfTheArrows) {
 // Every device keeps its "T I P S" heading over the combo tip; only iOS, whose multitasking
 // gestures swallow a four-finger combo, is told where to switch them off.
 TEST(HelpTest, TheMultitaskingTipShowsOnlyOnIos) {
-  for (const char* device : {"ipad", "iphone-tall", "android", "desktop"}) {
-    SCOPED_TRACE(device);
-    Options o(device);
+  // Before a monitor the two lines in the gestures' place name the keys instead.
+  struct Case {
+    const char* device;
+    std::size_t tips;
+    bool ios;
+    const char* firstTip;
+  } cases[] = {
+      {"ipad", 4, true, "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E"},
+      {"iphone-tall", 4, true, "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E"},
+      {"android", 2, false, "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E"},
+      {"desktop", 4, false, "D O  C O M B O S  B Y  P R E S S I N G  T I L E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    Options o(c.device);
     o.openHelp();
     std::vector<std::string> shown;
     for (auto& tip : o.g.app.findAll("helpTip"))
       if (platform::headless::HeadlessPlatform::isShown(*tip))
         shown.push_back(std::static_pointer_cast<platform::Text>(tip)->text());
-    const bool ios = std::string(device) == "ipad" || std::string(device) == "iphone-tall";
-    EXPECT_EQ(shown.size(), ios ? 4u : 2u);
-    EXPECT_EQ(shown.front(), "D O  C O M B O S  B Y  T A P P I N G  M U L T I P L E");
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S"), ios);
+    EXPECT_EQ(shown.size(), c.tips);
+    EXPECT_EQ(shown.front(), c.firstTip);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "D I S A B L E  M U L T I T A S K I N G  G E S T U R E S"), c.ios);
     auto heading = o.g.app.find("helpTips");
     ASSERT_TRUE(shownOnScreen(heading));
     // one line tells where to switch the shape marks on, below the other tips and on screen
