@@ -139,7 +139,9 @@ class Tour:
         self.tap("scoresBackButton", 1000)
 
     def start_mode(self, zone):
-        self.tap("playZone", 1500)
+        # The mode words fade in until 1.7 s after the tap (C L A S S I C last): looked at
+        # sooner, a word still half see-through is measured.
+        self.tap("playZone", 2000)
         if not self.screens or self.screens[-1] != "modelist":
             if "modelist" not in self.screens:
                 self.look("modelist")
