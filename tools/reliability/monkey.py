@@ -339,6 +339,9 @@ def play(exe, device, seed, minutes, report):
         problem = None
         # Peak node counts per place in each half: a screen first seen late is no growth.
         nodes_first_half, nodes_second_half = collections.Counter(), collections.Counter()
+        # How often each place was seen in the first half: a place glimpsed a few times there (a
+        # Versus start left at once) says nothing of the size its full play reaches later.
+        seen_first_half = collections.Counter()
         memory_quarter = memory_end = memory_peak = 0
         steps = 0
         try:
@@ -361,6 +364,7 @@ def play(exe, device, seed, minutes, report):
                 monkey.leads[before][label][state] += 1
                 if dump["time"] < limit / 2:
                     nodes_first_half[state[0]] = max(nodes_first_half[state[0]], count)
+                    seen_first_half[state[0]] += 1
                 else:
                     nodes_second_half[state[0]] = max(nodes_second_half[state[0]], count)
                 if not memory_quarter and dump["time"] >= limit / 4:
@@ -375,7 +379,7 @@ def play(exe, device, seed, minutes, report):
         if problem is None and errors.strip():
             problem = "the game wrote errors"
         grown = [(place, nodes_first_half[place], n) for place, n in sorted(nodes_second_half.items())
-                 if place in nodes_first_half and n > nodes_first_half[place] * 1.25 + 100]
+                 if seen_first_half[place] >= 20 and n > nodes_first_half[place] * 1.25 + 100]
         if problem is None and grown:
             place, before_nodes, after_nodes = grown[0]
             problem = f"the display tree grew from {before_nodes} to {after_nodes} nodes in {place}"
