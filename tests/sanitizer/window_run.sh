@@ -21,8 +21,21 @@ export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 # the driver stays until the process ends and its memory stays reachable.
 preload=$(ldd "$exe" | awk '/libasan/ {print $3}')
 for driver in /usr/lib/*/dri/swrast_dri.so; do [ -f "$driver" ] && preload="$preload $driver"; done
-LD_PRELOAD="$preload" timeout --preserve-status -k 30 -s TERM 6 "$exe" --documents "$work/documents" \
-  > "$work/out" 2> "$work/err"
+# The signal is sent once the game has built its first screen (its handlers are in place by
+# then), not after a fixed time: under a loaded machine a sanitizer build can take longer than
+# any fixed time to start, and a signal that comes before the handlers ends it silently.
+LD_PRELOAD="$preload" "$exe" --documents "$work/documents" > "$work/out" 2> "$work/err" &
+game=$!
+for _ in $(seq 900); do
+  grep -q "^Game service:" "$work/out" 2> /dev/null && break
+  kill -0 "$game" 2> /dev/null || break
+  sleep 0.1
+done
+sleep 2  # a few frames of the main menu
+kill -TERM "$game" 2> /dev/null
+for _ in $(seq 300); do kill -0 "$game" 2> /dev/null || break; sleep 0.1; done
+kill -KILL "$game" 2> /dev/null
+wait "$game"
 status=$?
 if [ "$status" -ne 143 ] || ! grep -q "SIGTERM, the game ends as at a suspend" "$work/out" ||
    grep -q -e "Sanitizer" -e "runtime error" "$work/err"; then
