@@ -10,14 +10,13 @@ namespace platform {
 std::unique_ptr<SoundFile> SoundFile::open(const std::string& requested) {
   std::error_code error;
   std::string path = requested;
-#ifdef __EMSCRIPTEN__
-  // The browser build packs every sound as Ogg Vorbis beside the name the game asks for, a
-  // tenth of the download.
+  // The desktop package and the browser build ship every sound as Ogg Vorbis beside the name
+  // the game asks for (a tenth of the bytes); the build tree keeps the generated originals.
   if (!std::filesystem::is_regular_file(path, error))
-    path = std::filesystem::path(path).replace_extension(".ogg").string();
-#endif
+    path = std::filesystem::path(requested).replace_extension(".ogg").string();
   if (!std::filesystem::is_regular_file(path, error)) {
-    std::cout << "Audio: sound file " << path << " not found, it stays silent\n";
+    std::cout << "Audio: sound file " << requested << " not found (nor " << path
+              << "), it stays silent\n";
     return nullptr;
   }
   SF_INFO info{};

@@ -11,6 +11,7 @@ namespace platform {
 
 class SoundFile {
  public:
+  // A file missing under its own name is read from NAME.ogg beside it, if there is one.
   // A missing file, one that does not decode, has no samples or more than two channels:
   // one console line naming the file, and null.
   static std::unique_ptr<SoundFile> open(const std::string& path);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # pack-assets.sh ASSETS OUT WEBSOUND: the folder the browser build downloads. The page plays as
-# a phone or a tablet, so it needs the one sound family those play ("snd/"); every sound becomes
-# Ogg Vorbis beside its name. Files already up to date are left alone.
+# a phone or a tablet, so it needs the one sound family those play ("snd/"), as Ogg Vorbis
+# (pack-sounds.sh). Files already up to date are left alone.
 set -euo pipefail
 assets=$1 out=$2 websound=$3
 copy_newer() {  # copy_newer FROM_DIR TO_DIR
@@ -16,15 +16,4 @@ copy_newer() {  # copy_newer FROM_DIR TO_DIR
 copy_newer "$assets/img" "$out/img"
 copy_newer "$assets/spr" "$out/spr"
 copy_newer "$assets/fonts" "$out/fonts"
-mkdir -p "$out/snd"
-for f in "$assets"/snd/*; do
-  [ -f "$f" ] || continue
-  name=$(basename "$f")
-  t="$out/snd/${name%.*}.ogg"
-  [ "$t" -nt "$f" ] && continue
-  # Music is long and carries the most bytes: a little lower quality there.
-  quality=0.4
-  case "$name" in FILE01111.* | atmoloop01.*) quality=0.25 ;; esac
-  "$websound" "$f" "$t.part" "$quality"
-  mv "$t.part" "$t"
-done
+bash "$(dirname "$0")/pack-sounds.sh" "$assets" "$out/snd" "$websound"

@@ -91,6 +91,25 @@ TEST_F(AudioOpenAL, EveryFormatDecodesAndIsHeard) {
   }
 }
 
+// The package ships every sound as Ogg Vorbis while the game keeps asking for its own names.
+TEST_F(AudioOpenAL, ASoundAskedForByItsOwnNameIsHeardFromTheOggBesideIt) {
+  auto ogg = folder.write("shipped", {.format = Format::ogg, .frames = rate / 5});
+  for (const char* asked : {"shipped.wav", "shipped.caf", "shipped.mp3"}) {
+    for (bool stream : {false, true}) {
+      SCOPED_TRACE(std::string(asked) + (stream ? " stream" : " sound"));
+      auto path = ogg.parent_path() / asked;
+      SoundHandle sound = stream ? audio->loadStream(path) : audio->loadSound(path);
+      ASSERT_NE(sound, nullptr);
+      EXPECT_NEAR(sound->durationMs(), 200, 1);
+      Listener listener(*audio);
+      ASSERT_EQ(audio->play(sound, {.channel = 6}), 6);
+      auto loudness = listener.listen(300);
+      EXPECT_TRUE(allLoud(loudness, 2, 18));
+      EXPECT_TRUE(allQuiet(loudness, 22, 30));
+    }
+  }
+}
+
 TEST_F(AudioOpenAL, ALoopingStreamWrapsWithoutAGap) {
   // 0.3 s is no whole number of stream buffers, so the loop point falls inside a buffer.
   SoundHandle music = audio->loadStream(folder.write("music", {.frames = rate * 3 / 10}));

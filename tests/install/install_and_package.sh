@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 check_layout() {  # ROOT: the files the desktop looks for
   local root=$1
   for f in usr/games/hexlume usr/share/hexlume/spr/sprites.png usr/share/hexlume/spr/sprites@2x.png \
-           usr/share/hexlume/icons/hexlume-128.png usr/share/hexlume/aSnd/touchcube02a.wav \
-           usr/share/hexlume/snd/touchcube02a.caf usr/share/hexlume/snd/FILE01111.mp3 \
+           usr/share/hexlume/icons/hexlume-128.png usr/share/hexlume/aSnd/touchcube02a.ogg \
+           usr/share/hexlume/snd/touchcube02a.ogg usr/share/hexlume/aSnd/FILE01111.ogg \
            usr/share/applications/com.korvani.Hexlume.desktop usr/share/metainfo/com.korvani.Hexlume.metainfo.xml \
            usr/share/man/man6/hexlume.6.gz usr/share/icons/hicolor/16x16/apps/hexlume.png \
            usr/share/icons/hicolor/256x256/apps/hexlume.png usr/share/doc/hexlume/copyright \
@@ -22,12 +22,19 @@ check_layout() {  # ROOT: the files the desktop looks for
   done
   [ ! -e "$root/usr/share/hexlume/contact-sheet.png" ] || fail "the contact sheet is a build aid, not an asset"
   [ ! -e "$root/usr/share/hexlume/fonts" ] || fail "the fonts are fonts-league-spartan's, not a copy of ours"
-  # The sounds the game asks for by their Apple names are the same files as the others.
-  local copies
+  # Every sound once, as Ogg Vorbis: the names the game asks for on Apple devices link to them.
+  local copies uncompressed
   copies=$(find "$root/usr/share/hexlume/snd" -type f | wc -l)
   [ "$copies" -eq 0 ] || fail "snd/ holds $copies files of its own instead of links to aSnd/"
-  [ "$(readlink "$root/usr/share/hexlume/snd/touchcube02a.caf")" = ../aSnd/touchcube02a.wav ] ||
-    fail "snd/touchcube02a.caf is not a link to ../aSnd/touchcube02a.wav"
+  [ "$(readlink "$root/usr/share/hexlume/snd/touchcube02a.ogg")" = ../aSnd/touchcube02a.ogg ] ||
+    fail "snd/touchcube02a.ogg is not a link to ../aSnd/touchcube02a.ogg"
+  uncompressed=$(find "$root/usr/share/hexlume" -name '*.wav' -o -name '*.caf' -o -name '*.mp3')
+  [ -z "$uncompressed" ] || fail "sounds installed besides their Ogg files: $uncompressed"
+  # Encoded, they still keep the levels, loop seams and combo peaks the generated ones keep.
+  if [ -x "$build/soundmeter" ]; then
+    "$build/soundmeter" "$root/usr/share/hexlume" --check >"$scratch/levels.txt" ||
+      fail "the installed sounds leave their limits: $(tail -n 5 "$scratch/levels.txt")"
+  fi
   grep -qx 'Categories=Game;ArcadeGame;' "$root/usr/share/applications/com.korvani.Hexlume.desktop" ||
     fail "the .desktop entry lacks Categories=Game;ArcadeGame;"
   if command -v desktop-file-validate >/dev/null; then
@@ -53,7 +60,7 @@ check_runs() {  # ROOT: the installed game plays a script from an unrelated fold
   out=$(cd / && printf 'wait 4000\nscreenshot %s/shot.png\n' "$scratch" |
         SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null "$game" --headless --documents "$scratch/docs" --script - 2>&1) ||
     fail "the installed game did not run: $out"
-  if grep -E 'WARNING|ERROR' <<<"$out"; then fail "the installed game missed something"; fi
+  if grep -E 'WARNING|ERROR|stays silent' <<<"$out"; then fail "the installed game missed something"; fi
   [ -s "$scratch/shot.png" ] || fail "no screenshot"
   # The assets come from the prefix, not from the build tree: one taken away is missed.
   mv "$root/usr/share/hexlume/img/bg.jpg" "$scratch/bg.jpg"
