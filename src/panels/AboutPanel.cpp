@@ -168,7 +168,7 @@ void AboutPanel::flashBack() {
 
 void AboutPanel::slideAway() {
   open_ = false;
-  p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
+  p_.transition().to(panel_, {.x = sidePanelAwayX(p_, kClosedOffset)},
                      {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;
                       })});

@@ -88,7 +88,7 @@ void HelpPanel::preload() {
   }
   // Blinds in the panel's black beside the window hide the neighbouring slides where they
   // would pass over the arrows; they stay inside the panel's background.
-  const double bgLeft = bgX - 1400.0 / 2 + 2 * kSheetInset;
+  const double bgLeft = bgX - 1400.0 / 2 - sidePanelWidening(screen) + 2 * kSheetInset;
   const double leftBlind = std::min(250.0, kViewport.x - viewer->contentToLocal(panel_->localToContent({bgLeft, 0})).x);
   for (auto [x, width] : {std::pair{kViewport.x - leftBlind, leftBlind}, std::pair{kViewport.x + kViewport.width, 200.0}}) {
     auto blind = d.newRect(viewer.get(), x + width / 2, kViewport.y + kViewport.height / 2, width, kViewport.height);
@@ -239,7 +239,7 @@ void HelpPanel::close() {
   if (!open_) return;
   open_ = false;
   flashLabel(p_.transition(), back_, 0.5);
-  p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
+  p_.transition().to(panel_, {.x = sidePanelAwayX(p_, kClosedOffset)},
                      {.time = kSlideMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;
                       })});

@@ -340,7 +340,7 @@ void LeaderboardViewer::close() {
   ++request_;  // what is still on its way shows nowhere
   flashLabel(p_.transition(), back_);
   sound_.playTapTone();
-  p_.transition().to(panel_, {.x = p_.screen().maxVisibleX + kClosedOffset},
+  p_.transition().to(panel_, {.x = sidePanelAwayX(p_, kClosedOffset)},
                      {.time = kSlideMs, .easing = platform::Easing::outExpo, .onComplete = life_([this] {
                         if (!open_) panel_->isVisible = false;
                       })});

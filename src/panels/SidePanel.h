@@ -21,6 +21,10 @@ double sidePanelX(DeviceClass device, double cx);
 // A grey text on the card, anchored at its top-left corner.
 std::shared_ptr<platform::Text> sidePanelText(platform::Platform& p, platform::Group* parent, const std::string& text,
                                               double x, double y, double size, int grey, const std::string& name);
+// How much longer the card is on each side of a screen wider than the layouts.
+double sidePanelWidening(const platform::ScreenMetrics& screen);
+// The panel group's x, offset beyond the right edge, where nothing of the card shows.
+double sidePanelAwayX(platform::Platform& p, double offset);
 // The panel comes in from hiddenOffset beyond the right edge to shownX, in front of the rest.
 void slideInSidePanel(platform::Platform& p, const std::shared_ptr<platform::Group>& panel, double shownX,
                       double hiddenOffset, double ms);

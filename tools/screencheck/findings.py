@@ -19,7 +19,7 @@ DIMMER = 0.5             # a veil over the whole screen at least this dark hides
 
 # Physical pixels per point (iOS) or density-independent pixel (Android) of the phones behind
 # the profiles: the iPhones have a 2x screen, the Nexus S is hdpi, the Nexus 4 xhdpi.
-PIXELS_PER_POINT = {"iphone": 2, "iphone-tall": 2, "android": 1.5, "nexus4": 2}
+PIXELS_PER_POINT = {"iphone": 2, "iphone-tall": 2, "iphone-wide": 2, "android": 1.5, "nexus4": 2}
 
 
 @dataclass(frozen=True)

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from findings import Screen, check_focus_ring  # noqa: E402
 from game import Game, GameStopped, centre, find, find_touchable, shown_nodes  # noqa: E402
 
-DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "android", "nexus4", "simulator", "desktop"]
+DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "iphone-wide", "android", "nexus4", "simulator", "desktop"]
 CENTRE = "touch 512 464"  # where a waiting level starts and a game over continues
 MOST_FOCUS_STEPS = 16     # Tab presses per screen: more buttons than any screen has
 
