@@ -25,7 +25,11 @@ RECORD_KEYS = ["playerName", "highscores", "highscores2", "achies", "vars", "til
 PALETTE_KEYS = ["colorTable1", "colorTable2", "colorTable3", "paletteChosen", "non", "255", "0"]
 SCRIPT_WORDS = ["wait", "at", "touch", "press", "move", "release", "touches", "key", "back", "suspend", "resume",
                 "alert", "type", "clear", "submit", "dump -", "quit", "#", "86400000", "1e308", "-0",
-                "18446744073709551616", "512 384"]
+                "18446744073709551616", "512 384",
+                # keys by their names and the pads' buttons, which the desktop's play goes through
+                "keys", "keydown", "keyup", "escape", "return", "tab", "left", "right", "up", "down", "home",
+                "end", "space", "backspace", "p", "w", "f11", "pad", "paddown", "padup", "1", "2", "dpup",
+                "dpdown", "dpleft", "dpright", "a", "b", "start", "rightshoulder"]
 
 
 def played_files(exe):
