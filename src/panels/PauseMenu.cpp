@@ -1,7 +1,7 @@
 #include "panels/PauseMenu.h"
 
 #include <iostream>
-
+#include <utility>
 
 #include "sprites/Sprites.h"
 #include "state/SceneNames.h"
@@ -195,7 +195,7 @@ void PauseMenu::placeButtons(double y) {
   buttons_->y = y - kPhoneButtonsScale * buttonsBox_.yMin;
 }
 
-void PauseMenu::show(int side) {
+void PauseMenu::show(int side, ClosingNotices notices) {
   if (!panel_) {
     std::cout << "popMenu: show before preload, building the menu now" << std::endl;
     preload();
@@ -205,6 +205,7 @@ void PauseMenu::show(int side) {
     side = 1;
   }
   side_ = side;
+  notices_ = std::move(notices);
   showSwitch(*musicToggle_, settings_.musicOn);
   showSwitch(*soundToggle_, settings_.soundOn);
 
@@ -258,6 +259,7 @@ bool PauseMenu::hide() {
     if (open_) return;
     panel_->isVisible = false;
     second_->isVisible = false;
+    notices_.gone();
   });
   const platform::TweenOptions slide{.time = kSlideMs, .easing = Easing::inExpo, .onComplete = stowed};
   if (turnedToASide()) {
@@ -268,6 +270,7 @@ bool PauseMenu::hide() {
     p_.transition().to(panel_, {.y = screen.maxVisibleY + 250}, slide);
   }
   sound_.playTapTone();
+  notices_.leaving();
   return true;
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 // The pause menu shared by the three game scenes: "C O N T I N U E", "R E T R Y", "M E N U" and
 // the music and sound switches, on a panel above the current scene. It never calls into the
-// scene: the choice is left in GameFlags.pauseChoice (continue, retry or quit) and the
-// closing is told by clearing GameFlags.overlayIsActive, which the scene watches every frame.
+// scene: the choice is left in GameFlags.pauseChoice (continue, retry or quit), the closing
+// clears GameFlags.overlayIsActive, and the notices the scene gave are told.
 //
 // A game scene pauses with:
-//   app.flags.pauseChoice = PauseChoice::Continue;
-//   app.flags.overlayIsActive = true;
-//   pauseMenu.show();            // Versus passes the side of the player who paused: show(2)
-// and, on the first frame the flag is false again, acts on app.flags.pauseChoice.
+//   flags.pauseChoice = PauseChoice::Continue;
+//   flags.overlayIsActive = true;
+//   pauseMenu.show(1, notices);  // Versus passes the side of the player who paused: show(2, ...)
+// and acts on flags.pauseChoice when the notices come.
 #include <array>
 #include <memory>
 #include <string>
 
+#include "panels/ClosingNotices.h"
 #include "state/DeviceLayout.h"
 #include "state/GameFlags.h"
 #include "state/Settings.h"
@@ -32,10 +33,12 @@ class PauseMenu {
   // Builds the panel once, hidden; later calls keep it.
   void preload();
   // Slides the menu in: from below in Classic and Arcade, turned towards the player of the
-  // given side (1 left, 2 right) in Versus. The switches show the current modes.
-  void show(int side = 1);
-  // Closes an open menu: clears GameFlags.overlayIsActive and slides the panel out. True when
-  // it closed the menu; a menu that is not open is left alone.
+  // given side (1 left, 2 right) in Versus. The switches show the current modes. The notices
+  // tell of this opening's close; those of an earlier one are dropped.
+  void show(int side = 1, ClosingNotices notices = {});
+  // Closes an open menu: clears GameFlags.overlayIsActive, tells the leaving notice and slides
+  // the panel out; the gone notice follows once it is out. True when it closed the menu; a
+  // menu that is not open is left alone.
   bool hide();
   // The pause key (Escape, P, a pad's Start) while the menu is open: C O N T I N U E, as if
   // pressed. The menu has no back action of its own: the back key leaves the game beneath it.
@@ -73,6 +76,7 @@ class PauseMenu {
   int side_ = 1;
   bool open_ = false;
   int cornerFinger_ = -1;  // the finger that began on the corner area while the menu was open
+  ClosingNotices notices_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

@@ -1,6 +1,7 @@
 #include "panels/ShareMenu.h"
 
 #include <iostream>
+#include <utility>
 
 
 #include "state/Links.h"
@@ -184,13 +185,14 @@ void ShareMenu::shareMail() {
   hide();
 }
 
-void ShareMenu::show(long long score, const std::string& modeWord) {
+void ShareMenu::show(long long score, const std::string& modeWord, ClosingNotices notices) {
   if (!group_) {
     std::cout << "popShare: showShareMenu before createShareMenu, building the menu now" << std::endl;
     build();
   }
   score_ = score;
   modeWord_ = modeWord;
+  notices_ = std::move(notices);
   // A fade-out still running from the last close would hide the menu just opened.
   fade_.cancel();
   open_ = true;
@@ -207,6 +209,7 @@ void ShareMenu::hide() {
   flags_.overlayIsActive = false;
   if (!open_ || !group_) return;
   open_ = false;
+  notices_.leaving();
   fade_.cancel();
   fade_ = p_.transition().to(group_, {.alpha = 0.0}, {.time = kFadeMs, .easing = Easing::outExpo, .onComplete = life_([this] {
                                group_->alpha = 1;

@@ -1,11 +1,12 @@
 #pragma once
 // The share menu: a small panel above whichever scene calls it, with FACEBOOK, TWITTER and MAIL
 // and a close cross. Each entry hands a text naming the score and the mode to one of the
-// platform's posting facilities. The caller learns that the menu closed when
-// GameFlags.overlayIsActive turns false.
+// platform's posting facilities. The caller learns that the menu closed by the leaving notice
+// it gave; GameFlags.overlayIsActive turns false with it.
 #include <memory>
 #include <string>
 
+#include "panels/ClosingNotices.h"
 #include "state/DeviceLayout.h"
 #include "state/GameFlags.h"
 #include "state/Links.h"
@@ -23,10 +24,10 @@ class ShareMenu {
   // Builds the menu once, hidden, in the panel layer above every scene.
   void build();
   // Opens the menu for the score of a game of the mode ("classic" or "arcade"); sets
-  // GameFlags.overlayIsActive.
-  void show(long long score, const std::string& modeWord);
-  // Closes the menu: it stops taking touches at once and fades out over 200 ms; clears
-  // GameFlags.overlayIsActive.
+  // GameFlags.overlayIsActive. The leaving notice tells of this opening's close.
+  void show(long long score, const std::string& modeWord, ClosingNotices notices = {});
+  // Closes the menu: it stops taking touches at once, tells the leaving notice and fades out
+  // over 200 ms; clears GameFlags.overlayIsActive.
   void hide();
   bool isOpen() const { return open_; }
   const std::shared_ptr<platform::Group>& group() const { return group_; }
@@ -55,6 +56,7 @@ class ShareMenu {
   std::string modeWord_;
   std::string editionStorePage_;
   bool open_ = false;
+  ClosingNotices notices_;
 
   // Last, so that it goes first: the callbacks this object handed out die with it.
   platform::Lifetime life_;

@@ -305,3 +305,35 @@ TEST(PauseMenuTest, AMenuThatGoesWhileItSlidesLeavesNoCallbackBehind) {
   EXPECT_EQ(g.game->flags.pauseChoice, PauseChoice::Continue);
   EXPECT_TRUE(g.game->flags.overlayIsActive);
 }
+
+// The game beneath learns of the close from the notices it gave with the opening: leaving as the
+// menu closes, gone once it has slid away; an opening's notices end with the next opening.
+TEST(PauseMenuTest, TellsTheOpenerOfItsCloseAndOfItsSlideOutsEnd) {
+  ShownPauseMenu m;
+  int leaving = 0, gone = 0;
+  auto open = [&] {
+    m.g.game->flags.overlayIsActive = true;
+    m.menu.show(1, {.leaving = [&] { ++leaving; }, .gone = [&] { ++gone; }});
+    m.g.app.advance(600);
+  };
+  open();
+  EXPECT_EQ(leaving + gone, 0) << "told while it stays open";
+  m.tap("retryButton");
+  EXPECT_EQ(leaving, 1);
+  EXPECT_EQ(gone, 0) << "gone while the panel still covers the game";
+  m.g.app.advance(600);
+  EXPECT_EQ(gone, 1);
+  EXPECT_FALSE(m.menu.coversTheGame());
+
+  open();
+  m.menu.hide();
+  m.g.app.advance(200);
+  m.menu.show(1, {});  // reopened during its slide-out by someone who asks for no notices
+  m.g.app.advance(600);
+  EXPECT_EQ(leaving, 2);
+  EXPECT_EQ(gone, 1) << "a slide-out that was cut short is never gone";
+  EXPECT_TRUE(m.menu.hide());
+  m.g.app.advance(600);
+  EXPECT_EQ(leaving, 2) << "an earlier opening's notices heard the later close";
+  EXPECT_EQ(gone, 1);
+}

@@ -217,3 +217,16 @@ TEST(ShareMenuScreens, LooksRight) {
     EXPECT_TRUE(m.g.app.screenshot(screenshotPath(std::string("share-") + device)));
   }
 }
+
+TEST(ShareMenuTest, TellsTheOpenerOfItsCloseOnce) {
+  ShownShareMenu m;
+  int leaving = 0;
+  m.share.show(12345, "classic", {.leaving = [&] { ++leaving; }, .gone = {}});
+  m.g.app.advance(250);
+  EXPECT_EQ(leaving, 0);
+  m.tap("shareCloseButton");
+  EXPECT_EQ(leaving, 1);
+  m.share.hide();  // a caller hides it again, closed already
+  m.g.app.advance(300);
+  EXPECT_EQ(leaving, 1);
+}

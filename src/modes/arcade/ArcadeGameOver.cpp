@@ -82,13 +82,12 @@ void ArcadeGame::continueAfterGameOver() {
 
 void ArcadeGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  services_.shareMenu.show(s_.score, "arcade");
+  services_.shareMenu.show(s_.score, "arcade", watchMenu());
   services_.flags.overlayIsActive = true;
   // The menu button must not leave under the share menu; and closing it is no pause menu's
   // answer, so an old "retry" cannot start a game over the unrecorded score.
   services_.flags.pauseChoice = PauseChoice::Continue;
   s_.paused = true;
-  watchOverlay();
 }
 
 void ArcadeGame::pauseArcade() { openPauseMenu(); }

@@ -54,9 +54,8 @@ void ClassicGame::continueAfterGameOver() {
 
 void ClassicGame::sharePressed() {
   ui_.shareButton->setSequence("shareInv");
-  services_.shareMenu.show(s_.score, "classic");
+  services_.shareMenu.show(s_.score, "classic", watchMenu());
   services_.flags.overlayIsActive = true;
-  watchOverlay();
 }
 
 void ClassicGame::pauseClassic() {

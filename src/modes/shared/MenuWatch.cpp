@@ -4,17 +4,32 @@
 
 namespace hexlume {
 
-void MenuWatch::start(platform::Platform& p, const GameFlags& flags, platform::Callback<void()> onClosed) {
-  if (listener_) p.removeEnterFrame(listener_);
-  listener_ = p.addEnterFrame(life_([&flags, onClosed = std::move(onClosed)](double) {
-    if (!flags.overlayIsActive) onClosed();
+ClosingNotices MenuWatch::start(platform::Platform& p, platform::Callback<void()> onNotice) {
+  stop(p);
+  watching_ = true;
+  onNotice_ = std::move(onNotice);
+  auto notice = life_([this, &p, watch = ++watch_] { noticed(p, watch); });
+  return {.leaving = notice, .gone = notice};
+}
+
+void MenuWatch::noticed(platform::Platform& p, int watch) {
+  if (!watching_ || watch != watch_ || pending_) return;
+  pending_ = p.addEnterFrame(life_([this, &p](double) {
+    p.removeEnterFrame(pending_);
+    pending_ = 0;
+    onNotice_();
   }));
+}
+
+void MenuWatch::stop(platform::Platform& p) {
+  if (pending_) p.removeEnterFrame(pending_);
+  pending_ = 0;
+  watching_ = false;
 }
 
 void MenuWatch::stop(platform::Platform& p, const std::shared_ptr<platform::Sprite>& pauseButton,
                      const std::shared_ptr<platform::Group>& view) {
-  if (listener_) p.removeEnterFrame(listener_);
-  listener_ = 0;
+  stop(p);
   if (pauseButton->parent() != view) view->insert(pauseButton);
 }
 

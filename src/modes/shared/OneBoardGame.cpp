@@ -42,15 +42,15 @@ void OneBoardGame::unpauseTimers() { timers_.resume(); }
 
 void OneBoardGame::cancelTimers() { timers_.cancel(); }
 
-void OneBoardGame::watchOverlay() {
+ClosingNotices OneBoardGame::watchMenu() {
   boardShownAgain_ = false;
-  menuWatch_.start(p_, services_.flags, life_([this] { menuClosed(); }));
+  return menuWatch_.start(p_, life_([this] { menuNotice(); }));
 }
 
 // The board shows again as soon as the menu closes. Continuing, the game runs again only on the
 // frame the pause menu has slid away: the board takes taps from the next one, and a clock that
 // ran while the board still refused taps would cost the player time.
-void OneBoardGame::menuClosed() {
+void OneBoardGame::menuNotice() {
   if (!boardShownAgain_) {
     boardShownAgain_ = true;
     if (!play().gameOver) parts().pauseButton->setSequence("pause");
@@ -176,13 +176,12 @@ void OneBoardGame::openPauseMenu() {
   services_.shareMenu.hide();
   services_.flags.pauseChoice = PauseChoice::Continue;
   services_.flags.overlayIsActive = true;
-  services_.pauseMenu.show();
+  services_.pauseMenu.show(1, watchMenu());
   fadeBoard(0);
   s.paused = true;
   // The button shows above the pause menu; its corner of the menu closes the menu.
   p_.topLayer()->insert(ui.pauseButton);
   if (!s.gameOver) ui.pauseButton->setSequence("pauseInv");
-  watchOverlay();
 }
 
 void OneBoardGame::startDoublePoints() {

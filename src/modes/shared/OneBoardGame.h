@@ -137,10 +137,11 @@ class OneBoardGame : public platform::Scene, public PausableGame {
   // Play starts: the target display makes way, the board builds, and the beat follows.
   void beginPlay();
   void restartColorTimer(double period);
-  void watchOverlay();
+  // The game waits for the menu it opens to close: the notices to hand to that menu.
+  ClosingNotices watchMenu();
   void stopWatching();
-  // Every frame from the one the menu closed until the game acts on it.
-  void menuClosed();
+  // The menu has closed, or slid away since.
+  void menuNotice();
   void fadeBoard(double alpha);
   void showScore();
   // Leaving for the main menu, once: what the game opened over itself closes, the beat stops,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modes/shared/Board.h"
+#include "modes/shared/MenuWatch.h"
 #include "modes/shared/PausableGame.h"
 #include "panels/PauseMenu.h"
 #include "platform/RandomNumbers.h"
@@ -98,7 +99,8 @@ class VersusGame : public platform::Scene, public PausableGame {
   void pauseMulti(int side = 1);
   void pauseForSuspend() override { pauseMulti(); }
   void unpauseGame();
-  void menuClosed();
+  // The pause menu has closed, or slid away since.
+  void menuNotice();
   void exitToMenu();
 
   // What a player reads and touches, all in their own half and turned towards them.
@@ -176,7 +178,7 @@ class VersusGame : public platform::Scene, public PausableGame {
   std::vector<CatapultIcon> catapults_;
   std::vector<std::shared_ptr<platform::Sprite>> flying_;
   platform::Timer colorTimer_, buildTimer_, restartLockTimer_;
-  int overlayWatcher_ = 0;
+  MenuWatch menuWatch_;
   bool boardsShownAgain_ = false;  // since the pause menu closed
   std::shared_ptr<ColourMarks> marks_;  // on both boards' tiles, the target hexagons and flying tiles
   int marksListener_ = 0;

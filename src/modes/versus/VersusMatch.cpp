@@ -360,16 +360,13 @@ void VersusGame::pauseMulti(int side) {
   services_.flags.pauseChoice = PauseChoice::Continue;
   services_.flags.overlayIsActive = true;
   hideBoards();
-  services_.pauseMenu.show(side);
-  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
   boardsShownAgain_ = false;
-  overlayWatcher_ = p_.addEnterFrame(life_([this](double) { menuClosed(); }));
+  services_.pauseMenu.show(side, menuWatch_.start(p_, life_([this] { menuNotice(); })));
 }
 
 // The boards show again as soon as the menu closes; continuing, the match runs again only on the
 // frame the menu has slid away, when the boards take taps again.
-void VersusGame::menuClosed() {
-  if (services_.flags.overlayIsActive) return;
+void VersusGame::menuNotice() {
   if (!boardsShownAgain_) {
     boardsShownAgain_ = true;
     showBoards();
@@ -383,8 +380,7 @@ void VersusGame::unpauseGame() {
   s_.paused = false;
   // A match that was over before the pause keeps its menu buttons.
   setPauseButtons(s_.matchOver ? "menu" : "pause", true);
-  if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
-  overlayWatcher_ = 0;
+  menuWatch_.stop(p_);
   const PauseChoice action = services_.flags.pauseChoice;
   if (action == PauseChoice::Retry) {
     gameIsOver();
@@ -403,8 +399,7 @@ void VersusGame::exitToMenu() {
   ++round_;
   if (s_.paused) {
     // The back key while the menu is open: the menu goes with the scene.
-    if (overlayWatcher_) p_.removeEnterFrame(overlayWatcher_);
-    overlayWatcher_ = 0;
+    menuWatch_.stop(p_);
     s_.paused = false;
     services_.pauseMenu.hide();
   }
