@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Timer.h"
 #include "platform/Transition.h"
@@ -32,6 +34,10 @@ class Scene {
   virtual bool backReachesSceneFirst() const { return false; }
   // The overlay shown over this scene has begun to leave: the scene is uncovered from now on.
   virtual void overlayClosed(const Scene& /*overlay*/) {}
+  // What a dump shows of the scene beyond its display objects: named switches of its own that a
+  // script waits for (the menu answering, a list open). Most scenes have none.
+  using DumpedState = std::vector<std::pair<std::string, bool>>;
+  virtual DumpedState dumpedState() const { return {}; }
 };
 
 enum class SceneEffect { none, fade, slideLeft, slideRight, slideUp, slideDown, fromLeft, fromRight };

@@ -190,6 +190,17 @@ struct Writer {
   }
 };
 
+// The current scene's own switches, after the scene's name: "sceneState":{"menuReady":true,...}.
+void appendSceneState(std::string& out, const Scene::DumpedState& state) {
+  if (state.empty()) return;
+  out += ",\"sceneState\":{";
+  for (const auto& [name, on] : state) {
+    appendJsonString(out, name);
+    out += on ? ":true," : ":false,";
+  }
+  out.back() = '}';
+}
+
 }  // namespace
 
 std::string dumpTree(double time, const SceneManager& scenes, const DisplayObject& root, const ScreenMetrics* screen) {
@@ -204,6 +215,7 @@ std::string dumpTree(double time, const SceneManager& scenes, const DisplayObjec
   out += scenes.currentName().empty() ? "null" : jsonString(scenes.currentName());
   out += ",\"overlay\":";
   out += scenes.overlayName().empty() ? "null" : jsonString(scenes.overlayName());
+  if (const Scene* scene = scenes.current()) appendSceneState(out, scene->dumpedState());
   out += ",\"root\":";
   Writer{out, bounds}.node(root);
   if (screen) {

@@ -389,6 +389,10 @@ void MainMenu::willExit() {
   active_ = false;
 }
 
+platform::Scene::DumpedState MainMenu::dumpedState() const {
+  return {{"menuReady", menuReady_}, {"modeListOpen", listOpen_}, {"flowerReady", flowerReady_}, {"menuLocked", locked_}};
+}
+
 bool MainMenu::closeOpenModeList() {
   if (!listOpen_) return false;
   playPressed();

@@ -55,14 +55,12 @@ class MainMenu : public platform::Scene {
   bool backPressed() override;
   void overlayClosed(const platform::Scene& overlay) override;
 
-  // For tests and bots: the menu's own state.
-  bool menuReady() const { return menuReady_; }
-  bool modeListOpen() const { return listOpen_; }
+  // The menu's own state as dumps show it, for scripts and bots: menuReady (the buttons answer),
+  // modeListOpen, flowerReady (the mode list's words have faded in) and menuLocked.
+  DumpedState dumpedState() const override;
   // The desktop's Escape on an open mode list closes it, as a second press of "P L A Y" does;
   // false when no list is open.
   bool closeOpenModeList();
-  bool flowerReady() const { return flowerReady_; }
-  bool menuLocked() const { return locked_; }
 
  private:
   struct Block {

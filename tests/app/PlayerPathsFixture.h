@@ -9,6 +9,7 @@
 #include "common/PlayedGame.h"
 #include "menu/MainMenu.h"
 #include "platform/NativeUI.h"
+#include "common/SceneState.h"
 
 namespace paths {
 
@@ -46,14 +47,13 @@ inline void expectNormalMainMenu(PlayedGame& g, const std::string& shot) {
   EXPECT_EQ(sceneManager.overlayName(), "");
   EXPECT_FALSE(g.p().native().alertOpen());
   for (const char* panel : kPanels) EXPECT_FALSE(g.shown(panel)) << panel << " is left over the menu";
-  auto* menu = static_cast<hexlume::MainMenu*>(sceneManager.find("mainmenu"));
   EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->x, g.game->device.isPhoneClass() ? -205 : 0) << "the buttons are off their place";
   EXPECT_FALSE(g.p().audio().isPlaying(hexlume::SoundPlayer::kGameMusicChannel)) << "the game music plays over the menu";
   EXPECT_TRUE(g.shown("playButton") && g.shown("scoresButton") && g.shown("optionsButton"));
   EXPECT_TRUE(g.app.screenshot(shotPath(shot)));
   g.app.touch(512, 268.5);
   g.app.advance(100);
-  EXPECT_TRUE(menu->modeListOpen()) << "P L A Y does not answer";
+  EXPECT_TRUE(sceneState(g.app, "modeListOpen")) << "P L A Y does not answer";
 }
 
 }  // namespace paths

@@ -9,6 +9,7 @@
 #include "menu/MainMenu.h"
 #include "platform/Files.h"
 #include "replay/ReplayFixture.h"
+#include "common/SceneState.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ struct WatchFromScores : RecordedGame {
     const auto& table = game->records.game["highscores"];
     for (int k = 1; k <= 6 && !place; ++k)
       if (table[static_cast<std::size_t>(2 * k - 1)].count() == lastReplay()->result.score) place = k;
-    auto* menu = static_cast<hexlume::MainMenu*>(p().scenes().find("mainmenu"));
-    for (int i = 0; i < 100 && !menu->menuReady(); ++i) app.advance(100);
+    for (int i = 0; i < 100 && !sceneState(app, "menuReady"); ++i) app.advance(100);
     tapNamed("scoresZone");
     app.advance(450);
   }

@@ -11,6 +11,7 @@
 
 #include "app/GameFixture.h"
 #include "menu/MainMenu.h"
+#include "common/SceneState.h"
 
 using namespace hexlume;
 
@@ -21,7 +22,6 @@ constexpr double kCreated = 2000;
 
 struct MenuTest : ::testing::Test {
   Game g{"ipad"};
-  MainMenu& menu() { return *static_cast<MainMenu*>(g.p().scenes().find("mainmenu")); }
   int shownCount(const std::string& name) {
     int n = 0;
     for (auto& o : g.app.findAll(name)) n += platform::headless::HeadlessPlatform::isShown(*o);
@@ -37,9 +37,9 @@ TEST_F(MenuTest, TitleSequenceGrowsBlocksRevealsButtonsAndKeepsEight) {
   for (auto& b : blocks) EXPECT_DOUBLE_EQ(b->xScale, 1);
   EXPECT_NEAR(g.app.find("titleLettering")->alpha, 1, 1e-9);
   EXPECT_FALSE(g.shown("playButton"));
-  EXPECT_FALSE(menu().menuReady());
+  EXPECT_FALSE(sceneState(g.app, "menuReady"));
   g.app.advanceTo(kCreated + 3500);
-  EXPECT_TRUE(menu().menuReady());
+  EXPECT_TRUE(sceneState(g.app, "menuReady"));
   EXPECT_TRUE(g.shown("playButton") || g.app.find("playButton")->isVisible);
   g.app.advanceTo(kCreated + 5100);
   EXPECT_DOUBLE_EQ(g.app.find("titleLettering")->alpha, 0);
@@ -116,7 +116,7 @@ TEST(MenuLabels, EveryButtonReadsAgainstTheHexesBehindIt) {
 TEST_F(MenuTest, TouchesBeforeTheRevealDoNothing) {
   g.app.advanceTo(kCreated + 3000);
   g.app.touch(512, 268.5);
-  EXPECT_FALSE(menu().modeListOpen());
+  EXPECT_FALSE(sceneState(g.app, "modeListOpen"));
 }
 
 // A window sleeps while nothing is due: the revealed menu, its music looping, waits for the
@@ -126,29 +126,29 @@ TEST_F(MenuTest, TheRevealedMenuHasNothingDueUntilItIsTouched) {
   ready();
   EXPECT_EQ(g.p().nextFrameDue(), never);
   g.app.touch(512, 268.5);
-  ASSERT_TRUE(menu().modeListOpen());
+  ASSERT_TRUE(sceneState(g.app, "modeListOpen"));
   EXPECT_LE(g.p().nextFrameDue(), g.p().getTimer());
   g.app.advance(2000);
   EXPECT_EQ(g.p().nextFrameDue(), never);
   g.app.touch(512, 268.5 + 404);  // and closed again
   EXPECT_LE(g.p().nextFrameDue(), g.p().getTimer());
   g.app.advance(2000);
-  EXPECT_FALSE(menu().modeListOpen());
+  EXPECT_FALSE(sceneState(g.app, "modeListOpen"));
   EXPECT_EQ(g.p().nextFrameDue(), never);
 }
 
 TEST_F(MenuTest, PlayTwiceQuicklyThenClosesOnceTheFlowerIsReady) {
   ready();
   g.app.touch(512, 268.5);
-  EXPECT_TRUE(menu().modeListOpen());
-  EXPECT_TRUE(menu().menuLocked());
+  EXPECT_TRUE(sceneState(g.app, "modeListOpen"));
+  EXPECT_TRUE(sceneState(g.app, "menuLocked"));
   g.app.touch(512, 268.5 + 404);  // the button moved down with the menu; the lock holds
-  EXPECT_TRUE(menu().modeListOpen());
+  EXPECT_TRUE(sceneState(g.app, "modeListOpen"));
   g.app.advance(650);
-  EXPECT_TRUE(menu().flowerReady());
-  EXPECT_FALSE(menu().menuLocked());
+  EXPECT_TRUE(sceneState(g.app, "flowerReady"));
+  EXPECT_FALSE(sceneState(g.app, "menuLocked"));
   g.app.touch(512, 268.5 + 404);
-  EXPECT_FALSE(menu().modeListOpen());
+  EXPECT_FALSE(sceneState(g.app, "modeListOpen"));
   g.app.advance(500);
   EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->y, 0);
   EXPECT_EQ(shownCount("flowerCube"), 0);
@@ -168,7 +168,7 @@ TEST_F(MenuTest, ModeButtonsWaitForTheFlowerAndLeaveNothingBehind) {
   g.app.touch(512, 30);  // where "V E R S U S" lay
   g.app.advance(1000);
   EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
-  EXPECT_FALSE(menu().modeListOpen());
+  EXPECT_FALSE(sceneState(g.app, "modeListOpen"));
 }
 
 TEST_F(MenuTest, ArcadeAndBackFindsTheMenuRevealedWithTheListClosed) {
@@ -183,8 +183,8 @@ TEST_F(MenuTest, ArcadeAndBackFindsTheMenuRevealedWithTheListClosed) {
   g.app.key(platform::Key::back);
   g.app.advance(600);
   EXPECT_EQ(g.p().scenes().currentName(), "mainmenu");
-  EXPECT_TRUE(menu().menuReady());
-  EXPECT_FALSE(menu().modeListOpen());
+  EXPECT_TRUE(sceneState(g.app, "menuReady"));
+  EXPECT_FALSE(sceneState(g.app, "modeListOpen"));
   EXPECT_TRUE(g.shown("playButton"));
   EXPECT_EQ(g.app.findAll("titleBlock").size(), 8u);  // the title sequence ran once
   EXPECT_TRUE(g.p().audio().isPlaying(2));
@@ -230,7 +230,7 @@ TEST_F(MenuTest, QuitDialogNoLeavesEverythingAndYesEndsTheApp) {
   EXPECT_FALSE(g.p().native().alertOpen());
   EXPECT_DOUBLE_EQ(g.app.find("menuGroup")->y, 0);
   g.app.touch(512, 268.5);
-  EXPECT_TRUE(menu().modeListOpen());  // the menu still answers
+  EXPECT_TRUE(sceneState(g.app, "modeListOpen"));  // the menu still answers
   g.app.key(platform::Key::back);
   g.p().native().pressAlertButton(1);
   EXPECT_TRUE(g.p().exitRequested());

@@ -13,6 +13,7 @@
 #include "app/GameFixture.h"
 #include "menu/MainMenu.h"
 #include "platform/NativeUI.h"
+#include "common/SceneState.h"
 
 namespace overlay {
 
@@ -40,7 +41,6 @@ struct Overlay {
     g.app.advanceTo(kMenuReady);
   }
 
-  hexlume::MainMenu& menu() { return *static_cast<hexlume::MainMenu*>(g.p().scenes().find("mainmenu")); }
   platform::Group* view() { return g.p().scenes().find("popScores")->view.get(); }
 
   void touchMiddle(const std::shared_ptr<platform::DisplayObject>& o) {
@@ -49,7 +49,7 @@ struct Overlay {
   }
   // Touches "S C O R E S" and waits until the overlay has slid in.
   void open() {
-    ASSERT_TRUE(menu().menuReady());
+    ASSERT_TRUE(sceneState(g.app, "menuReady"));
     touchMiddle(g.app.find("scoresZone"));
     g.app.advance(kSlideMs + 50);
     ASSERT_EQ(g.p().scenes().overlayName(), "popScores");

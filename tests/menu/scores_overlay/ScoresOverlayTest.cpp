@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/scores_overlay/OverlayFixture.h"
+#include "common/SceneState.h"
 
 using namespace overlay;
 using Cells = std::vector<std::string>;
@@ -185,7 +186,7 @@ TEST(ScoresOverlay, BackFlashesTonesSlidesLeftAndTheMenuSlidesBack) {
     EXPECT_FALSE(o.g.app.find("scoresNameButton"));
     o.g.app.advance(600);
     EXPECT_DOUBLE_EQ(o.g.app.find("menuGroup")->x, menuAtRest);
-    EXPECT_FALSE(o.menu().menuLocked());
+    EXPECT_FALSE(sceneState(o.g.app, "menuLocked"));
   }
 }
 

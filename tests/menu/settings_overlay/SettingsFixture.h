@@ -21,7 +21,6 @@ struct Options {
     g.app.setTrace([this](const std::string& line) { trace.push_back(line); });
   }
   hexlume::App& app() { return *g.game; }
-  hexlume::MainMenu& menu() { return *static_cast<hexlume::MainMenu*>(g.p().scenes().find("mainmenu")); }
   platform::Point at(const std::string& name) {
     auto o = g.app.find(name);
     EXPECT_TRUE(o) << name;

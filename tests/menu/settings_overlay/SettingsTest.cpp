@@ -2,6 +2,7 @@
 
 #include "menu/settings_overlay/SettingsFixture.h"
 #include "platform/Files.h"
+#include "common/SceneState.h"
 
 using hexlume::SoundPlayer;
 
@@ -48,7 +49,7 @@ TEST(SettingsTest, OpensFromTheMenuAndBackClosesItWhileTheMenuSlidesBack) {
     EXPECT_EQ(o.g.p().scenes().overlayName(), "");
     o.g.app.advance(600);
     EXPECT_DOUBLE_EQ(o.g.app.find("menuGroup")->x, menuRest);
-    EXPECT_FALSE(o.menu().menuLocked());
+    EXPECT_FALSE(sceneState(o.g.app, "menuLocked"));
     o.g.app.advance(200);
     EXPECT_DOUBLE_EQ(o.g.app.find("settingsBackTab")->alpha, 1);
   }
