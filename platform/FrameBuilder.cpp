@@ -1,6 +1,7 @@
 #include "platform/FrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -45,12 +46,63 @@ bool FrameBuilder::build(const Graphics& graphics, const DisplayObject& root, co
   root.emit(*this, contentToPixels, 1.f);
   cullCovered();
   graphics_ = nullptr;
-  return !(width_ == lastWidth_ && height_ == lastHeight_ && runs_ == lastRuns_ && sameVertices(vertices_, lastVertices_));
+  bool same = width_ == lastWidth_ && height_ == lastHeight_ && runs_ == lastRuns_ && sameVertices(vertices_, lastVertices_);
+  changed_ = same ? PixelBox{} : findChangedBox();
+  return !same;
+}
+
+void FrameBuilder::noteRunOfEachTriangle(const std::vector<Run>& runs, std::vector<std::size_t>& out) {
+  out.clear();
+  for (std::size_t r = 0; r < runs.size(); ++r) out.insert(out.end(), runs[r].count / 3, r);
+}
+
+// A pixel outside every triangle that differs between the two frames is covered by the same
+// triangles, in the same order and state, in both: it keeps its colour. The frames are lined up
+// by their common start and end; a middle of the same length is compared triangle by triangle,
+// so that a few things changing in different places (a tile, a timer) give a box round each
+// pair rather than round everything drawn between them.
+PixelBox FrameBuilder::findChangedBox() {
+  if (width_ != lastWidth_ || height_ != lastHeight_) return wholeOutput();
+  noteRunOfEachTriangle(runs_, runOfTriangle_);
+  noteRunOfEachTriangle(lastRuns_, lastRunOfTriangle_);
+  auto same = [this](std::size_t now, std::size_t before) {
+    const Run& a = runs_[runOfTriangle_[now]];
+    const Run& b = lastRuns_[lastRunOfTriangle_[before]];
+    return a.texture == b.texture && a.blend == b.blend && a.opaque == b.opaque &&
+           std::memcmp(&vertices_[now * 3], &lastVertices_[before * 3], 3 * sizeof(Vertex)) == 0;
+  };
+  const std::size_t now = runOfTriangle_.size(), before = lastRunOfTriangle_.size();
+  std::size_t head = 0, tail = 0;
+  while (head < now && head < before && same(head, head)) ++head;
+  while (tail < now - head && tail < before - head && same(now - 1 - tail, before - 1 - tail)) ++tail;
+  Bounds box;
+  auto add = [&box](const std::vector<Vertex>& v, std::size_t triangle) {
+    for (std::size_t i = triangle * 3; i < triangle * 3 + 3; ++i) box.add(Point{v[i].x, v[i].y});
+  };
+  if (now == before) {
+    for (std::size_t t = head; t < now - tail; ++t)
+      if (!same(t, t)) add(vertices_, t), add(lastVertices_, t);
+  } else {
+    for (std::size_t t = head; t < now - tail; ++t) add(vertices_, t);
+    for (std::size_t t = head; t < before - tail; ++t) add(lastVertices_, t);
+  }
+  if (box.empty) return {};
+  // Whole pixels round the triangles, and one more: smooth sampling at an edge stays inside it.
+  int x0 = std::max(0, static_cast<int>(std::floor(box.xMin)) - 1);
+  int y0 = std::max(0, static_cast<int>(std::floor(box.yMin)) - 1);
+  int x1 = std::min(width_, static_cast<int>(std::ceil(box.xMax)) + 1);
+  int y1 = std::min(height_, static_cast<int>(std::ceil(box.yMax)) + 1);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void FrameBuilder::submit(Graphics& graphics) {
   for (const Run& r : runs_)
     graphics.drawTriangles(r.texture, r.blend, r.opaque, vertices_.data() + r.first, static_cast<int>(r.count));
+  takeAsShown();
+}
+
+void FrameBuilder::takeAsShown() {
   lastVertices_.assign(vertices_.begin(), vertices_.end());
   lastRuns_.assign(runs_.begin(), runs_.end());
   lastWidth_ = width_;

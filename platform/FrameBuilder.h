@@ -2,7 +2,7 @@
 // Turns the display tree into triangles, merging neighbours that share texture and blend mode
 // into one draw call. Pixels are the cost of a frame, so before anything is drawn it drops what
 // opaque rectangles cover, marks what can be written without blending, and tells whether the
-// frame is the same as the one drawn last.
+// frame is the same as the one drawn last and, when not, where it differs.
 #include <cstddef>
 #include <vector>
 
@@ -11,6 +11,13 @@
 namespace platform {
 
 class DisplayObject;
+
+// A box of whole output pixels.
+struct PixelBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PixelBox&) const = default;
+};
 
 class FrameBuilder {
  public:
@@ -21,6 +28,9 @@ class FrameBuilder {
              int outputWidth, int outputHeight);
   // Sends the built frame to the backend and remembers it as the one on screen.
   void submit(Graphics& graphics);
+  // Takes the built frame as the one on screen without drawing it: for a frame whose changes
+  // all lie where nothing is shown.
+  void takeAsShown();
   // Build and submit in one go.
   void draw(Graphics& graphics, const DisplayObject& root, const Transform& contentToPixels,
             int outputWidth, int outputHeight);
@@ -37,7 +47,12 @@ class FrameBuilder {
   // then ignores the blend mode.
   void solidQuad(Point tl, Point tr, Point br, Point bl, const Color& c, float alpha, BlendMode blend);
 
-  // Of the frame built last.
+  // Of the frame built last: the pixels where it can differ from the frame submitted before it
+  // (the whole output when nothing was submitted yet or the size changed; empty when the frame
+  // is the same). Drawing the new frame within this box over the old one gives every pixel the
+  // whole new frame would.
+  PixelBox changedBox() const { return changed_; }
+  PixelBox wholeOutput() const { return {0, 0, width_, height_}; }
   int drawCalls() const { return static_cast<int>(runs_.size()); }
   long triangles() const { return static_cast<long>(vertices_.size() / 3); }
   long culledTriangles() const { return culled_; }
@@ -60,6 +75,8 @@ class FrameBuilder {
   bool opaqueVertices(const Vertex* v, int n) const;
   void noteCover(const Vertex& tl, const Vertex& br);
   void cullCovered();
+  PixelBox findChangedBox();
+  static void noteRunOfEachTriangle(const std::vector<Run>& runs, std::vector<std::size_t>& out);
 
   const Graphics* graphics_ = nullptr;
   bool premultiplied_ = false;
@@ -78,6 +95,8 @@ class FrameBuilder {
   std::vector<Vertex> lastVertices_;
   std::vector<Run> lastRuns_;
   int lastWidth_ = -1, lastHeight_ = -1;
+  PixelBox changed_;
+  std::vector<std::size_t> runOfTriangle_, lastRunOfTriangle_;
 };
 
 }  // namespace platform

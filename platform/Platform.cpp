@@ -194,6 +194,7 @@ bool Platform::prepareFrame(const Graphics& graphics, int outputWidth, int outpu
   // Each stage compares with the last frame it drew itself: after a swap the window holds the
   // other one's, so the first frame is new whatever it holds.
   const bool swapped = std::exchange(pictureSwapped_, false);
+  preparedAfterSwap_ = swapped;
   if (shownInstead_) return shownInstead_->prepareFrame(graphics, outputWidth, outputHeight) || swapped;
   return builder_->build(graphics, *stage_, contentToPixels(outputWidth, outputHeight), outputWidth, outputHeight) ||
          swapped;
@@ -202,6 +203,17 @@ bool Platform::prepareFrame(const Graphics& graphics, int outputWidth, int outpu
 void Platform::drawPreparedFrame(Graphics& graphics) {
   if (shownInstead_) return shownInstead_->drawPreparedFrame(graphics);
   builder_->submit(graphics);
+}
+
+PixelBox Platform::changedBox() const {
+  if (shownInstead_)
+    return preparedAfterSwap_ ? shownInstead_->frameBuilder().wholeOutput() : shownInstead_->changedBox();
+  return preparedAfterSwap_ ? builder_->wholeOutput() : builder_->changedBox();
+}
+
+void Platform::takePreparedFrameAsShown() {
+  if (shownInstead_) return shownInstead_->takePreparedFrameAsShown();
+  builder_->takeAsShown();
 }
 
 std::unique_ptr<Platform> Platform::makeStandIn(const DeviceProfile& profile, double renderPixelsPerUnit,

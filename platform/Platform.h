@@ -37,6 +37,7 @@
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Display.h"
+#include "platform/FrameBuilder.h"
 #include "platform/DisplayObject.h"
 #include "platform/GameService.h"
 #include "platform/Gamepads.h"
@@ -120,6 +121,11 @@ class Platform {
   // last; drawPreparedFrame sends it.
   bool prepareFrame(const Graphics& graphics, int outputWidth, int outputHeight);
   void drawPreparedFrame(Graphics& graphics);
+  // Where the prepared frame differs from the one drawn before it, in output pixels (see
+  // FrameBuilder::changedBox); the whole output after the picture was swapped.
+  PixelBox changedBox() const;
+  // For a prepared frame that differs only where nothing is shown: taken as drawn.
+  void takePreparedFrameAsShown();
   const FrameBuilder& frameBuilder() const { return *builder_; }
   Transform contentToPixels(int outputWidth, int outputHeight) const;
 
@@ -277,6 +283,7 @@ class Platform {
   InputObserver* observer_ = nullptr;
   Platform* shownInstead_ = nullptr;
   bool pictureSwapped_ = false;  // the next prepared frame differs, whatever it holds
+  bool preparedAfterSwap_ = false;  // and the frame prepared last was that one
   FramePhase phase_ = FramePhase::idle;
   FramePhase hookPhase_ = FramePhase::idle;
   std::function<void()> hook_;

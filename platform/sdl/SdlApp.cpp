@@ -15,6 +15,7 @@
 #include "platform/sdl/DesktopDocuments.h"
 #include "platform/sdl/DesktopGameService.h"
 #include "platform/sdl/DesktopPosting.h"
+#include "platform/sdl/KeptFrame.h"
 #include "platform/sdl/OpenALAudio.h"
 #include "platform/sdl/SdlGraphics.h"
 
@@ -130,7 +131,7 @@ SdlApp::SdlApp(SdlOptions options) {
     std::cerr << "hexlume: no renderer for the window: " << SDL_GetError() << std::endl;
     return;
   }
-  if (options.launchColour) showLaunchColour(*options.launchColour);
+    if (options.launchColour) showLaunchColour(*options.launchColour);
   // Opening the audio device takes a while: it happens while the graphics and the platform are
   // made ready. Not sooner: it and the renderer both load libraries, which dlopen lets through
   // one at a time, and beside the renderer's start it held the launch colour up by 10-20 ms.
@@ -146,6 +147,8 @@ SdlApp::SdlApp(SdlOptions options) {
   double outputPpu = std::min(pw / profile.visibleWidth, ph / profile.visibleHeight);
   if (asItself) profile.pixelsPerUnit = outputPpu;
   graphics_ = std::make_shared<SdlGraphics>(renderer_);
+  keptFrame_ = std::make_unique<KeptFrame>(renderer_);
+  redrawWhole_ = options.redrawWhole;
   std::cout << "Renderer: " << info.name << ", " << pw << " x " << ph << " pixels"
             << (graphics_->screenBlendSupported() ? "" : ", screen blend drawn as add") << std::endl;
 
@@ -229,6 +232,7 @@ void SdlApp::wakeForAnswers() {
 SdlApp::~SdlApp() {
   if (platform_) saveSettings();
   platform_.reset();
+  keptFrame_.reset();
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -325,6 +329,7 @@ void SdlApp::handle(const SDL_Event& e) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      if (keptFrame_) keptFrame_->forget();
       redrawFrames_ = 2;
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -382,34 +387,63 @@ void SdlApp::step(double nowMs) {
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   // A frame the same as the one on screen is neither drawn nor presented again.
   if (!platform_->prepareFrame(*graphics_, pw, ph) && redrawFrames_ == 0) return;
+  const bool whole = redrawFrames_ > 0;
   redrawFrames_ = std::max(0, redrawFrames_ - 1);
-  draw(pw, ph);
+  if (!draw(pw, ph, whole)) {
+    platform_->takePreparedFrameAsShown();
+    return;
+  }
+  if (beforePresent_) beforePresent_();
   present();
 }
 
-void SdlApp::draw(int pw, int ph) {
+PixelBox SdlApp::visibleArea(int pw, int ph) const {
+  const ScreenMetrics& m = platform_->screen();
+  Transform toPixels = platform_->contentToPixels(pw, ph);
+  Point from = toPixels.apply({m.minVisibleX, m.minVisibleY}), to = toPixels.apply({m.maxVisibleX, m.maxVisibleY});
+  return {static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
+          static_cast<int>(std::lround(to.x - from.x)), static_cast<int>(std::lround(to.y - from.y))};
+}
+
+// Black bars around the visible area, and nothing that slides in or out draws over them. Most
+// frames change a small part of the picture (a tile, a timer): only that box is drawn again,
+// over the picture kept from the frame before.
+bool SdlApp::draw(int pw, int ph, bool whole) {
+  const PixelBox v = visibleArea(pw, ph);
+  const SDL_Rect visible{v.x, v.y, v.w, v.h};
   // The whole output, at its size of this moment: a fullscreen switch can come before the
   // renderer has heard of it.
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  PixelBox box = whole ? PixelBox{0, 0, pw, ph} : platform_->changedBox();
+  if (!redrawWhole_) {
+    SDL_Rect asked{box.x, box.y, box.w, box.h}, shown;
+    if (!SDL_IntersectRect(&asked, &visible, &shown)) return false;  // nothing that shows has changed
+    box = keptFrame_->begin(pw, ph, {shown.x, shown.y, shown.w, shown.h});
+  }
+  if (redrawWhole_ || box.empty()) box = {0, 0, pw, ph};
+  SDL_Rect area{box.x, box.y, box.w, box.h}, drawn;
+  // A clear would not keep to the box: black is written over it instead.
+  SDL_RenderSetClipRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  // Black bars around the visible area, and nothing that slides in or out draws over them.
-  const ScreenMetrics& m = platform_->screen();
-  Transform toPixels = platform_->contentToPixels(pw, ph);
-  Point from = toPixels.apply({m.minVisibleX, m.minVisibleY}), to = toPixels.apply({m.maxVisibleX, m.maxVisibleY});
-  SDL_Rect clip{static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
-                static_cast<int>(std::lround(to.x - from.x)), static_cast<int>(std::lround(to.y - from.y))};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  platform_->drawPreparedFrame(*graphics_);
+  SDL_RenderFillRect(renderer_, &area);
+  if (SDL_IntersectRect(&area, &visible, &drawn)) {
+    SDL_RenderSetClipRect(renderer_, &drawn);
+    platform_->drawPreparedFrame(*graphics_);
+  } else {
+    platform_->takePreparedFrameAsShown();
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!redrawWhole_) keptFrame_->keep(box);
+  return true;
 }
 
 bool SdlApp::screenshot(const std::string& path) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   platform_->prepareFrame(*graphics_, pw, ph);
-  draw(pw, ph);
+  draw(pw, ph, true);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
             IMG_SavePNG(shot, path.c_str()) == 0;

@@ -12,16 +12,18 @@
 #include "platform/sdl/DesktopSettings.h"
 #include "platform/sdl/SdlGamepads.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-union SDL_Event;
 
 namespace platform {
 class OpenALAudio;
 }
 
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
 namespace platform::sdl {
 
+class KeptFrame;
 class SdlGraphics;
 
 // The X11 window class and Wayland app id: the desktop entry's file name without ".desktop".
@@ -55,6 +57,9 @@ struct SdlOptions {
   // an address, the game has none and writes its reports to the console.
   std::function<std::unique_ptr<GameService>(const std::string& address, const std::string& documentsDir)>
       makeGameService;
+  // Every frame drawn whole, straight into the window, as before the window kept its picture:
+  // what the kept picture is compared with.
+  bool redrawWhole = false;
 };
 
 class SdlApp {
@@ -82,6 +87,9 @@ class SdlApp {
   // that would look the same as the one on screen is skipped.
   void step(double nowMs);
   long presentedFrames() const { return presentedFrames_; }
+  // Called with each drawn frame just before it is presented, when the window's buffer holds
+  // what is about to be shown and can be read back.
+  void setBeforePresent(std::function<void()> watcher) { beforePresent_ = std::move(watcher); }
   // When the window first showed something; the clock's epoch before then.
   std::chrono::steady_clock::time_point firstPresentedAt() const { return firstPresentedAt_; }
   // Draws the current frame again and writes what the window shows to a PNG.
@@ -106,8 +114,10 @@ class SdlApp {
   void handle(const SDL_Event& e);
   bool watchedOnly(const SDL_Event& e);
   Point toContent(double windowX, double windowY) const;
-  // Clears to black, clips to the visible area and draws the prepared frame.
-  void draw(int outputWidth, int outputHeight);
+  // Draws the prepared frame, the whole of it or where it changed; false when nothing that
+  // shows has changed.
+  bool draw(int outputWidth, int outputHeight, bool whole);
+  PixelBox visibleArea(int outputWidth, int outputHeight) const;
   void windowResized(int width, int height);
   void showLaunchColour(const Color& colour);
   void present();
@@ -116,6 +126,9 @@ class SdlApp {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<SdlGraphics> graphics_;
+  std::unique_ptr<KeptFrame> keptFrame_;
+  bool redrawWhole_ = false;
+  std::function<void()> beforePresent_;
   std::unique_ptr<Platform> platform_;
   OpenALAudio* mixer_ = nullptr;  // the platform's audio, owned by it
   std::map<long long, int> fingers_;  // SDL finger id -> our finger number

@@ -208,3 +208,41 @@ TEST_F(RenderTest, OnlyAChangedFrameNeedsDrawing) {
   }
   EXPECT_TRUE(frame(800)) << "another output size";
 }
+
+// The box a frame is redrawn in holds every pixel that changed (the old place of what moved, the
+// new one, what came and went) and leaves out what stayed, even when it is drawn between changes.
+TEST_F(RenderTest, TheChangedBoxHoldsWhatChangedAndLeavesOutWhatStayed) {
+  auto left = p->display().newRect(&p->stage(), 100, 100, 20, 20);  // 90..110
+  auto still = p->display().newRect(&p->stage(), 600, 500, 300, 300);
+  auto right = p->display().newRect(&p->stage(), 200, 100, 20, 20);  // 190..210
+  std::shared_ptr<DisplayObject> added;
+  auto frame = [&](int width = 1024) {
+    p->prepareFrame(*gfx, width, 768);
+    p->drawPreparedFrame(*gfx);
+    return p->changedBox();
+  };
+  EXPECT_EQ(frame(), (PixelBox{0, 0, 1024, 768})) << "the first frame";
+  EXPECT_TRUE(frame().empty()) << "nothing changed";
+  // Whole pixels round the triangles, one more on each side.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    PixelBox box;
+  } cases[] = {
+      {"a moved rectangle, both places", [&] { left->x += 10; }, {89, 89, 32, 22}},
+      {"a tint on each side of one that stays", [&] {
+         left->setFillColor(1, 2, 3);
+         right->setFillColor(4, 5, 6);
+       }, {99, 89, 112, 22}},
+      {"an object that comes", [&] { added = p->display().newRect(&p->stage(), 500.5, 40, 10, 10); }, {494, 34, 13, 12}},
+      {"an object that goes in front of one that stays", [&] { added->removeSelf(); }, {494, 34, 13, 12}},
+      {"one that goes behind one that stays", [&] { left->removeSelf(); }, {99, 89, 22, 22}},
+      {"what lies beyond the output", [&] { right->x = 1100; }, {189, 89, 835, 22}},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(frame(), c.box) << c.what;
+    EXPECT_TRUE(frame().empty()) << "after " << c.what;
+  }
+  EXPECT_EQ(frame(800), (PixelBox{0, 0, 800, 768})) << "another output size";
+}

@@ -1,0 +1,65 @@
+#include "platform/sdl/KeptFrame.h"
+
+#include <iostream>
+
+namespace platform::sdl {
+
+namespace {
+
+// SDL's software renderer copies a scaled image that the clip cuts from a rounded part of its
+// source, unlike the same image drawn whole: there every frame is drawn whole. OpenGL's scissor
+// leaves every pixel it lets through as it was.
+bool clipsExactly(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  return SDL_strcmp(info.name, "opengl") == 0 || SDL_strcmp(info.name, "opengles2") == 0;
+}
+
+}  // namespace
+
+KeptFrame::KeptFrame(SDL_Renderer* renderer) : renderer_(renderer), unavailable_(!clipsExactly(renderer)) {}
+
+KeptFrame::~KeptFrame() {
+  if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool KeptFrame::makeTexture(int w, int h) {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture_) {
+    unavailable_ = true;
+    std::cout << "WARNING: no texture to keep the picture in, every frame is drawn whole: " << SDL_GetError()
+              << std::endl;
+    return false;
+  }
+  // Copied one texel to a pixel, as it is.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  width_ = w, height_ = h;
+  return true;
+}
+
+PixelBox KeptFrame::begin(int outputWidth, int outputHeight, PixelBox box) {
+  if (unavailable_) return {};
+  const PixelBox whole{0, 0, outputWidth, outputHeight};
+  if (!texture_ || lost_ || width_ != outputWidth || height_ != outputHeight) {
+    if (!makeTexture(outputWidth, outputHeight)) return {};
+    lost_ = false;
+    return whole;
+  }
+  if (box == whole) return box;  // all of it is drawn anew
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  return box;
+}
+
+void KeptFrame::keep(PixelBox box) {
+  if (!texture_ || box.empty()) return;
+  pixels_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+  SDL_Rect area{box.x, box.y, box.w, box.h};
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), box.w * 4) != 0 ||
+      SDL_UpdateTexture(texture_, &area, pixels_.data(), box.w * 4) != 0)
+    lost_ = true;  // what is kept is not what is shown: the next frame draws whole
+}
+
+}  // namespace platform::sdl
