@@ -24,7 +24,6 @@
 
 #include "GameStart.h"
 #include "app/App.h"
-#include "menu/MainMenu.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -48,10 +47,17 @@ constexpr double kLongestStartMs = 30000;
 // opens then. Taps it in every frame until it does, each frame run by runFrame (which returns
 // the frame's clock time); returns the clock time of the frame that took the tap, or a
 // negative time when none did within half a minute.
+bool modeListOpen(const platform::Scene* menu) {
+  if (menu)
+    for (const auto& [name, on] : menu->dumpedState())
+      if (name == "modeListOpen") return on;
+  return false;
+}
+
 template <class RunFrame>
 double firstTakenTap(platform::Platform& p, RunFrame runFrame) {
   for (double t = 0; t < kLongestStartMs;) {
-    auto* menu = p.scenes().currentName() == "mainmenu" ? dynamic_cast<hexlume::MainMenu*>(p.scenes().find("mainmenu")) : nullptr;
+    const platform::Scene* menu = p.scenes().currentName() == "mainmenu" ? p.scenes().find("mainmenu") : nullptr;
     auto zone = menu ? bench::findShown(p.stage().shared_from_this(), "playZone") : nullptr;
     if (zone) {
       platform::Bounds b = zone->contentBounds();
@@ -59,7 +65,7 @@ double firstTakenTap(platform::Platform& p, RunFrame runFrame) {
       p.queueTouch(platform::TouchPhase::ended, 0, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     }
     t = runFrame();
-    if (menu && menu->modeListOpen()) return t;
+    if (modeListOpen(menu)) return t;
   }
   return -1;
 }
