@@ -1,5 +1,5 @@
 #pragma once
-// The game's two faces and the flash of a touched label.
+// The game's two faces, the flash of a touched label and the shade of white words over tiles.
 #include <memory>
 
 #include "platform/DisplayObject.h"
@@ -16,5 +16,8 @@ inline constexpr const char* kBoldFont = "FuturaBT-Bold";
 // out. A flash that is still running gives way to the new one.
 void flashLabel(platform::Transitions& transitions, const std::shared_ptr<platform::DisplayObject>& label,
                 double from = 0.2);
+
+// White letters over tiles of any colour, yellow and cyan too, read in a soft dark shade.
+void shadeOverTiles(platform::Text& text);
 
 }  // namespace hexlume

@@ -166,6 +166,16 @@ class Tour:
         self.look(f"{mode}-pause")
         self.tap("continueButton", 800)
 
+    def powerup(self, mode):
+        """Waits for a power-up on the board, looks at it, takes it and looks at what it does
+        once its caption has come in."""
+        d = self.wait_for(lambda d: find(d, "powerupIcon"), 60000, f"a {mode} power-up")
+        self.look(f"{mode}-powerup")
+        x, y = centre(find(d, "powerupIcon")[0])
+        self.game.send(f"touch {x:.1f} {y:.1f}")
+        self.wait(700)
+        self.look(f"{mode}-powerup-taken")
+
     def game_over(self, mode):
         self.wait_for(lambda d: find(d, "gameOverText"), 120000, f"the {mode} game over")
         self.wait(1500)
@@ -198,6 +208,7 @@ class Tour:
         self.combo()
         self.look("classic-combo")
         self.pause_and_go_on("classic")
+        self.powerup("classic")
         self.game_over("classic")
         self.leave_to_menu()
 
@@ -210,6 +221,7 @@ class Tour:
         self.combo()
         self.look("arcade-combo")
         self.pause_and_go_on("arcade")
+        self.powerup("arcade")
         self.lose_hearts()
         self.game_over("arcade")
         self.leave_to_menu()
@@ -240,15 +252,23 @@ class Tour:
         self.tap("continueButton", 800)
         self.win_match()
         self.look("versus-end")
+        for screen in ("versus-powerup", "versus-powerup-taken"):
+            if screen not in self.screens:
+                raise Unreachable(f"{self.device}: no {screen} in the whole match")
 
     def win_match(self):
-        """Player one takes every tile of the target colour until the match is won."""
-        target = None
+        """Player one takes every tile of the target colour until the match is won, a catapult
+        among them: the board that shows one first is looked at, and so is the tile it throws."""
+        target, player_two_took = None, False
         for _ in range(5000):
             d = self.game.dump()
             if find(d, "p1Result"):
                 self.wait(1500)
                 return
+            if "versus-powerup" not in self.screens and (find(d, "p1Catapult") or find(d, "p2Catapult")):
+                self.look("versus-powerup")
+            if "versus-powerup-taken" not in self.screens and find(d, "flyingTile"):
+                self.look("versus-powerup-taken")
             hexes = find(d, "p1TargetHex")
             if hexes:
                 target = hexes[0].get("tint")
@@ -258,6 +278,14 @@ class Tour:
                 self.tap(zone)
             hits = [n for n, on in shown_nodes(d["root"]) if on and n.get("name", "").startswith("p1tile")
                     and n.get("tint") == target]
+            # Catapults come only while both players have taken a tile: player two takes one.
+            if not player_two_took and not starts:
+                theirs = [n for n, on in shown_nodes(d["root"]) if on and n.get("name", "").startswith("p2tile")
+                          and n.get("tint") == target]
+                if theirs:
+                    x, y = centre(theirs[0])
+                    self.game.send(f"touch {x:.1f} {y:.1f}")
+                    player_two_took = True
             if hits and not starts:
                 self.game.send("touches " + " ".join(f"{x:.1f} {y:.1f}" for x, y in map(centre, hits)))
             self.wait(100)

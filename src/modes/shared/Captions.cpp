@@ -15,9 +15,7 @@ void comboText(platform::Platform& p, platform::Group* parent, int k,
   using platform::Easing;
   auto t = p.display().newText(parent, "C O M B O  x " + std::to_string(k), 512, 384, kBoldFont, 50);
   t->name = "comboText";
-  // It flashes over tiles of every colour, yellow and cyan too: opaque white letters in a dark
-  // shade read on all of them.
-  t->halo = {.colour = {0.05f, 0.05f, 0.15f, 1}, .alpha = 0.25f, .radius = 5};
+  shadeOverTiles(*t);
   t->y = 384 - 0.2 * t->height();
   t->xScale = t->yScale = 0.1;
   t->alpha = 0;

@@ -209,15 +209,21 @@ GameResult VersusGame::matchResult(int winner) const {
 void VersusGame::showResults(int winner) {
   const bool android = services_.device.deviceClass == DeviceClass::Android;
   const int loser = 3 - winner;
-  auto fill = [](platform::Group& block, const std::string& first, const std::string& second, int grey) {
+  // The winner's white words lie over the board's tiles of the last target colour, shaded to
+  // read on any colour; the loser's dark words read on the light tiles as they are.
+  auto fill = [](platform::Group& block, const std::string& first, const std::string& second, int grey, bool shaded) {
     int line = 0;
     loopGroup(block, [&](platform::DisplayObject& o) {
-      if (auto* t = dynamic_cast<platform::Text*>(&o)) t->setText(++line == 1 ? first : second);
+      if (auto* t = dynamic_cast<platform::Text*>(&o)) {
+        t->setText(++line == 1 ? first : second);
+        t->halo = {};
+        if (shaded) shadeOverTiles(*t);
+      }
       o.setFillColor(grey, grey, grey);
     });
   };
-  fill(*players_[winner].result, "Y O U", "W I N", 255);
-  fill(*players_[loser].result, " ", "Y O U  L O S E", 25);
+  fill(*players_[winner].result, "Y O U", "W I N", 255, true);
+  fill(*players_[loser].result, " ", "Y O U  L O S E", 25, false);
   const double x1 = winner == 1 ? (android ? 302 : 352) : (android ? 279 : 312);
   const double x2 = winner == 1 ? (android ? 745 : 712) : (android ? 722 : 672);
   players_[1].result->x = sideBySide_ ? halfCentre(1) : x1;
