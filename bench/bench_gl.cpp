@@ -1,10 +1,12 @@
 // Classic in play through SDL's accelerated renderer (OpenGL; Mesa's llvmpipe under Xvfb),
 // against the plain C SDL2 program drawing the same screen's quads: every quad the game draws
 // (none that it leaves out under an opaque image), one SDL_RenderGeometry call each, each
-// texture loaded once as a file. The game
-// draws every frame here, changed or not, so that the drawing itself is compared. Needs a
-// display (Xvfb will do).
-//   bench_gl PLAIN_SDL [ROUNDS]
+// texture loaded once as a file. First the game plays as the window plays it, 60 frames a second
+// on its clock, drawing a frame only where it changed, and its processor time (all threads, the
+// renderer's too) is set against the plain loop's, which draws every frame whole; then the game
+// draws every frame whole, changed or not, so that the drawing itself is compared. Needs a
+// display (Xvfb will do). "whole" plays with every frame drawn whole, straight into the window.
+//   bench_gl PLAIN_SDL [ROUNDS] [whole]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 #include <filesystem>
@@ -94,14 +97,54 @@ void writeQuads(const DrawnQuads& capture, const platform::sdl::SdlGraphics& g, 
   }
 }
 
-double plainLoop(const std::string& program, const fs::path& quads, int rounds, int frames) {
+struct PlainTimes {
+  double ms = -1, processorMs = -1;  // a frame, of the best rounds
+};
+
+PlainTimes plainLoop(const std::string& program, const fs::path& quads, int rounds, int frames) {
   std::string command = program + " quads " + quads.string() + " " + std::to_string(rounds) + " " + std::to_string(frames);
   FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  double ms = -1;
-  if (std::fscanf(pipe, "%lf", &ms) != 1) ms = -1;
+  if (!pipe) return {};
+  PlainTimes t;
+  if (std::fscanf(pipe, "%lf %lf", &t.ms, &t.processorMs) != 2) t = {};
   pclose(pipe);
-  return ms;
+  return t;
+}
+
+double processorMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void shownTiles(const std::shared_ptr<platform::DisplayObject>& o, std::vector<std::shared_ptr<platform::DisplayObject>>& out) {
+  if (!o->isVisible || o->alpha <= 0 || o->removed()) return;
+  if (o->name.rfind("tile", 0) == 0 && o->hasTouchListeners() && o->xScale > 0.7) out.push_back(o);
+  if (auto* g = dynamic_cast<platform::Group*>(o.get()))
+    for (const auto& c : g->children()) shownTiles(c, out);
+}
+
+// A player's move: a tile that shows the colour the frame round the board asks for; the touch
+// that starts a level where none does.
+platform::Point nextMove(platform::Platform& p) {
+  auto stage = std::static_pointer_cast<platform::DisplayObject>(p.stage().shared_from_this());
+  auto frame = std::dynamic_pointer_cast<platform::Rect>(bench::findShown(stage, "levelFrame"));
+  std::vector<std::shared_ptr<platform::DisplayObject>> tiles;
+  shownTiles(stage, tiles);
+  auto byte = [](double v) { return std::lround(v * 255); };
+  for (auto& tile : tiles)
+    if (frame && byte(tile->fill.r) == byte(frame->stroke.r) && byte(tile->fill.g) == byte(frame->stroke.g) &&
+        byte(tile->fill.b) == byte(frame->stroke.b)) {
+      platform::Bounds b = tile->contentBounds();
+      return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+  return {512, 464};
+}
+
+void waitForRenderer(SDL_Renderer* r) {
+  Uint32 px;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
 }
 
 }  // namespace
@@ -112,12 +155,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const bool whole = argc > 3 && std::string(argv[3]) == "whole";
   const int frames = 120;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   fs::path dir = fs::temp_directory_path() / ("hexlume-bench-gl-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::streambuf* console = std::cout.rdbuf(nullptr);  // the game's console lines
-  platform::sdl::SdlApp app(bench::measuredWindow(dir));
+  platform::sdl::SdlOptions options = bench::measuredWindow(dir);
+  options.redrawWhole = whole;
+  platform::sdl::SdlApp app(options);
   std::cout.rdbuf(console);
   if (!app.ok()) return 1;
   std::cout.rdbuf(nullptr);
@@ -143,11 +189,51 @@ int main(int argc, char** argv) {
   fs::path quads = dir / "classic.quads";
   writeQuads(capture, app.graphics(), dir, quads);
 
+  // Classic in play as the window plays it, twenty seconds on its clock, between two runs of the
+  // plain loop. Not in turns: the plain loop's window takes the focus, which would pause the
+  // game; what the window heard of that meanwhile is dropped.
+  const int playFrames = 1200;
+  PlainTimes plainBefore = plainLoop(argv[1], quads, rounds, frames);
+  for (int i = 0; i < 5; ++i) {
+    SDL_Delay(20);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+  }
+  long presented = 0;
+  double boxShare = 0;
+  platform::Point move;
+  waitForRenderer(r);
+  const double playStart = processorMs();
+  for (int f = 0; f < playFrames; ++f) {
+    // A move every half second, as a steady player makes them.
+    if (f % 30 == 0) {
+      move = nextMove(p);
+      p.queueTouch(platform::TouchPhase::began, 0, move.x, move.y);
+    } else if (f % 30 == 2) {
+      p.queueTouch(platform::TouchPhase::ended, 0, move.x, move.y);
+    }
+    long before = app.presentedFrames();
+    app.step(s.now += 1000.0 / 60);
+    if (app.presentedFrames() == before) continue;
+    ++presented;
+    platform::PixelBox box = whole ? platform::PixelBox{0, 0, w, h} : p.changedBox();
+    boxShare += double(box.w) * box.h / (double(w) * h);
+  }
+  waitForRenderer(r);
+  const double playMs = (processorMs() - playStart) / playFrames;
+  const std::string playedTo = p.scenes().currentName();
+  PlainTimes plainAfter = plainLoop(argv[1], quads, rounds, frames);
+  if (plainBefore.processorMs <= 0 || plainAfter.processorMs <= 0) {
+    std::fprintf(stderr, "bench_gl: the plain loop gave no time\n");
+    return 1;
+  }
+  const double plainProcessorMs = std::min(plainBefore.processorMs, plainAfter.processorMs);
+
+  const int turns = 4;
   double bestGame = 1e9, bestPlain = 1e9;
   int changed = 0;
   // Turns: a few rounds of the game, then a few of the plain loop, again and again, so that a
   // busy moment of the machine falls on both; each keeps its best round.
-  const int turns = 4;
   for (int turn = 0; turn < turns; ++turn) {
     for (int round = 0; round <= rounds; ++round) {
       auto start = std::chrono::steady_clock::now();
@@ -158,15 +244,13 @@ int main(int argc, char** argv) {
         SDL_RenderClear(r);
         p.drawPreparedFrame(app.graphics());
         // Reading one pixel waits for the renderer, so each frame is timed whole.
-        Uint32 px;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        waitForRenderer(r);
         SDL_RenderPresent(r);
       }
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
       if (round > 0) bestGame = std::min(bestGame, ms);  // the first round warms up
     }
-    double plain = plainLoop(argv[1], quads, rounds, frames);
+    double plain = plainLoop(argv[1], quads, rounds, frames).ms;
     if (plain <= 0) {
       std::fprintf(stderr, "bench_gl: the plain loop gave no time\n");
       return 1;
@@ -181,6 +265,11 @@ int main(int argc, char** argv) {
               changed, turns * (rounds + 1) * frames);
   std::printf("game %.3f ms/frame, plain SDL2 loop %.3f ms/frame (best rounds)\n", bestGame, bestPlain);
   std::printf("GL frame ratio (goal <= 0.9): %.3f\n", bestGame / bestPlain);
+  std::printf("in play (%s at the end), %s: %ld of %d frames presented, each drawing %.1f %% of the window; processor "
+              "%.3f ms a frame, the plain loop %.3f ms a frame (its best rounds), all threads\n",
+              playedTo.c_str(), whole ? "every frame drawn whole" : "only the changed box drawn", presented, playFrames,
+              presented ? 100 * boxShare / presented : 0.0, playMs, plainProcessorMs);
+  std::printf("Classic in play vs the plain loop at 60 Hz (goal <= 0.15): %.3f\n", playMs / plainProcessorMs);
   fs::remove_all(dir);
   return 0;
 }

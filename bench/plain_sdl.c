@@ -10,6 +10,8 @@
  *                                   polls would
  *   plain_sdl quads FILE ROUNDS N   draws the quads listed in FILE, one SDL_RenderGeometry call
  *                                   each, N frames a round; prints the best round's ms a frame
+ *                                   and the best round's processor ms a frame (all threads, the
+ *                                   renderer's too)
  *
  * The quads file is text: "texture COUNT" then COUNT image paths, one a line, then "quads COUNT"
  * then one line per quad: texture index, blend (0 normal, 1 multiply, 2 screen, 3 add) and six
@@ -97,6 +99,12 @@ typedef struct {
   SDL_Vertex v[6];
 } Quad;
 
+static double processorMs(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
+}
+
 static int quads(const char* file, int rounds, int frames) {
   FILE* in = fopen(file, "r");
   if (!in) {
@@ -133,9 +141,10 @@ static int quads(const char* file, int rounds, int frames) {
   }
   fclose(in);
   const SDL_BlendMode modes[4] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_MUL, SDL_BLENDMODE_ADD, SDL_BLENDMODE_ADD};
-  double best = 1e9;
+  double best = 1e9, bestCpu = 1e9;
   for (int round = 0; round <= rounds; ++round) {
     Uint64 start = SDL_GetPerformanceCounter();
+    double cpuStart = processorMs();
     for (int f = 0; f < frames; ++f) {
       quit();
       SDL_RenderClear(renderer);
@@ -151,9 +160,11 @@ static int quads(const char* file, int rounds, int frames) {
       SDL_RenderPresent(renderer);
     }
     double ms = (double)(SDL_GetPerformanceCounter() - start) * 1000.0 / (double)SDL_GetPerformanceFrequency() / frames;
+    double cpu = (processorMs() - cpuStart) / frames;
     if (round > 0 && ms < best) best = ms; /* the first round warms up */
+    if (round > 0 && cpu < bestCpu) bestCpu = cpu;
   }
-  printf("%.4f\n", best);
+  printf("%.4f %.4f\n", best, bestCpu);
   return 0;
 }
 
