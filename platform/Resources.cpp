@@ -33,7 +33,7 @@ const LoadedImage& Resources::image(const std::string& name) {
   if (it != images_.end()) return it->second;
   LoadedImage img;
   // Sharp screens take the double-size file where one exists; it counts half in content units.
-  if (pixelsPerUnit_ >= 1.5) {
+  if (prefersDoubleSize()) {
     fs::path p(name);
     std::string hi = (p.parent_path() / (p.stem().string() + "@2x" + p.extension().string())).string();
     std::error_code ec;

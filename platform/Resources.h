@@ -49,6 +49,8 @@ class Resources {
   const std::shared_ptr<Graphics>& sharedGraphics() const { return graphics_; }
   const std::string& assetRoot() const { return root_; }
   double pixelsPerUnit() const { return pixelsPerUnit_; }
+  // Whether image() takes the "@2x" file of a name where one exists.
+  bool prefersDoubleSize() const { return pixelsPerUnit_ >= 1.5; }
   std::string pathOf(const std::string& name) const;
 
   // Cached per name; a missing or broken file prints one console line and returns an empty image.

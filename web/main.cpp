@@ -73,6 +73,27 @@ EM_JS(void, vibratePage, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
 });
 
+// The page's images come in two sets, one per screen sharpness: only the set this screen uses is
+// fetched, once the window tells which, and the game starts when its files are in place. A set
+// that cannot be fetched leaves its images missing (a console line each); the game goes on.
+EM_JS(void, fetchImageSet, (const char* name), {
+  const script = document.createElement('script');
+  script.src = UTF8ToString(name) + '.js';
+  let done = false;
+  const finish = () => {
+    if (done) return;
+    done = true;
+    Module.monitorRunDependencies = undefined;
+    Module._hexlume_images_ready();
+  };
+  // The package's loader holds a run dependency until its files are written.
+  Module.monitorRunDependencies = (left) => { if (left === 0) finish(); };
+  script.onerror = () => { console.log('hexlume: the image set ' + script.src + ' did not load'); finish(); };
+  document.body.appendChild(script);
+});
+
+void play();
+
 void start() {
   Page& p = page();
   platform::sdl::SdlOptions options;
@@ -91,6 +112,11 @@ void start() {
   };
   p.app = std::make_unique<platform::sdl::SdlApp>(options);
   if (!p.app->ok()) return;
+  fetchImageSet(p.app->platform().resources().prefersDoubleSize() ? "hexlume-2x" : "hexlume-1x");
+}
+
+void play() {
+  Page& p = page();
   p.game = std::make_unique<hexlume::App>(p.app->platform());
   p.startMs = emscripten_get_now();
   p.loop = std::make_unique<platform::sdl::web::PageLoop>(*p.app, clockMs, frame);
@@ -106,6 +132,10 @@ void start() {
 // For tests and bots in the page: the display tree as the headless dump writes it, and where
 // content units land in the page's CSS pixels.
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void hexlume_images_ready() {
+  if (page().app && !page().game) play();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* hexlume_dump() {
   Page& p = page();

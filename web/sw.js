@@ -13,6 +13,10 @@ const CACHE = 'hexlume-' + BUILD;
 const FILES = [
   @FILES@
 ];
+// Fetched by the page only when it needs them (the image set of its screen); kept once fetched.
+const LATER = new Map([
+  @LATER@
+]);
 
 async function hexDigest(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
@@ -56,7 +60,17 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, { ignoreSearch: true }))
-    .then((hit) => hit || fetch(request)));
+  event.respondWith(caches.open(CACHE).then(async (cache) => {
+    const hit = await cache.match(request, { ignoreSearch: true });
+    if (hit) return hit;
+    const later = LATER.get(new URL(request.url).pathname.split('/').pop());
+    if (!later) return fetch(request);
+    try {
+      const response = await fetchOfThisBuild(request.url, later);
+      await cache.put(request.url, response.clone());
+      return response;
+    } catch (error) {
+      return fetch(request);  // a file of another build: the page gets it, the cache does not
+    }
+  }));
 });
