@@ -7,13 +7,26 @@
 
 namespace platform {
 
+namespace {
+
+// The desktop package and the browser build ship every sound as Ogg Vorbis beside the name
+// the game asks for (a tenth of the bytes); the build tree keeps the generated originals.
+std::string fileToRead(const std::string& requested) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(requested, error)) return requested;
+  return std::filesystem::path(requested).replace_extension(".ogg").string();
+}
+
+}  // namespace
+
+bool SoundFile::isThere(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(fileToRead(path), error);
+}
+
 std::unique_ptr<SoundFile> SoundFile::open(const std::string& requested) {
   std::error_code error;
-  std::string path = requested;
-  // The desktop package and the browser build ship every sound as Ogg Vorbis beside the name
-  // the game asks for (a tenth of the bytes); the build tree keeps the generated originals.
-  if (!std::filesystem::is_regular_file(path, error))
-    path = std::filesystem::path(requested).replace_extension(".ogg").string();
+  const std::string path = fileToRead(requested);
   if (!std::filesystem::is_regular_file(path, error)) {
     std::cout << "Audio: sound file " << requested << " not found (nor " << path
               << "), it stays silent\n";

@@ -15,6 +15,8 @@ class SoundFile {
   // A missing file, one that does not decode, has no samples or more than two channels:
   // one console line naming the file, and null.
   static std::unique_ptr<SoundFile> open(const std::string& path);
+  // Whether open() finds a file to read for path (it may still not decode).
+  static bool isThere(const std::string& path);
   ~SoundFile();
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;

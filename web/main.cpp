@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/App.h"
 #include "platform/headless/Dump.h"
+#include "platform/sdl/OpenALAudio.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/OnlineGameService.h"
 #include "platform/sdl/web/BrowserPage.h"
@@ -73,26 +75,38 @@ EM_JS(void, vibratePage, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
 });
 
-// The page's images come in two sets, one per screen sharpness: only the set this screen uses is
-// fetched, once the window tells which, and the game starts when its files are in place. A set
-// that cannot be fetched leaves its images missing (a console line each); the game goes on.
-EM_JS(void, fetchImageSet, (const char* name), {
+// Files the game needs later than the menu come in packages of their own, fetched when they are
+// needed: the image set of this screen's sharpness (the game starts once it is in place) and
+// the game music (it plays from when it has come). A package that cannot be fetched is asked
+// for again the next time; what it holds stays missing meanwhile, and the game goes on.
+EM_JS(void, fetchPackage, (const char* name, int startsTheGame), {
+  const file = UTF8ToString(name) + '.js';
+  const asked = Module.hexlumePackagesAsked || (Module.hexlumePackagesAsked = new Set());
+  if (asked.has(file)) return;
+  asked.add(file);
   const script = document.createElement('script');
-  script.src = UTF8ToString(name) + '.js';
+  script.src = file;
   let done = false;
   const finish = () => {
-    if (done) return;
+    if (done || !startsTheGame) return;
     done = true;
     Module.monitorRunDependencies = undefined;
     Module._hexlume_images_ready();
   };
   // The package's loader holds a run dependency until its files are written.
-  Module.monitorRunDependencies = (left) => { if (left === 0) finish(); };
-  script.onerror = () => { console.log('hexlume: the image set ' + script.src + ' did not load'); finish(); };
+  if (startsTheGame) Module.monitorRunDependencies = (left) => { if (left === 0) finish(); };
+  script.onerror = () => {
+    console.log('hexlume: the package ' + file + ' did not load');
+    asked.delete(file);
+    script.remove();
+    finish();
+  };
   document.body.appendChild(script);
 });
 
-void play();
+bool isLateMusic(const std::string& path) {
+  return std::filesystem::path(path).replace_extension(".ogg") == HEXLUME_LATE_MUSIC;
+}
 
 void start() {
   Page& p = page();
@@ -112,7 +126,8 @@ void start() {
   };
   p.app = std::make_unique<platform::sdl::SdlApp>(options);
   if (!p.app->ok()) return;
-  fetchImageSet(p.app->platform().resources().prefersDoubleSize() ? "hexlume-2x" : "hexlume-1x");
+  p.app->mixer().setLateFiles({isLateMusic, [](const std::string&) { fetchPackage("hexlume-music", 0); }});
+  fetchPackage(p.app->platform().resources().prefersDoubleSize() ? "hexlume-2x" : "hexlume-1x", 1);
 }
 
 void play() {

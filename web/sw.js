@@ -13,7 +13,8 @@ const CACHE = 'hexlume-' + BUILD;
 const FILES = [
   @FILES@
 ];
-// Fetched by the page only when it needs them (the image set of its screen); kept once fetched.
+// Fetched by the page only when it needs them (the image set of its screen, the game music);
+// kept once fetched.
 const LATER = new Map([
   @LATER@
 ]);

@@ -21,6 +21,8 @@ namespace {
 // does not starve the source, and seeking only re-decodes a little.
 constexpr int streamBufferCount = 4;
 constexpr std::int64_t streamBufferFrames = 8192;
+// How often a stream waiting for its file looks whether the file has come.
+constexpr double lateFileCheckMs = 100;
 
 ALenum formatFor(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
@@ -62,6 +64,9 @@ struct OpenALAudio::Voice {
   int staticRate = 0;
   ALint staticFrames = 0;
   bool staticQueued = false;
+  // A stream waiting for its file, which is on the way.
+  std::string latePath;
+  int lateLoops = 0;
 };
 
 namespace {
@@ -202,6 +207,7 @@ SoundHandle OpenALAudio::loadSound(const std::string& path) {
 }
 
 SoundHandle OpenALAudio::loadStream(const std::string& path) {
+  if (isLate(path)) return std::make_shared<OpenALStream>(path, 0);
   // Opened here only to refuse a bad file at load time; each play decodes with its own reader.
   auto file = SoundFile::open(path);
   if (!file) return nullptr;
@@ -236,7 +242,18 @@ bool OpenALAudio::startVoice(int channel, const Sound& sound, int loops) {
   return !reportALError("play", sound.path());
 }
 
+bool OpenALAudio::isLate(const std::string& path) const {
+  return late_.comesLater && late_.comesLater(path) && !SoundFile::isThere(path);
+}
+
 bool OpenALAudio::startStream(Voice& v, const std::string& path, int loops) {
+  v.latePath.clear();
+  if (isLate(path)) {
+    late_.fetch(path);
+    v.latePath = path;
+    v.lateLoops = loops;
+    return true;
+  }
   v.stream = SoundFile::open(path);
   if (!v.stream) return false;
   alSourcei(v.source, AL_LOOPING, AL_FALSE);
@@ -302,6 +319,7 @@ void OpenALAudio::stopVoice(int channel) {
   alSourceStop(v.source);
   alSourcei(v.source, AL_BUFFER, 0);
   v.stream.reset();
+  v.latePath.clear();
 }
 
 void OpenALAudio::setVoiceGain(int channel, double gain) {
@@ -356,10 +374,18 @@ bool OpenALAudio::advanceVoice(int channel, double) {
   if (!device_) return false;
   device_->makeCurrent();
   Voice& v = voice(channel);
+  if (!v.latePath.empty()) startArrivedStream(v);
+  if (!v.latePath.empty()) return true;
   if (v.stream) keepStreamFed(v);
   ALint state = AL_STOPPED;
   alGetSourcei(v.source, AL_SOURCE_STATE, &state);
   return state != AL_STOPPED;
+}
+
+void OpenALAudio::startArrivedStream(Voice& v) {
+  if (!SoundFile::isThere(v.latePath)) return;
+  const std::string path = v.latePath;
+  startStream(v, path, v.lateLoops);
 }
 
 void OpenALAudio::keepStreamFed(Voice& v) {
@@ -375,6 +401,7 @@ double OpenALAudio::voiceTimeLeftMs(int channel) const {
   constexpr double never = std::numeric_limits<double>::infinity();
   if (!device_) return 0;
   const Voice& v = voice(channel);
+  if (!v.latePath.empty()) return never;
   // A stream that still has something to decode is kept fed between frames; its end, and
   // that of a sound in memory, is where the game hears of it.
   if (v.stream) return v.streamDrained ? 0 : never;
@@ -392,6 +419,7 @@ double OpenALAudio::streamRefillIntervalMs() const {
   if (!device_) return interval;
   for (int ch = 1; ch <= channelCount; ++ch) {
     const Voice& v = voice(ch);
+    if (!v.latePath.empty() && !channel(ch).paused) interval = std::min(interval, lateFileCheckMs);
     if (!v.stream || v.streamDrained || channel(ch).paused) continue;
     double bufferMs = 1000.0 * streamBufferFrames / v.stream->sampleRate() / channel(ch).pitch;
     interval = std::min(interval, bufferMs / 2);
@@ -403,7 +431,13 @@ void OpenALAudio::refillStreams() {
   if (!device_) return;
   device_->makeCurrent();
   for (int ch = 1; ch <= channelCount; ++ch)
-    if (Voice& v = voice(ch); v.stream && !channel(ch).paused) keepStreamFed(v);
+    if (Voice& v = voice(ch); channel(ch).paused) {
+      continue;
+    } else if (!v.latePath.empty()) {
+      startArrivedStream(v);
+    } else if (v.stream) {
+      keepStreamFed(v);
+    }
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // streams keep a decoder per playing channel and a few queued buffers that update() refills.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,15 @@ class OpenALAudio : public AudioChannels {
 
   SoundHandle loadSound(const std::string& path) override;
   SoundHandle loadStream(const std::string& path) override;
+
+  // Files that a browser page fetches only once they are first played (the game music, the
+  // largest download, is not needed to reach the menu): comesLater names them, fetch asks for
+  // one. A stream of such a file plays silence until the file is there, then from its start.
+  struct LateFiles {
+    std::function<bool(const std::string& path)> comesLater;
+    std::function<void(const std::string& path)> fetch;
+  };
+  void setLateFiles(LateFiles late) { late_ = std::move(late); }
 
   bool hasDevice() const { return device_ != nullptr; }
   // Streams need their buffers refilled while they play, frame or no frame: a loop that sleeps
@@ -56,6 +66,9 @@ class OpenALAudio : public AudioChannels {
   Voice& voice(int channel) { return *voices_[channel - 1]; }
   const Voice& voice(int channel) const { return *voices_[channel - 1]; }
   bool startStream(Voice& voice, const std::string& path, int loops);
+  bool isLate(const std::string& path) const;
+  // Starts a stream whose file has come meanwhile.
+  void startArrivedStream(Voice& voice);
   void queueStreamBuffers(Voice& voice);
   // Refills the stream's free buffers and starts its source again if it ran dry meanwhile.
   void keepStreamFed(Voice& voice);
@@ -64,6 +77,7 @@ class OpenALAudio : public AudioChannels {
   // a sound outlives this object.
   std::shared_ptr<Device> device_;
   std::array<std::unique_ptr<Voice>, channelCount> voices_;
+  LateFiles late_;
 };
 
 }  // namespace platform

@@ -106,6 +106,7 @@ class SdlApp {
   // Music streams are fed between frames too, every this many milliseconds of the wall clock.
   double streamRefillIntervalMs() const;
   void refillStreams();
+  OpenALAudio& mixer() { return *mixer_; }
   // The main thread's wait between frames: until the next frame has something to do, an event
   // comes or the game service has an answer. now is the clock the frames run on.
   void sleepUntilDue(const std::function<double()>& now);

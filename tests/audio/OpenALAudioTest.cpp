@@ -120,6 +120,32 @@ TEST_F(AudioOpenAL, ALoopingStreamWrapsWithoutAGap) {
   EXPECT_TRUE(audio->isPlaying(1));
 }
 
+// A browser page fetches the game music only once a game first plays it: its stream loads
+// before the file is there, plays silence until the file has come, then plays and loops.
+TEST_F(AudioOpenAL, AStreamOfALateFileWaitsSilentlyForItThenPlays) {
+  const auto dir = folder.write("beside", {.frames = rate / 5}).parent_path();
+  const std::string late = (dir / "late.mp3").string();
+  int fetches = 0;
+  audio->setLateFiles({[&](const std::string& path) { return path == late; },
+                       [&](const std::string& path) { fetches += path == late; }});
+  SoundHandle music = audio->loadStream(late);
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(fetches, 0) << "loading alone fetched the file";
+  Listener listener(*audio);
+  ASSERT_EQ(audio->play(music, {.channel = 1, .loops = -1}), 1);
+  EXPECT_EQ(fetches, 1);
+  EXPECT_TRUE(allQuiet(listener.listen(300), 0, 30));
+  EXPECT_TRUE(audio->isPlaying(1));
+  folder.write("late", {.format = Format::ogg, .frames = rate * 3 / 10});
+  auto loudness = listener.listen(1000);
+  EXPECT_TRUE(allLoud(loudness, 2, loudness.size()));
+  // Once there, the file is an ordinary stream: stopped and played again, it asks for nothing.
+  audio->stop(1);
+  audio->play(music, {.channel = 1});
+  EXPECT_TRUE(allLoud(listener.listen(200), 2, 18));
+  EXPECT_EQ(fetches, 1);
+}
+
 struct PassCase {
   bool stream;
   int loops;
