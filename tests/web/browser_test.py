@@ -543,6 +543,29 @@ def menu_at_rest(page):
     page.wait_for("the menu at rest", resting)
 
 
+def the_output_is_limited(page):
+    """The game's sound reaches the speakers through the page's limiter: a quiet tone passes it
+    unchanged, and one at +9 dBFS (five taps landing in one frame) comes out under full scale."""
+    peaks = page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const peakOf = async (amplitude) => {
+          const context = new OfflineAudioContext(1, 22050, 44100);
+          const tone = new OscillatorNode(context, { frequency: 440 });
+          tone.connect(new GainNode(context, { gain: amplitude }))
+              .connect(Module.hexlumePage.outputLimiter(context, context.destination));
+          tone.start();
+          const samples = (await context.startRendering()).getChannelData(0);
+          return samples.reduce((peak, s) => Math.max(peak, Math.abs(s)), 0);
+        };
+        Promise.all([peakOf(0.25), peakOf(2.8)]).then(done);""")
+    assert abs(peaks[0] - 0.25) < 0.0025, f"a quiet tone came out of the limiter at {peaks[0]:.4f}, not 0.25"
+    assert peaks[1] < 0.99, f"a tone at +9 dBFS came out of the limiter at {peaks[1]:.4f}"
+    limited = page.js("""const contexts = Module.hexlumePage.audioContexts;
+        return contexts.length > 0 && contexts.every((c) => !(c.destination instanceof AudioDestinationNode));""")
+    assert limited, "the game's audio context plays past the limiter"
+    print(f"the limiter passes a quiet tone at {peaks[0]:.4f} and holds one at +9 dBFS to {peaks[1]:.4f}")
+
+
 def phone_game(driver, server, shots, hexlume):
     page = Page(driver, server.url, PHONE)
     reach_main_menu(page)
@@ -558,6 +581,7 @@ def phone_game(driver, server, shots, hexlume):
     page.wait_for_js("the combo's vibration", "return window.felt.includes(120);", timeout=5)
     feel_a_miss(page)
     print("the phone buzzed 120 ms for the combo and 40 ms for the miss")
+    the_output_is_limited(page)
     page.screenshot(os.path.join(shots, "web-phone-level.png"))
     turned_upright_the_clock_stops(page, shots)
     clear_the_level(page)
