@@ -126,6 +126,7 @@ void start() {
   };
   p.app = std::make_unique<platform::sdl::SdlApp>(options);
   if (!p.app->ok()) return;
+  platform::sdl::web::feedAudioOnlyWhileItRuns();
   p.app->mixer().setLateFiles({isLateMusic, [](const std::string&) { fetchPackage("hexlume-music", 0); }});
   fetchPackage(p.app->platform().resources().prefersDoubleSize() ? "hexlume-2x" : "hexlume-1x", 1);
 }

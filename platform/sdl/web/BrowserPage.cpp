@@ -179,6 +179,33 @@ void TextFieldMirror::afterFrame(SdlApp& app) {
                 (box.xMax - box.xMin) * css.cssPerUnit, (box.yMax - box.yMin) * css.cssPerUnit);
 }
 
+namespace {
+
+// Emscripten's OpenAL keeps one interval timer per context that schedules the sources' buffers;
+// it is stopped while the context is not running and started again, as OpenAL starts it, when
+// it runs.
+EM_JS(void, tieAudioTimersToTheirContexts, (), {
+  for (const id in AL.contexts) {
+    const ctx = AL.contexts[id];
+    const follow = () => {
+      const running = ctx.audioCtx.state === 'running' && !AL.paused;
+      if (!running && ctx.interval) {
+        clearInterval(ctx.interval);
+        ctx.interval = null;
+      } else if (running && !ctx.interval) {
+        ctx.interval = setInterval(() => AL.scheduleContextAudio(ctx), AL.QUEUE_INTERVAL);
+        AL.scheduleContextAudio(ctx);
+      }
+    };
+    ctx.audioCtx.addEventListener('statechange', follow);
+    follow();
+  }
+});
+
+}  // namespace
+
+void feedAudioOnlyWhileItRuns() { tieAudioTimersToTheirContexts(); }
+
 }  // namespace platform::sdl::web
 
 extern "C" {

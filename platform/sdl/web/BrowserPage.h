@@ -19,6 +19,11 @@ class PageLoop;
 // The page's canvas size in CSS pixels, its pixel ratio and whether it has a touch screen.
 DeviceProfile pageProfile();
 
+// The mixer's timer, which feeds the browser's audio 40 times a second, runs only while the
+// page's audio runs: a page the player has not touched yet has its audio held by the browser,
+// and nothing it schedules can sound. Call once the mixer has opened its device.
+void feedAudioOnlyWhileItRuns();
+
 // Mounts the browser's persistent storage (IndexedDB) at `folder`, asks the browser to keep it
 // under storage pressure, and calls `ready` once the stored files have been copied in.
 void mountDocuments(const std::string& folder, std::function<void()> ready);
