@@ -1,6 +1,6 @@
 #include "platform/SoundFile.h"
 
-#include <sndfile.h>
+#include "platform/SoundDecoder.h"
 
 #include <filesystem>
 #include <iostream>
@@ -32,33 +32,32 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& requested) {
               << "), it stays silent\n";
     return nullptr;
   }
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    std::cout << "Audio: sound file " << path << " does not decode (" << sf_strerror(nullptr)
-              << "), it stays silent\n";
+  std::string problem;
+  auto decoder = SoundDecoder::open(path, problem);
+  if (!decoder) {
+    std::cout << "Audio: sound file " << path << " does not decode (" << problem << "), it stays silent\n";
     return nullptr;
   }
-  const char* problem = nullptr;
-  if (info.channels < 1 || info.channels > 2)
+  if (decoder->channels < 1 || decoder->channels > 2)
     problem = "has more than two channels";
-  else if (info.frames <= 0 || info.samplerate <= 0)
+  else if (decoder->frames <= 0 || decoder->sampleRate <= 0)
     problem = "has no samples";
-  if (problem) {
+  if (!problem.empty()) {
     std::cout << "Audio: sound file " << path << " " << problem << ", it stays silent\n";
-    sf_close(file);
     return nullptr;
   }
-  return std::unique_ptr<SoundFile>(
-      new SoundFile(file, info.channels, info.samplerate, info.frames));
+  return std::unique_ptr<SoundFile>(new SoundFile(std::move(decoder)));
 }
 
-SoundFile::~SoundFile() { sf_close(file_); }
+SoundFile::SoundFile(std::unique_ptr<SoundDecoder> decoder) : decoder_(std::move(decoder)) {}
+SoundFile::~SoundFile() = default;
 
-std::int64_t SoundFile::read(std::int16_t* out, std::int64_t frames) {
-  return sf_readf_short(file_, out, frames);
-}
+int SoundFile::channels() const { return decoder_->channels; }
+int SoundFile::sampleRate() const { return decoder_->sampleRate; }
+std::int64_t SoundFile::frames() const { return decoder_->frames; }
 
-bool SoundFile::seekFrame(std::int64_t frame) { return sf_seek(file_, frame, SEEK_SET) >= 0; }
+std::int64_t SoundFile::read(std::int16_t* out, std::int64_t frames) { return decoder_->read(out, frames); }
+
+bool SoundFile::seekFrame(std::int64_t frame) { return decoder_->seekFrame(frame); }
 
 }  // namespace platform

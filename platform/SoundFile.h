@@ -1,13 +1,13 @@
 #pragma once
-// libsndfile behind a small reader: both audio backends open sounds through it, so a file
-// that one of them refuses the other refuses too, with the same console line.
+// A small reader of sound files: both audio backends open sounds through it, so a file that
+// one of them refuses the other refuses too, with the same console line.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-typedef struct sf_private_tag SNDFILE;
-
 namespace platform {
+
+class SoundDecoder;
 
 class SoundFile {
  public:
@@ -21,24 +21,20 @@ class SoundFile {
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;
 
-  int channels() const { return channels_; }
-  int sampleRate() const { return sampleRate_; }
+  int channels() const;
+  int sampleRate() const;
   // As the file's header tells it.
-  std::int64_t frames() const { return frames_; }
-  double durationMs() const { return frames_ * 1000.0 / sampleRate_; }
+  std::int64_t frames() const;
+  double durationMs() const { return frames() * 1000.0 / sampleRate(); }
 
   // Reads up to `frames` frames of interleaved 16-bit samples; fewer at the end, 0 after it.
   std::int64_t read(std::int16_t* out, std::int64_t frames);
   bool seekFrame(std::int64_t frame);
 
  private:
-  SoundFile(SNDFILE* file, int channels, int sampleRate, std::int64_t frames)
-      : file_(file), channels_(channels), sampleRate_(sampleRate), frames_(frames) {}
+  explicit SoundFile(std::unique_ptr<SoundDecoder> decoder);
 
-  SNDFILE* file_;
-  int channels_;
-  int sampleRate_;
-  std::int64_t frames_;
+  std::unique_ptr<SoundDecoder> decoder_;
 };
 
 }  // namespace platform
