@@ -102,6 +102,7 @@ EM_JS(void, fetchPackage, (const char* name, int startsTheGame), {
     finish();
   };
   document.body.appendChild(script);
+  Module.hexlumePage.keepForOffline(UTF8ToString(name));
 });
 
 bool isLateMusic(const std::string& path) {

@@ -2,7 +2,7 @@
 // brings a new build to a player who has the old one.
 //
 // One cache per build, named by a digest of its files. A new build's worker fills its own cache
-// past the browser's HTTP cache (a host's max-age would hand it the old files) and keeps a file
+// checking each file with the host (a host's max-age would hand it the old files) and keeps a file
 // only when its digest is the one this worker was built with, so a cache never holds two
 // builds, even from a host that is halfway through an upload. It then waits: the page that is
 // running goes on with the files it started with, and the page asks the new worker to take
@@ -25,7 +25,10 @@ async function hexDigest(bytes) {
 }
 
 async function fetchOfThisBuild(url, expected) {
-  const response = await fetch(new Request(url, { cache: 'reload' }));
+  // Asked of the host every time, never taken as fresh from the HTTP cache: a host's max-age
+  // would hand over the old files. A host that knows the copy the page fetched answers that it
+  // is still the file, without sending it again.
+  const response = await fetch(new Request(url, { cache: 'no-cache' }));
   if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
   const body = await response.arrayBuffer();
   if ((await hexDigest(body)) !== expected) throw new Error(`${url} is not the file of build ${BUILD}`);
