@@ -135,26 +135,12 @@ TEST_P(AssetLoops, JoinWithoutAJumpAtTheSeam) {
   // after it: a larger one is heard as a click on every pass of the loop.
   const Sound s = decode(assetPath(GetParam().file));
   ASSERT_TRUE(s.decoded);
-  const std::size_t n = s.frames(), near = 64;
-  ASSERT_GT(n, 4 * near);
+  ASSERT_GT(s.frames(), 4 * 64u);
   for (int c = 0; c < s.channels; ++c) {
-    auto sample = [&](std::size_t frame) { return s.samples[(frame % n) * s.channels + c]; };
-    double sumSquares = 0;
-    for (std::size_t j = 1; j < near; ++j) {
-      const double after = sample(j) - sample(j - 1), before = sample(n - j) - sample(n - j - 1);
-      sumSquares += after * after + before * before;
-    }
-    const double localStep = std::sqrt(sumSquares / (2 * (near - 1)));
-    const double seam = std::abs(sample(0) - sample(n - 1));
-    EXPECT_LE(seam, 2.5 * localStep + 1e-4) << GetParam().file << " channel " << c;
+    const soundmeter::ChannelSeam seam = soundmeter::channelSeam(s, static_cast<std::size_t>(c));
+    EXPECT_LE(seam.jump, 2.5 * seam.localStep + 1e-4) << GetParam().file << " channel " << c;
     // The sound on either side of the seam has the same loudness: nothing fades out or in.
-    double head = 0, tail = 0;
-    const std::size_t window = s.rate / 2;
-    for (std::size_t i = 0; i < window; ++i) {
-      head += std::abs(s.samples[i * s.channels + c]);
-      tail += std::abs(s.samples[(n - 1 - i) * s.channels + c]);
-    }
-    EXPECT_GT(std::min(head, tail) / std::max(head, tail), 0.4) << GetParam().file;
+    EXPECT_GT(seam.levelRatio, 0.4) << GetParam().file;
   }
 }
 

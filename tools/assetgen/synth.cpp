@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "loudness.h"
+#include "signalfile.h"
 
 namespace assetgen {
 
@@ -217,16 +219,12 @@ void writeAudio(const Audio& a, const std::filesystem::path& path, Format format
 }
 
 Audio readAudio(const std::filesystem::path& path) {
-  SF_INFO info{};
-  SNDFILE* f = sf_open(path.string().c_str(), SFM_READ, &info);
-  if (!f) throw std::runtime_error("cannot read " + path.string());
+  std::optional<soundmeter::Signal> s = soundmeter::readSignal(path);
+  if (!s) throw std::runtime_error("cannot read " + path.string());
   Audio a;
-  a.rate = info.samplerate;
-  a.channels = info.channels;
-  a.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-  const sf_count_t got = sf_readf_float(f, a.samples.data(), info.frames);
-  a.samples.resize(static_cast<std::size_t>(got * info.channels));
-  sf_close(f);
+  a.rate = s->rate;
+  a.channels = s->channels;
+  a.samples = std::move(s->samples);
   return a;
 }
 

@@ -142,28 +142,34 @@ SubsonicFigures subsonic(const Signal& s) {
   return figures;
 }
 
-SeamFigures loopSeam(const Signal& s) {
+ChannelSeam channelSeam(const Signal& s, std::size_t channel) {
   const std::size_t channels = static_cast<std::size_t>(s.channels), n = s.frames(), near = 64;
+  ChannelSeam seam;
+  if (n < 4 * near) return seam;
+  const auto sample = [&](std::size_t frame) { return s.samples[(frame % n) * channels + channel]; };
+  double sumSquares = 0;
+  for (std::size_t j = 1; j < near; ++j) {
+    const double after = sample(j) - sample(j - 1), before = sample(n - j) - sample(n - j - 1);
+    sumSquares += after * after + before * before;
+  }
+  seam.localStep = std::sqrt(sumSquares / (2 * (near - 1)));
+  seam.jump = std::abs(sample(0) - sample(n - 1));
+  const std::size_t window = std::min(n / 2, static_cast<std::size_t>(s.rate / 2));
+  double head = 0, tail = 0;
+  for (std::size_t i = 0; i < window; ++i) {
+    head += std::abs(sample(i));
+    tail += std::abs(sample(n - 1 - i));
+  }
+  if (std::max(head, tail) > 0) seam.levelRatio = std::min(head, tail) / std::max(head, tail);
+  return seam;
+}
+
+SeamFigures loopSeam(const Signal& s) {
   SeamFigures figures;
-  if (n < 4 * near) return figures;
-  figures.levelRatio = 1;
-  for (std::size_t c = 0; c < channels; ++c) {
-    const auto sample = [&](std::size_t frame) { return s.samples[(frame % n) * channels + c]; };
-    double sumSquares = 0;
-    for (std::size_t j = 1; j < near; ++j) {
-      const double after = sample(j) - sample(j - 1), before = sample(n - j) - sample(n - j - 1);
-      sumSquares += after * after + before * before;
-    }
-    const double localStep = std::sqrt(sumSquares / (2 * (near - 1)));
-    const double jump = std::abs(sample(0) - sample(n - 1));
-    figures.jumpRatio = std::max(figures.jumpRatio, jump / std::max(localStep, 1e-6));
-    const std::size_t window = std::min(n / 2, static_cast<std::size_t>(s.rate / 2));
-    double head = 0, tail = 0;
-    for (std::size_t i = 0; i < window; ++i) {
-      head += std::abs(sample(i));
-      tail += std::abs(sample(n - 1 - i));
-    }
-    if (std::max(head, tail) > 0) figures.levelRatio = std::min(figures.levelRatio, std::min(head, tail) / std::max(head, tail));
+  for (std::size_t c = 0; c < static_cast<std::size_t>(s.channels); ++c) {
+    const ChannelSeam seam = channelSeam(s, c);
+    figures.jumpRatio = std::max(figures.jumpRatio, seam.jump / std::max(seam.localStep, 1e-6));
+    figures.levelRatio = std::min(figures.levelRatio, seam.levelRatio);
   }
   return figures;
 }

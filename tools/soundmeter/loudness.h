@@ -46,4 +46,11 @@ struct SeamFigures {
 };
 SeamFigures loopSeam(const Signal& s);
 
+// The same for one channel, with the jump and the steps around the seam as they are (a loop
+// shorter than 256 frames has no seam to measure: zeros, and a level ratio of 1).
+struct ChannelSeam {
+  double jump = 0, localStep = 0, levelRatio = 1;
+};
+ChannelSeam channelSeam(const Signal& s, std::size_t channel);
+
 }  // namespace soundmeter

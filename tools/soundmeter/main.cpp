@@ -3,17 +3,17 @@
 // below 20 Hz, the seam of the music loops; then the peak of a combo, several tap tones
 // started in one frame over the game music, summed as the game's mixer sums them. With
 // --check it ends with a list of the figures outside their limits and exit status 1 if any.
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "levels.h"
 #include "loudness.h"
+#include "signalfile.h"
 #include "platform/AudioChannels.h"
 #include "services/MixLevels.h"
 
@@ -31,19 +31,6 @@ constexpr double maxSeamJumpRatio = 2.5;
 constexpr double minSeamLevelRatio = 0.4;
 constexpr double musicToleranceLu = 1.0;
 constexpr int comboTaps = 5;
-
-bool readSignal(const fs::path& path, Signal& out) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.string().c_str(), SFM_READ, &info);
-  if (!file) return false;
-  out.rate = info.samplerate;
-  out.channels = info.channels;
-  out.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-  const sf_count_t got = sf_readf_float(file, out.samples.data(), info.frames);
-  out.samples.resize(static_cast<std::size_t>(got * info.channels));
-  sf_close(file);
-  return got > 0;
-}
 
 struct Measured {
   std::string file, base;
@@ -85,10 +72,12 @@ std::vector<Measured> measureAll(const fs::path& assets) {
       m.file = std::string(folder) + "/" + path.filename().string();
       m.base = path.stem().string();
       m.family = familyOf(m.base);
-      if (!readSignal(path, m.signal)) {
+      std::optional<Signal> signal = readSignal(path);
+      if (!signal || signal->frames() == 0) {
         std::printf("%s does not decode\n", m.file.c_str());
         continue;
       }
+      m.signal = std::move(*signal);
       m.peakDb = peakDb(m.signal);
       m.lufs = integratedLoudness(m.signal);
       m.dc = dcOffset(m.signal);
