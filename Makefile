@@ -31,10 +31,14 @@ test: build
 	@if [ "$(PRESET)" = default ] && command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; fi
 	SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null ctest --preset $(PRESET) -j $(JOBS)
 
+# Every benchmark in one run, ending with each figure against its goal (about 15 minutes; a
+# benchmark that hangs is stopped after 15). The browser's rows need the browser build, made
+# first where Emscripten is installed. `make bench SHORT=1` is the quick form.
 bench: build
 	cmake --preset $(PRESET) -DHEXLUME_BENCH=ON
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	bash bench/run.sh build/$(PRESET)
+	@if [ "$(PRESET)" = default ] && command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; fi
+	bash bench/run.sh build/$(PRESET) $(if $(SHORT),short)
 
 # The level figures of every generated sound: peak, loudness against its family's level, DC,
 # the part below 20 Hz, the music's loop seams and the peak of a combo of taps over the music.

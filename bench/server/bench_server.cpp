@@ -83,9 +83,9 @@ void fill(Database& db, std::int64_t scores, std::int64_t now) {
   };
   db.runScript(numbers(players) + "INSERT INTO players (id, token_hash, alias, created_at) SELECT 'b' || i, 'x', 'BENCH', 0 FROM n");
   db.runScript(numbers(scores) +
-               "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verified)"
+               "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verification)"
                " SELECT 'b' || (i % " + std::to_string(players) + " + 1), '" + kBoard + "', (i * 2654435761) % " +
-               std::to_string(kHighest) + ", 'fill' || i, " + std::to_string(now) + " - (i * 7919) % 2592000, 0 FROM n");
+               std::to_string(kHighest) + ", 'fill' || i, " + std::to_string(now) + " - (i * 7919) % 2592000, 'none' FROM n");
   const std::string day = "(submitted_at / 86400)";
   const std::pair<int, std::string> periods[] = {{0, day}, {1, day + " - ((" + day + " + 3) % 7)"}, {2, "0"}};
   for (const auto& [scope, period] : periods) {
