@@ -58,7 +58,11 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) {
     openedURLs.push_back(url);
     return true;
   };
-  services.vibrate = [this](int ms) { vibrations.push_back(ms); };
+  services.vibrate = [this](int ms) {
+    if (vibrations.size() >= 2 * kKeptVibrations)
+      vibrations.erase(vibrations.begin(), vibrations.begin() + static_cast<long>(kKeptVibrations));
+    vibrations.push_back(ms);
+  };
   platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
 }
 

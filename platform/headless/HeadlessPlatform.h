@@ -51,7 +51,10 @@ class HeadlessPlatform {
   // One JSON line per platform call (audio, alert, text field, URL, game service, post).
   void setTrace(std::function<void(const std::string& line)> sink);
   std::vector<std::string> openedURLs;
-  std::vector<int> vibrations;  // milliseconds of each buzz, in order
+  // Milliseconds of each buzz, in order: at least the latest kKeptVibrations (a bot that plays
+  // for hours lets the older ones go).
+  std::vector<int> vibrations;
+  static constexpr std::size_t kKeptVibrations = 1000;
   double now() const { return platform_->getTimer(); }
   static constexpr double kFrameMs = 1000.0 / 60.0;
 

@@ -9,11 +9,12 @@
 
 namespace platform::headless {
 
-template <class Call>
+// At least `Kept` of the latest calls stay readable. A log whose calls are rare keeps fewer, so
+// that it reaches its largest size in the first minutes of a long run instead of after hours.
+template <class Call, std::size_t Kept = 10000>
 class RecentCalls {
  public:
-  // At least this many of the latest calls stay readable.
-  static constexpr std::size_t kKept = 10000;
+  static constexpr std::size_t kKept = Kept;
 
   void add(Call call) {
     ++counts_[call.op];

@@ -79,7 +79,8 @@ class RecordingGameService : public GameService {
   bool unreachable_ = false;
   std::vector<std::function<void()>> answers_;  // for the next frame
   std::unique_ptr<GameService> forward_;
-  headless::RecentCalls<ServiceCall> calls_;
+  // A game makes a few service calls (its score, an achievement): a few hundred are plenty.
+  headless::RecentCalls<ServiceCall, 250> calls_;
   std::function<void(const ServiceCall&)> listener_;
 };
 
