@@ -48,8 +48,15 @@ PixelBox KeptFrame::begin(int outputWidth, int outputHeight, PixelBox box) {
     return whole;
   }
   if (box == whole) return box;  // all of it is drawn anew
+  // What lies round the box, which is drawn anew: above, below, left and right of it.
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  const int right = box.x + box.w, bottom = box.y + box.h;
+  const SDL_Rect around[] = {{0, 0, width_, box.y},
+                             {0, bottom, width_, height_ - bottom},
+                             {0, box.y, box.x, box.h},
+                             {right, box.y, width_ - right, box.h}};
+  for (const SDL_Rect& part : around)
+    if (part.w > 0 && part.h > 0) SDL_RenderCopy(renderer_, texture_, &part, &part);
   return box;
 }
 

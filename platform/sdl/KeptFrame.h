@@ -24,7 +24,7 @@ class KeptFrame {
   KeptFrame(const KeptFrame&) = delete;
   KeptFrame& operator=(const KeptFrame&) = delete;
 
-  // Puts the kept picture into the window. Returns the box the frame is to be drawn in: the
+  // Puts the kept picture round the box into the window. Returns the box the frame is to be drawn in: the
   // asked one, or the whole output when nothing of this size is kept (a new size, a lost
   // texture). Empty when this renderer cannot keep the picture: then every frame is drawn whole.
   PixelBox begin(int outputWidth, int outputHeight, PixelBox box);
