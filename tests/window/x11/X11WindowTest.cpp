@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -139,13 +141,19 @@ class XServer : public testing::Environment {
 std::string XServer::skipReason;
 XServer* const xserver = static_cast<XServer*>(testing::AddGlobalTestEnvironment(new XServer));
 
+// A shot that could not be taken or read is empty: 0 x 0, and every pixel reads 0xdeadbeef, so
+// a test fails on it instead of ending the whole run.
 struct Shot {
   SDL_Surface* surface = nullptr;
+  Shot() = default;
+  Shot(Shot&& other) noexcept : surface(std::exchange(other.surface, nullptr)) {}
+  Shot& operator=(Shot&&) = delete;
   ~Shot() { SDL_FreeSurface(surface); }
-  int w() const { return surface->w; }
-  int h() const { return surface->h; }
+  int w() const { return surface ? surface->w : 0; }
+  int h() const { return surface ? surface->h : 0; }
   // 0xRRGGBB at a pixel
   Uint32 at(int x, int y) const {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0xdeadbeef;
     Uint8 r, g, b;
     Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
     SDL_GetRGB(v, surface->format, &r, &g, &b);
@@ -165,7 +173,8 @@ struct X11Window : testing::Test {
     options.documentsDir = documents.path().string();
     options.windowWidth = w, options.windowHeight = h;
     auto app = std::make_unique<sdl::SdlApp>(options);
-    EXPECT_TRUE(app->ok());
+    // A window that did not open fails the test here, not later in a crash on its missing parts.
+    if (!app->ok()) throw std::runtime_error("the window did not open");
     return app;
   }
   // Frames run until the window's pixel size is the one asked for (the X server answers in its
@@ -187,6 +196,10 @@ struct X11Window : testing::Test {
     Shot s;
     EXPECT_TRUE(app.screenshot(shotFile(name)));
     SDL_Surface* loaded = IMG_Load(shotFile(name).c_str());
+    if (!loaded) {
+      ADD_FAILURE() << "the shot " << shotFile(name) << " could not be read: " << IMG_GetError();
+      return s;
+    }
     s.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return s;
