@@ -206,22 +206,26 @@ bool RecordFile::save(std::string_view fileName, const Record& record) {
     std::cout << "fileMan: a list of " << fileName << " would be longer than a line may be; the file is kept as it was\n";
     return false;
   }
+  if (text.size() > kLargestRecordFile) {
+    std::cout << "fileMan: " << fileName << " would be larger than the game reads; the file is kept as it was\n";
+    return false;
+  }
   std::cout << "File Found\n" << "writing...\n";
   return platform::writeTextFileAtomically(path, text);
 }
 
 Record RecordFile::load(std::string_view fileName) {
+  using Outcome = platform::SmallFileRead::Outcome;
   std::cout << "load ---------------------\n";
   Record record;
-  fs::path path = documents_.pathFor(fileName);
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  const bool missing = !path.empty() && status.type() == fs::file_type::not_found;
-  std::optional<std::string> contents;
-  if (status.type() == fs::file_type::regular) contents = platform::readTextFile(path);
-  if (contents) {
-    record = parseRecord(*contents);
-  } else if (!missing && !path.empty()) {
+  const platform::SmallFileRead read = platform::readSmallRegularFile(documents_.pathFor(fileName), kLargestRecordFile);
+  if (read.outcome == Outcome::read) {
+    record = parseRecord(read.text);
+  } else if (read.outcome == Outcome::tooLarge) {
+    unreadable_.emplace(fileName);
+    std::cout << "fileMan: " << fileName << " is larger than " << kLargestRecordFile / (1024 * 1024)
+              << " MiB, more than the game ever writes; this run plays on the defaults and does not save over it\n";
+  } else if (read.outcome != Outcome::missing) {
     unreadable_.emplace(fileName);
     std::cout << "fileMan: " << fileName << " is there but cannot be read; this run plays on the defaults and "
               << "does not save over it\n";

@@ -48,6 +48,10 @@ using Record = std::map<std::string, RecordList>;
 // One limit for the reader and the writer: a longer line was not written by the game and is
 // skipped when read, so the game never writes one.
 constexpr std::size_t kLongestRecordLine = 64 * 1024;
+// The same for the whole file: the game's files are a few hundred bytes, so a larger file was
+// not written by the game, and reading it would cost its size in memory. The game reads none
+// and writes none.
+constexpr std::size_t kLargestRecordFile = 4 * 1024 * 1024;
 
 // The file's text for a record, and the record a file's text holds. Odd files load without
 // a crash: whatever cannot be placed is skipped with a console line.
@@ -79,11 +83,13 @@ class RecordFile {
   void createIfMissing(std::string_view fileName, const Record& defaults);
   // Replaces an existing file with the whole record; a missing file is not created (only
   // createIfMissing creates files), nor is a file that load could not read, nor one whose lines
-  // would be too long to load. The old file stays whole if the write fails. True when written.
+  // or whole text would be too long to load. The old file stays whole if the write fails. True
+  // when written.
   bool save(std::string_view fileName, const Record& record);
   // The record in the file; an empty record when there is no file. A file that is there but
-  // cannot be read gives an empty record too, with one console line, and is never saved over
-  // for the rest of the run: the player's data in it may still be rescued.
+  // cannot be read, or is larger than kLargestRecordFile, gives an empty record too, with one
+  // console line, and is never saved over for the rest of the run: the player's data in it may
+  // still be rescued.
   Record load(std::string_view fileName);
 
   std::filesystem::path pathFor(std::string_view fileName) const { return documents_.pathFor(fileName); }

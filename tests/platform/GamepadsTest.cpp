@@ -4,42 +4,21 @@
 
 #include <sstream>
 
-#include "Fixture.h"
-#include "platform/Scene.h"
+#include "TileBoard.h"
 #include "platform/headless/ScriptRunner.h"
 
 using namespace platform;
 
 namespace {
 
-// Sixteen tiles in the board's rows of 5, 6 and 5 for each named player prefix.
-struct PadBoard : Scene {
-  std::vector<std::string> prefixes;
-  std::vector<std::string>* log;
-  PadBoard(std::vector<std::string> p, std::vector<std::string>* l) : prefixes(std::move(p)), log(l) {}
-  void create() override {
-    for (std::size_t side = 0; side < prefixes.size(); ++side)
-      for (int n = 1; n <= 16; ++n) {
-        int row = n <= 5 ? 0 : n <= 11 ? 1 : 2, first = row == 0 ? 1 : row == 1 ? 6 : 12;
-        auto tile = std::make_shared<Rect>();
-        tile->width = tile->height = 40;
-        tile->x = 100 + side * 500 + (n - first) * 60 - (row == 1 ? 30 : 0), tile->y = 250 + row * 60;
-        tile->name = prefixes[side] + std::to_string(n);
-        view->insert(tile);
-        std::string name = tile->name;
-        tile->addTouchListener([this, name](const TouchEvent& e) {
-          log->push_back(name + ":" + phaseName(e.phase));
-          return true;
-        });
-      }
-  }
-};
-
-struct GamepadsTest : HeadlessTest {
+struct GamepadsTest : TileBoardTest {
+  // Small tiles, the second player's board beside the first; each tile keeps its touches.
   void board(std::vector<std::string> prefixes) {
-    p.scenes().registerScene("board", [this, prefixes] { return std::make_unique<PadBoard>(prefixes, &log); });
-    p.scenes().gotoScene("board");
-    app.frame();
+    showBoard(std::move(prefixes), {.left = 100, .top = 250, .stepX = 60, .stepY = 60, .size = 40, .nextBoardX = 500},
+              [this](const std::string& tile, const TouchEvent& e) {
+                log.push_back(tile + ":" + phaseName(e.phase));
+                return true;
+              });
   }
   void press(int player, PadButton b) {
     p.queuePadButton(player, b, true);

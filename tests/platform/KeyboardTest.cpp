@@ -2,8 +2,7 @@
 
 #include <sstream>
 
-#include "Fixture.h"
-#include "platform/Scene.h"
+#include "TileBoard.h"
 #include "platform/headless/ScriptRunner.h"
 
 using namespace platform;
@@ -11,36 +10,16 @@ namespace sc = platform::scancode;
 
 namespace {
 
-// A scene whose view holds sixteen tiles named as the game names them, in the board's rows of
-// 5, 6 and 5, each logging what reaches it.
-struct BoardScene : Scene {
-  std::string prefix;
-  std::vector<std::string>* log;
-  BoardScene(std::string p, std::vector<std::string>* l) : prefix(std::move(p)), log(l) {}
-  void create() override {
-    for (int n = 1; n <= 16; ++n) {
-      int row = n <= 5 ? 0 : n <= 11 ? 1 : 2, first = row == 0 ? 1 : row == 1 ? 6 : 12;
-      double x = 300 + (n - first) * 100 - (row == 1 ? 50 : 0), y = 250 + row * 90;
-      auto tile = std::make_shared<Rect>();
-      tile->width = tile->height = 80;
-      tile->x = x, tile->y = y;
-      tile->name = prefix + std::to_string(n);
-      view->insert(tile);
-      std::string name = tile->name;
-      tile->addTouchListener([this, name](const TouchEvent& e) {
-        log->push_back(name + ":" + phaseName(e.phase) + "@" + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)));
-        return false;
-      });
-    }
+struct KeyboardTest : TileBoardTest {
+  static constexpr TileBoardLayout kLayout{.left = 300, .top = 250, .stepX = 100, .stepY = 90, .size = 80, .nextBoardX = 0};
+  // Each tile logs where a touch reached it, and lets it pass.
+  TileTouched logged() {
+    return [this](const std::string& tile, const TouchEvent& e) {
+      log.push_back(tile + ":" + phaseName(e.phase) + "@" + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)));
+      return false;
+    };
   }
-};
-
-struct KeyboardTest : HeadlessTest {
-  void board(const std::string& prefix = "tile") {
-    p.scenes().registerScene("board", [this, prefix] { return std::make_unique<BoardScene>(prefix, &log); });
-    p.scenes().gotoScene("board");
-    app.frame();
-  }
+  void board(const std::string& prefix = "tile") { showBoard({prefix}, kLayout, logged()); }
   std::shared_ptr<Rect> button(double x, double y, const std::string& name, KeyRole role = KeyRole::button,
                                Group* parent = nullptr) {
     auto r = rect(x, y, 120, 60, name, parent);
@@ -106,7 +85,9 @@ TEST_F(KeyboardTest, EachVersusPlayerHasABlockOfKeysAndHiddenTilesHaveNone) {
   board("p1tile");
   app.keys({sc::letter('w')});
   EXPECT_EQ(log.front(), "p1tile1:began@300,250");
-  p.scenes().registerScene("second", [this] { return std::make_unique<BoardScene>("p2tile", &log); });
+  p.scenes().registerScene("second", [this] {
+    return std::make_unique<TileBoardScene>(std::vector<std::string>{"p2tile"}, kLayout, logged());
+  });
   p.scenes().gotoScene("second");
   app.frame();
   log.clear();

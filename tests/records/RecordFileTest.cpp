@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -362,3 +363,52 @@ TEST_F(FileManTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record file of exactly `size` bytes: keys with long lists ("1,vvv..."), each line within a
+// line's limit.
+std::string recordFileOfSize(std::size_t size) {
+  constexpr std::size_t kValues = 60000, kBlock = 6 + kValues + 1;  // "k0001\n", the values, "\n"
+  auto list = [](std::size_t length) { return "1," + std::string(length - 2, 'v') + "\n"; };
+  std::string text;
+  for (int key = 1; text.size() + kBlock <= size; ++key) text += "k" + std::to_string(10000 + key).substr(1) + "\n" + list(kValues);
+  const std::size_t rest = size - text.size();
+  if (rest > 0) {
+    EXPECT_GE(rest, 9u);
+    text += "k9999\n" + list(rest - 7);
+  }
+  EXPECT_EQ(text.size(), size);
+  return text;
+}
+
+}  // namespace
+
+// The whole file has a limit, as a line has: a larger file is not read (its size in memory) and
+// stays as it is for a later rescue; the game never writes one either.
+TEST_F(FileManTest, AFileLargerThanTheGameWritesIsNeitherReadNorSavedOver) {
+  const std::string largest = recordFileOfSize(kLargestRecordFile);
+  put(largest);
+  const auto keys = static_cast<std::size_t>(std::count(largest.begin(), largest.end(), '\n') / 2);
+  EXPECT_EQ(files.load("game19.dat").size(), keys) << "a file of the largest size loads whole";
+  EXPECT_TRUE(files.save("game19.dat", gameDefaults()));
+
+  RecordFile next{folder.path() / "next"};
+  fs::create_directories(folder.path() / "next");
+  const fs::path big = folder.path() / "next" / "game19.dat";
+  const std::string tooLarge = recordFileOfSize(kLargestRecordFile + 1);
+  std::ofstream(big, std::ios::binary) << tooLarge;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(next.load("game19.dat").empty());
+  EXPECT_FALSE(next.save("game19.dat", gameDefaults()));
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("fileMan: game19.dat is larger than 4 MiB"), std::string::npos) << console.substr(0, 400);
+  EXPECT_TRUE(bytes(big) == tooLarge) << "the file was changed";
+
+  Record huge = gameDefaults();
+  for (int key = 0; key < 80; ++key) huge["extra" + std::to_string(key)] = {std::string(60000, 'x')};
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(files.save("game19.dat", huge));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("would be larger than the game reads"), std::string::npos);
+  EXPECT_EQ(bytes(game), defaultGameFile()) << "the file the game saved before is kept";
+}
