@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Types.h"
-
 namespace platform {
 
 class Platform;

@@ -3,7 +3,6 @@
 // delivered, kept compactly. The clock is kept as the change of each frame's length (a 60 Hz
 // clock: nothing at all; a window's: a byte or so), runs of quiet frames as one count, touch
 // positions as steps from the last one.
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,9 +1,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <iostream>
 #include <utility>
 
 #include "platform/FrameBuilder.h"

@@ -24,7 +24,6 @@
 //  - Limits a backend may have, and the game must live with: fullscreen needs a window manager
 //    that supports it (without one the window keeps its size); OpenAL Soft mixes through its
 //    output limiter, so channels that add up past full volume are compressed, not clipped.
-#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>

@@ -1,6 +1,5 @@
 #pragma once
 // One-shot and repeating timers on the frame clock.
-#include <functional>
 #include <memory>
 #include <vector>
 

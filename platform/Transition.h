@@ -1,6 +1,5 @@
 #pragma once
 // Tweens of display properties, and plain numeric tweens for things like colour fades.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>

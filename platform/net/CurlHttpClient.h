@@ -2,7 +2,6 @@
 // HTTP for the desktop and the headless game: libcurl's multi interface on a worker thread of
 // its own. send() only hands the request over; the answers wait in a box until the frame loop
 // collects them with deliverAnswers(), so the frame never waits for the network.
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>

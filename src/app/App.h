@@ -1,7 +1,6 @@
 #pragma once
 // The game on one platform: start-up, the shared record, the modules every screen uses, and the
 // process-wide handlers. Everything process-wide lives here, nothing in globals.
-#include <functional>
 #include <memory>
 
 #include "records/Highscores.h"

@@ -4,7 +4,6 @@
 // frames one by one at their recorded clock. Headless it runs as fast as frames go; the window
 // runs each frame when its time has come.
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "app/App.h"

@@ -1,7 +1,6 @@
 #include "menu/MainMenu.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "records/Highscores.h"
 #include "ui/Colour.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The palette check: for every palette the game ships, how close its two most alike colours
 // come under each kind of colour vision. A palette change shows its effect here first.
-#include <string>
 #include <vector>
 
 #include "ui/ColourVision.h"

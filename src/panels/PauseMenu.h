@@ -9,7 +9,6 @@
 //   flags.overlayIsActive = true;
 //   pauseMenu.show(1, notices);  // Versus passes the side of the player who paused: show(2, ...)
 // and acts on flags.pauseChoice when the notices come.
-#include <array>
 #include <memory>
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "records/Highscores.h"
 
-#include <cmath>
-#include <cstdint>
 #include <iostream>
 #include <limits>
 
@@ -137,7 +135,6 @@ std::string playerNameFrom(std::string_view typed) {
 }
 
 // --- Highscores --------------------------------------------------------------------------------
-
 
 Highscores::Highscores(const DeviceLayout& device, PlayerRecords& records, platform::Platform& platform, RecordFile& files)
     : device_(device), records_(records), platform_(platform), files_(files) {}

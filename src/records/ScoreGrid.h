@@ -3,8 +3,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/Platform.h"
+#include "platform/Display.h"
+#include "platform/DisplayObject.h"
+#include "platform/Types.h"
 
 namespace hexlume::grid {
 

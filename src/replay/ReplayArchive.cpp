@@ -1,6 +1,5 @@
 #include "replay/ReplayArchive.h"
 
-#include <iostream>
 #include <random>
 #include <regex>
 

@@ -4,12 +4,6 @@
 #include <cmath>
 
 #include "modes/arcade/ArcadeGame.h"
-#include "modes/shared/Captions.h"
-#include "modes/shared/GameOverDisplay.h"
-#include "modes/shared/PausableTimers.h"
-#include "modes/shared/PlayScreen.h"
-#include "modes/shared/SlowOverlays.h"
-#include "modes/shared/TargetDisplay.h"
 
 namespace hexlume {
 

@@ -1,17 +1,9 @@
 // How an Arcade game ends and what follows: rank, best score, the name panel and the share
 // button; the score's entry into the table; pausing, the pause menu's answer, and leaving.
-#include <algorithm>
 
 #include "modes/arcade/ArcadeGame.h"
 #include "state/SceneNames.h"
-#include "modes/shared/MenuWatch.h"
-#include "modes/shared/Captions.h"
 #include "modes/shared/GameOverDisplay.h"
-#include "modes/shared/PausableTimers.h"
-#include "modes/shared/PlayScreen.h"
-#include "modes/shared/SlowOverlays.h"
-#include "modes/shared/TargetDisplay.h"
-#include "sprites/Sprites.h"
 
 namespace hexlume {
 

@@ -1,9 +1,5 @@
 // The Arcade scene's screen, its entry and exit, and its handlers.
 #include "modes/arcade/ArcadeGame.h"
-#include "state/SceneNames.h"
-#include "modes/shared/Captions.h"
-#include "modes/shared/GameOverDisplay.h"
-#include "modes/shared/PausableTimers.h"
 #include "modes/shared/PlayScreen.h"
 #include "modes/shared/SlowOverlays.h"
 #include "modes/shared/TargetDisplay.h"
@@ -50,7 +46,6 @@ double targetDeviceFactor(DeviceClass device) {
 }  // namespace
 
 ArcadeGame::ArcadeGame(const OneBoardServices& services) : OneBoardGame(services, Palette(kArcadePalette.begin(), kArcadePalette.end())) {}
-
 
 void ArcadeGame::create() {
   sheet_ = sprites::loadSheet(p_);

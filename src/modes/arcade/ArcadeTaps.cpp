@@ -3,12 +3,6 @@
 
 #include "modes/arcade/ArcadeGame.h"
 #include "modes/shared/Captions.h"
-#include "modes/shared/GameOverDisplay.h"
-#include "modes/shared/PausableTimers.h"
-#include "modes/shared/PlayScreen.h"
-#include "modes/shared/SlowOverlays.h"
-#include "modes/shared/TargetDisplay.h"
-#include "sprites/Sprites.h"
 
 namespace hexlume {
 
@@ -61,7 +55,6 @@ void ArcadeGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
   tile.isCollected = true;
   tile.holdCounter = 2;
 }
-
 
 void ArcadeGame::closeCombo() {
   const int k = s_.combo;

@@ -1,14 +1,8 @@
 // Classic game flow and colour cycling, and the moment the clock runs out.
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 
-#include "modes/shared/Captions.h"
 #include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
-#include "modes/shared/PlayScreen.h"
-#include "modes/shared/SlowOverlays.h"
-#include "modes/shared/TargetDisplay.h"
 #include "modes/classic/ClassicGame.h"
 
 namespace hexlume {

@@ -1,18 +1,10 @@
 // How a Classic game ends and what follows: rank, best score, the name panel and the share
 // button; the score's entry into the table; pausing, the pause menu's answer, and leaving.
-#include <algorithm>
 
-#include "modes/shared/Captions.h"
 #include "state/SceneNames.h"
 #include "modes/shared/GameOverDisplay.h"
-#include "modes/shared/PausableTimers.h"
-#include "modes/shared/PlayScreen.h"
-#include "modes/shared/SlowOverlays.h"
-#include "modes/shared/TargetDisplay.h"
 #include "records/Highscores.h"
 #include "modes/classic/ClassicGame.h"
-#include "modes/shared/MenuWatch.h"
-#include "sprites/Sprites.h"
 
 namespace hexlume {
 

@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "modes/shared/Captions.h"
-#include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
 #include "modes/shared/PlayScreen.h"
 #include "modes/shared/SlowOverlays.h"
-#include "modes/shared/TargetDisplay.h"
 #include "modes/classic/ClassicGame.h"
 
 namespace hexlume {

@@ -1,8 +1,4 @@
 // The Classic scene's screen and its handlers.
-#include "modes/shared/Captions.h"
-#include "state/SceneNames.h"
-#include "modes/shared/GameOverDisplay.h"
-#include "modes/shared/PausableTimers.h"
 #include "modes/shared/PlayScreen.h"
 #include "modes/shared/SlowOverlays.h"
 #include "modes/shared/TargetDisplay.h"
@@ -22,7 +18,6 @@ double targetDeviceFactor(DeviceClass device) {
 }  // namespace
 
 ClassicGame::ClassicGame(const OneBoardServices& services) : OneBoardGame(services, services.palette.chosenColors()) {}
-
 
 void ClassicGame::create() {
   sheet_ = sprites::loadSheet(p_);

@@ -3,11 +3,7 @@
 #include <cmath>
 
 #include "modes/shared/Captions.h"
-#include "modes/shared/GameOverDisplay.h"
 #include "modes/shared/PausableTimers.h"
-#include "modes/shared/PlayScreen.h"
-#include "modes/shared/SlowOverlays.h"
-#include "modes/shared/TargetDisplay.h"
 #include "modes/classic/ClassicGame.h"
 
 namespace hexlume {
@@ -81,7 +77,6 @@ void ClassicGame::tileTapped(Tile& tile, const platform::TouchEvent& e) {
                      {.time = 250, .easing = Easing::outExpo});
   services_.sound.playTapTone();
 }
-
 
 void ClassicGame::closeCombo() {
   const int k = s_.combo;

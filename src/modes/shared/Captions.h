@@ -1,14 +1,11 @@
 #pragma once
 // Words that burst out over play: the combo count and the name of a power-up.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "modes/shared/Board.h"
 #include "platform/Platform.h"
-#include "records/Highscores.h"
-#include "ui/Colour.h"
+#include "platform/DisplayObject.h"
 
 namespace hexlume {
 

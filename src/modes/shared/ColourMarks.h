@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "state/Settings.h"
-#include "platform/Platform.h"
+#include "platform/Display.h"
+#include "platform/DisplayObject.h"
+#include "platform/Resources.h"
 
 namespace hexlume {
 

@@ -1,13 +1,14 @@
 #include "modes/shared/GameOverDisplay.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "modes/shared/PlayScreen.h"
-#include "panels/PauseMenu.h"
-#include "panels/ShareMenu.h"
 #include "sprites/Sprites.h"
-#include "ui/Labels.h"
+#include "platform/Display.h"
+#include "platform/Easing.h"
+#include "platform/Touch.h"
+#include "platform/Transition.h"
+#include "platform/Types.h"
 
 namespace hexlume {
 

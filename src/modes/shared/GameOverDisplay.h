@@ -3,15 +3,13 @@
 // and the spring of "G A M E  O V E R".
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "state/DeviceLayout.h"
 #include "state/GameFlags.h"
-#include "modes/shared/Board.h"
 #include "platform/Platform.h"
 #include "records/Highscores.h"
-#include "ui/Colour.h"
+#include "platform/DisplayObject.h"
+#include "platform/Resources.h"
 
 namespace hexlume {
 

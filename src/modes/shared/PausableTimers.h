@@ -3,7 +3,6 @@
 // time counts that run on meanwhile.
 #include <vector>
 
-#include "platform/Lifetime.h"
 #include "platform/Timer.h"
 
 namespace hexlume {

@@ -1,8 +1,5 @@
 #include "modes/shared/PlayScreen.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "panels/PauseMenu.h"
 #include "panels/ShareMenu.h"
 #include "sprites/Sprites.h"

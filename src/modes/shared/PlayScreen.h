@@ -1,15 +1,14 @@
 #pragma once
 // The pieces of a one-board game's screen that Classic and Arcade build and handle alike: grey
 // texts, the score, the pause button, the centre zone, the board under a menu, and leaving.
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "modes/shared/Board.h"
 #include "platform/Platform.h"
 #include "records/Highscores.h"
-#include "ui/Colour.h"
+#include "platform/DisplayObject.h"
+#include "platform/Resources.h"
 
 namespace hexlume {
 

@@ -1,12 +1,10 @@
 #include "modes/shared/SlowOverlays.h"
 
-#include <algorithm>
 #include <cmath>
-
-#include "panels/PauseMenu.h"
-#include "panels/ShareMenu.h"
-#include "sprites/Sprites.h"
-#include "ui/Labels.h"
+#include "platform/Device.h"
+#include "platform/Display.h"
+#include "platform/Easing.h"
+#include "platform/Transition.h"
 
 namespace hexlume {
 

@@ -2,13 +2,9 @@
 // The two slow-down overlays that zoom in over a slowed game and breathe while it lasts.
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "modes/shared/Board.h"
 #include "platform/Platform.h"
-#include "records/Highscores.h"
-#include "ui/Colour.h"
+#include "platform/DisplayObject.h"
 
 namespace hexlume {
 

@@ -1,12 +1,11 @@
 #include "modes/shared/TargetDisplay.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "panels/PauseMenu.h"
-#include "panels/ShareMenu.h"
 #include "sprites/Sprites.h"
-#include "ui/Labels.h"
+#include "platform/Device.h"
+#include "platform/Display.h"
+#include "platform/Easing.h"
+#include "platform/Transition.h"
+#include "platform/Types.h"
 
 namespace hexlume {
 

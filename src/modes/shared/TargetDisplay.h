@@ -1,15 +1,13 @@
 #pragma once
 // The target colour's display in the middle of the screen, and the frame round the screen in
 // the target colour during play.
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "modes/shared/Board.h"
 #include "platform/Platform.h"
-#include "records/Highscores.h"
 #include "ui/Colour.h"
+#include "platform/DisplayObject.h"
+#include "platform/Resources.h"
 
 namespace hexlume {
 

@@ -1,7 +1,6 @@
 // The Versus match: ready, set, go; a level won; the match won with the winner's celebration;
 // restarting; the per-player pause and leaving for the menu.
 #include <algorithm>
-#include <iostream>
 
 #include "modes/shared/Board.h"
 #include "state/SceneNames.h"

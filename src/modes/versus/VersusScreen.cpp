@@ -1,7 +1,6 @@
 // The Versus screen: two player halves turned towards their players, the divider, the seven
 // background hexagons, the pause buttons in the players' corners; entering and leaving.
 #include "ui/TextBlock.h"
-#include "state/SceneNames.h"
 #include "ui/Labels.h"
 #include "modes/versus/VersusGame.h"
 #include "sprites/Sprites.h"
@@ -69,7 +68,6 @@ double VersusGame::uprightScale() const {
   constexpr double kBoardWidth = 900, kRoom = 24;
   return (p_.screen().visibleWidth() / 2 - kRoom) / kBoardWidth;
 }
-
 
 Rgb VersusGame::colour(int index) const {
   if (index < 1 || index > kPaletteSize) return {255, 255, 255};
