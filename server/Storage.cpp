@@ -1,5 +1,6 @@
 #include "Storage.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -67,22 +68,55 @@ Verification verificationOf(const std::string& name) {
 using BucketKey = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
 using BucketChanges = std::map<BucketKey, std::int64_t>;
 
-void applyBucketChanges(Database& db, const BucketChanges& changes) {
-  for (const auto& [key, change] : changes) {
-    if (change == 0) continue;
-    const auto& [category, scope, period, bucket] = key;
-    db.run("INSERT INTO rank_buckets (category, scope, period, bucket, players) VALUES ($1, $2, $3, $4, $5)"
-           " ON CONFLICT (category, scope, period, bucket) DO UPDATE SET players = rank_buckets.players + excluded.players",
-           {category, scope, period, bucket, change});
+// Rows written by one statement: a submission's few best rows and bucket changes cost one round
+// trip each instead of one per row, and a recount stays within every engine's parameter limit.
+// Each count of rows is its own prepared statement, so the batch is kept small.
+constexpr std::size_t kRowsPerStatement = 8;
+
+// "INSERT INTO <table> (<columns>) VALUES ($1, $2...), ($n...) <tail>" for `rows` rows.
+std::string multiRowInsert(const std::string& head, std::size_t columns, std::size_t rows, const std::string& tail) {
+  std::string sql = head + " VALUES ";
+  for (std::size_t r = 0; r < rows; ++r) {
+    sql += r ? ", (" : "(";
+    for (std::size_t c = 0; c < columns; ++c) sql += (c ? ", $" : "$") + std::to_string(r * columns + c + 1);
+    sql += ")";
+  }
+  return sql + " " + tail;
+}
+
+// Writes rows of `columns` values each, kRowsPerStatement to a statement.
+void insertRows(Database& db, const std::string& head, std::size_t columns, const std::vector<SqlValue>& values,
+                const std::string& tail) {
+  const std::size_t rows = values.size() / columns;
+  for (std::size_t first = 0; first < rows; first += kRowsPerStatement) {
+    std::size_t count = std::min(kRowsPerStatement, rows - first);
+    std::vector<SqlValue> batch(values.begin() + static_cast<std::ptrdiff_t>(first * columns),
+                                values.begin() + static_cast<std::ptrdiff_t>((first + count) * columns));
+    db.run(multiRowInsert(head, columns, count, tail), batch);
   }
 }
 
+void applyBucketChanges(Database& db, const BucketChanges& changes) {
+  std::vector<SqlValue> values;
+  for (const auto& [key, change] : changes) {
+    if (change == 0) continue;
+    const auto& [category, scope, period, bucket] = key;
+    values.insert(values.end(), {category, scope, period, bucket, change});
+  }
+  insertRows(db, "INSERT INTO rank_buckets (category, scope, period, bucket, players)", 5, values,
+             "ON CONFLICT (category, scope, period, bucket) DO UPDATE SET players = rank_buckets.players + excluded.players");
+}
 
-
+// A board row's columns and where they come from, after a SELECT and its columns of its own.
 const char* const kEntryColumns =
-    "SELECT -b.minus_value, p.alias, s.verification, b.score_id, b.submitted_at FROM best_scores b"
+    " -b.minus_value, p.alias, s.verification, b.score_id, b.submitted_at FROM best_scores b"
     " JOIN players p ON p.id = b.player_id JOIN scores s ON s.id = b.score_id"
     " WHERE b.category = $1 AND b.scope = $2 AND b.period = $3 ";
+
+// A board row's place in the rank order (minus_value, submitted_at, score_id).
+std::tuple<std::int64_t, std::int64_t, std::int64_t> placeOf(const SqlRow& row) {
+  return {-row.integer(0), row.integer(4), row.integer(3)};
+}
 
 BoardEntry entryOf(const SqlRow& row, std::int64_t rank) {
   return {rank, row.text(1), row.integer(0), verificationOf(row.text(2)), row.integer(3)};
@@ -214,17 +248,20 @@ SubmittedScore Storage::submitScore(const ScoreSubmission& score, const PlayerCh
             periodOf(Scope::week, score.submittedAt)}))
     heldBest[row.integer(0)] = row.integer(1);
   BucketChanges changes;
+  std::vector<SqlValue> bestRows;
   for (Scope scope : kScopes) {
     std::int64_t scopeNumber = static_cast<int>(scope), period = periodOf(scope, score.submittedAt);
     auto held = heldBest.find(scopeNumber);
     if (held != heldBest.end() && held->second <= -score.value) continue;  // not better: a tie keeps the earlier
-    db->run("INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)"
-            " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (category, scope, period, player_id) DO UPDATE SET"
-            " minus_value = excluded.minus_value, submitted_at = excluded.submitted_at, score_id = excluded.score_id",
-            {score.category, scopeNumber, period, score.playerId, -score.value, score.submittedAt, scoreId});
+    bestRows.insert(bestRows.end(),
+                    {score.category, scopeNumber, period, score.playerId, -score.value, score.submittedAt, scoreId});
     if (held != heldBest.end()) changes[{score.category, scopeNumber, period, rankBucket(-held->second)}] -= 1;
     changes[{score.category, scopeNumber, period, rankBucket(score.value)}] += 1;
   }
+  insertRows(*db, "INSERT INTO best_scores (category, scope, period, player_id, minus_value, submitted_at, score_id)", 7,
+             bestRows,
+             "ON CONFLICT (category, scope, period, player_id) DO UPDATE SET minus_value = excluded.minus_value,"
+             " submitted_at = excluded.submitted_at, score_id = excluded.score_id");
   applyBucketChanges(*db, changes);
   t.commit();
   return {scoreId, false, score.verification};
@@ -234,43 +271,57 @@ Leaderboard Storage::leaderboard(const std::string& category, Scope scope, std::
                                  const std::optional<std::string>& playerId) {
   auto db = pool_.borrow();
   Transaction t(*db, Transaction::Kind::read);
-  std::vector<SqlValue> board{category, std::int64_t{static_cast<int>(scope)}, periodOf(scope, now)};
+  std::vector<SqlValue> board{category, std::int64_t{static_cast<int>(scope)}, periodOf(scope, now), std::int64_t{limit}};
+  // The top and the player's own row in one round trip: the first column tells them apart. The
+  // player's row asks for nobody when there is no player.
+  board.emplace_back(playerId ? SqlValue(*playerId) : SqlValue(nullptr));
+  auto firstRows = db->run(std::string("SELECT * FROM (SELECT 0, ") + kEntryColumns +
+                               "ORDER BY b.minus_value, b.submitted_at, b.score_id LIMIT $4) top"
+                               " UNION ALL SELECT * FROM (SELECT 1, " + kEntryColumns + "AND b.player_id = $5) mine",
+                           board);
   Leaderboard out;
-  auto top = db->run(std::string(kEntryColumns) + "ORDER BY b.minus_value, b.submitted_at, b.score_id LIMIT $4",
-                     {board[0], board[1], board[2], std::int64_t{limit}});
-  for (std::size_t i = 0; i < top.size(); ++i) out.top.push_back(entryOf(top[i], static_cast<std::int64_t>(i) + 1));
-  if (!playerId) return out;
-  auto mine = db->run(std::string(kEntryColumns) + "AND b.player_id = $4", {board[0], board[1], board[2], *playerId});
-  if (mine.empty()) return out;
-  std::int64_t value = mine[0].integer(0);
-  std::vector<SqlValue> position{board[0], board[1], board[2], -value, mine[0].integer(4), mine[0].integer(3)};
-  // The players of the buckets above his, and those ahead of him inside his own bucket.
+  std::optional<SqlRow> mine;
+  for (SqlRow& row : firstRows) {
+    bool isMine = row.integer(0) == 1;
+    row.cells.erase(row.cells.begin());
+    if (isMine) mine = std::move(row);
+    else out.top.push_back(entryOf(row, static_cast<std::int64_t>(out.top.size()) + 1));
+  }
+  if (!mine) return out;
+  std::int64_t value = mine->integer(0);
+  // The players of the buckets above his and those ahead of him inside his own bucket give his
+  // rank; the rows just above and below him follow it, all in one round trip. The first column
+  // orders them: the rank, then the rows above from the nearest, then those below.
   std::int64_t bucket = rankBucket(value);
-  std::vector<SqlValue> rankParameters = position;
-  rankParameters.emplace_back(bucket);
-  rankParameters.emplace_back(-bucketHighest(bucket));
-  std::int64_t rank =
-      1 + db->run("SELECT (SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE category = $1 AND scope = $2"
-                  " AND period = $3 AND bucket > $7) + (SELECT count(*) FROM best_scores WHERE category = $1"
-                  " AND scope = $2 AND period = $3 AND minus_value >= $8"
-                  " AND (minus_value, submitted_at, score_id) < ($4, $5, $6))",
-                  rankParameters)
-              .at(0)
-              .integer(0);
-  std::vector<SqlValue> near = position;
-  near.emplace_back(std::int64_t{around});
-  auto above = db->run(std::string(kEntryColumns) +
-                           "AND (b.minus_value, b.submitted_at, b.score_id) < ($4, $5, $6)"
-                           " ORDER BY b.minus_value DESC, b.submitted_at DESC, b.score_id DESC LIMIT $7",
-                       near);
-  auto below = db->run(std::string(kEntryColumns) +
-                           "AND (b.minus_value, b.submitted_at, b.score_id) > ($4, $5, $6)"
-                           " ORDER BY b.minus_value, b.submitted_at, b.score_id LIMIT $7",
-                       near);
+  std::vector<SqlValue> position{category, board[1], board[2], -value, mine->integer(4), mine->integer(3),
+                                 bucket, -bucketHighest(bucket), std::int64_t{around}};
+  auto near = db->run(
+      "SELECT 0, CAST((SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE category = $1 AND scope = $2"
+      " AND period = $3 AND bucket > $7) + (SELECT count(*) FROM best_scores WHERE category = $1"
+      " AND scope = $2 AND period = $3 AND minus_value >= $8"
+      " AND (minus_value, submitted_at, score_id) < ($4, $5, $6)) AS BIGINT), NULL, NULL, NULL, NULL"
+      " UNION ALL SELECT * FROM (SELECT 1, " + std::string(kEntryColumns) +
+          "AND (b.minus_value, b.submitted_at, b.score_id) < ($4, $5, $6)"
+          " ORDER BY b.minus_value DESC, b.submitted_at DESC, b.score_id DESC LIMIT $9) above"
+          " UNION ALL SELECT * FROM (SELECT 2, " + kEntryColumns +
+          "AND (b.minus_value, b.submitted_at, b.score_id) > ($4, $5, $6)"
+          " ORDER BY b.minus_value, b.submitted_at, b.score_id LIMIT $9) below",
+      position);
   t.commit();
+  std::int64_t rank = 1;
+  std::vector<SqlRow> above, below;
+  for (SqlRow& row : near) {
+    std::int64_t part = row.integer(0);
+    row.cells.erase(row.cells.begin());
+    if (part == 0) rank += row.integer(0);
+    else (part == 1 ? above : below).push_back(std::move(row));
+  }
+  // The rows above come nearest first; the board lists them from the top down.
+  std::sort(above.begin(), above.end(), [](const SqlRow& a, const SqlRow& b) { return placeOf(a) > placeOf(b); });
+  std::sort(below.begin(), below.end(), [](const SqlRow& a, const SqlRow& b) { return placeOf(a) < placeOf(b); });
   for (std::size_t i = above.size(); i-- > 0;)
     out.around.push_back(entryOf(above[i], rank - static_cast<std::int64_t>(i) - 1));
-  out.me = entryOf(mine[0], rank);
+  out.me = entryOf(*mine, rank);
   out.around.push_back(*out.me);
   for (std::size_t i = 0; i < below.size(); ++i)
     out.around.push_back(entryOf(below[i], rank + static_cast<std::int64_t>(i) + 1));
