@@ -41,7 +41,16 @@ PostgresDatabase::PostgresDatabase(const std::string& conninfo) {
     connection_ = nullptr;
     throw DatabaseError("cannot connect to PostgreSQL: " + message);
   }
-  runScript("SET client_min_messages = warning");
+  configureSession();
+}
+
+// Every statement is prepared once and run with many values, each a few index lookups. Planned
+// again for every run, as PostgreSQL does by default when the values might matter, a leaderboard
+// page spends more time planning than reading; one plan kept per statement serves every value.
+// A parallel plan never pays for its workers on statements this small.
+void PostgresDatabase::configureSession() {
+  runScript("SET client_min_messages = warning; SET plan_cache_mode = force_generic_plan;"
+            " SET max_parallel_workers_per_gather = 0");
 }
 
 PostgresDatabase::~PostgresDatabase() { PQfinish(connection_); }
@@ -49,7 +58,8 @@ PostgresDatabase::~PostgresDatabase() { PQfinish(connection_); }
 void PostgresDatabase::reconnectIfBroken() {
   if (PQstatus(connection_) == CONNECTION_OK) return;
   PQreset(connection_);
-  statements_.clear();  // prepared statements die with their session
+  statements_.clear();  // prepared statements and settings die with their session
+  if (PQstatus(connection_) == CONNECTION_OK) configureSession();
 }
 
 const std::string& PostgresDatabase::statementName(const std::string& sql) {

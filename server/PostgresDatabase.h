@@ -35,6 +35,7 @@ class PostgresDatabase : public Database {
   const std::string& statementName(const std::string& sql);
   std::vector<SqlRow> rows(pg_result* result, const std::string& sql);
   void reconnectIfBroken();
+  void configureSession();
 
   pg_conn* connection_ = nullptr;
   std::map<std::string, std::string> statements_;  // SQL text -> name of its prepared statement

@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    // One connection per answering thread, one more for the migration and the admin.
-    ConnectionPool pool(options->database, static_cast<std::size_t>(options->threads));
+    // One connection per answering thread and per checking thread, so that the checks' verdicts
+    // never make an answer wait for a connection.
+    ConnectionPool pool(options->database, static_cast<std::size_t>(options->threads + kVerifierThreads));
     Storage storage(pool);
     if (options->mode == ServerOptions::Mode::admin) return runAdminCommand(storage, options->adminCommand, std::cout, std::cerr);
     return serve(*options, storage);

@@ -1,4 +1,4 @@
-// bench_server SERVER [SCORES] [SECONDS]: on SQLite and on PostgreSQL (a private cluster), fills
+// bench_server SERVER [SCORES] [SECONDS]: on SQLite and on PostgreSQL (private clusters), fills
 // the Classic board with SCORES stored scores (10^6 by default, from a tenth as many players),
 // then measures submissions a second and the p50/p99 of a submission and of a leaderboard page
 // with the player's rank, once through hexlume-server over loopback HTTP and once as the same
@@ -192,13 +192,21 @@ int main(int argc, char** argv) {
     results.emplace_back("SQLite", benchEngine("SQLite", {DatabaseAddress::Engine::sqlite, file}, "sqlite:" + file,
                                                serverBinary, scores, seconds));
   }
-  std::string whyNot;
-  if (auto cluster = hexlume::server::testing::PostgresCluster::start(whyNot)) {
-    std::string conninfo = cluster->createDatabase("bench");
-    results.emplace_back("PostgreSQL", benchEngine("PostgreSQL", {DatabaseAddress::Engine::postgresql, conninfo},
-                                                   conninfo, serverBinary, scores, seconds));
-  } else {
-    std::printf("PostgreSQL skipped: %s\n", whyNot.c_str());
+  // PostgreSQL as deployed, every commit flushed to disk, and as the tests run it, without
+  // flushes: there the engine works at memory speed, and one loopback HTTP exchange weighs as much
+  // as a whole submission.
+  using Durability = hexlume::server::testing::PostgresCluster::Durability;
+  const std::pair<const char*, Durability> clusters[] = {{"PostgreSQL", Durability::flushEveryCommit},
+                                                         {"PG-nofsync", Durability::skipFlushes}};
+  for (const auto& [name, durability] : clusters) {
+    std::string whyNot;
+    if (auto cluster = hexlume::server::testing::PostgresCluster::start(whyNot, durability)) {
+      std::string conninfo = cluster->createDatabase("bench");
+      results.emplace_back(name, benchEngine(name, {DatabaseAddress::Engine::postgresql, conninfo}, conninfo,
+                                             serverBinary, scores, seconds));
+    } else {
+      std::printf("%s skipped: %s\n", name, whyNot.c_str());
+    }
   }
   // Other work on the machine shows in every latency here: the load is printed beside them.
   std::ifstream load("/proc/loadavg");

@@ -33,7 +33,7 @@ std::string PostgresCluster::command(const std::string& program, const std::stri
   return prefix + binaries_ + "/" + program + " " + arguments + " >>" + folder_.file("log") + " 2>&1";
 }
 
-std::unique_ptr<PostgresCluster> PostgresCluster::start(std::string& whyNot) {
+std::unique_ptr<PostgresCluster> PostgresCluster::start(std::string& whyNot, Durability durability) {
   std::string binaries = findBinaries();
   if (binaries.empty()) {
     whyNot = "PostgreSQL is not installed (Debian package postgresql): the PostgreSQL tests are skipped";
@@ -61,9 +61,9 @@ std::unique_ptr<PostgresCluster> PostgresCluster::start(std::string& whyNot) {
     whyNot = "initdb failed (see " + dir + "/log)";
     return nullptr;
   }
-  // No TCP at all: the socket in the folder is the only way in. fsync off: the tests kill the
-  // game server, never PostgreSQL.
-  std::string options = "-c listen_addresses='' -k " + dir + " -c fsync=off -c max_connections=200";
+  // No TCP at all: the socket in the folder is the only way in.
+  std::string options = "-c listen_addresses='' -k " + dir + " -c max_connections=200";
+  if (durability == Durability::skipFlushes) options += " -c fsync=off";
   if (std::system(cluster->command("pg_ctl", "-D " + dir + "/data -l " + dir + "/server.log -w -t 60 -o \"" + options +
                                                  "\" start")
                       .c_str()) != 0) {

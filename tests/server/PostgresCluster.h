@@ -12,8 +12,11 @@ namespace hexlume::server::testing {
 
 class PostgresCluster {
  public:
+  // Tests never kill PostgreSQL itself, so by default it skips flushing to disk; a benchmark of
+  // what a deployed server can do runs it as deployed, every commit flushed.
+  enum class Durability { skipFlushes, flushEveryCommit };
   // nullptr and the reason when Debian's postgresql is not installed or cannot start here.
-  static std::unique_ptr<PostgresCluster> start(std::string& whyNot);
+  static std::unique_ptr<PostgresCluster> start(std::string& whyNot, Durability durability = Durability::skipFlushes);
   ~PostgresCluster();
   PostgresCluster(const PostgresCluster&) = delete;
   PostgresCluster& operator=(const PostgresCluster&) = delete;
