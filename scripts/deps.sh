@@ -13,7 +13,8 @@ if [ "${1:-test}" != play ]; then
          lintian appstream desktop-file-utils  # the package's checks
          python3 clang libclang-rt-14-dev  # the reliability suite: its tools, and libFuzzer
          python3-pil  # the screen check reads its pictures
-         postgresql)  # the server's tests on PostgreSQL (a private cluster, never the system one)
+         postgresql  # the server's tests on PostgreSQL (a private cluster, never the system one)
+         nginx openssl)  # the check of the proxy configuration (no service started, no port opened)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
