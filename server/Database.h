@@ -40,6 +40,8 @@ struct SqlDialect {
   const char* autoIdPrimaryKey;  // a 64-bit id column that numbers itself
   const char* blobType;
   const char* lockRow;  // appended to a SELECT to lock its row until the transaction ends
+  // Appended to a SELECT to lock its rows and pass over those another transaction holds.
+  const char* lockRowsNotHeld;
 };
 
 class Database {

@@ -30,7 +30,7 @@ class SqliteDatabase : public Database {
   void commit() override;
   void rollback() override;
   void lockSchema() override {}  // BEGIN IMMEDIATE already holds the only write lock
-  SqlDialect dialect() const override { return {"INTEGER PRIMARY KEY", "BLOB", ""}; }  // one writer at a time anyway
+  SqlDialect dialect() const override { return {"INTEGER PRIMARY KEY", "BLOB", "", ""}; }  // one writer at a time anyway
 
  private:
   sqlite3_stmt* prepared(const std::string& sql);

@@ -54,6 +54,16 @@ const char* const kVerification =
     " WHEN replay IS NOT NULL THEN 'unverified' ELSE 'none' END;"
     "ALTER TABLE scores DROP COLUMN verified";
 
+// Version 5: which pending scores a server process has taken to check, and since when, so that
+// the checks a stopped process never made are taken up by the next one, by one process only.
+const char* const kCheckClaims =
+    "ALTER TABLE scores ADD COLUMN check_claimed_at BIGINT;"
+    "CREATE INDEX scores_pending ON scores (id) WHERE verification = 'pending'";
+
+// A check takes seconds (the checker gives up on a replay that runs longer); a claim this old
+// belongs to a process that ended without letting go of it.
+constexpr std::int64_t kAbandonedClaimSeconds = 600;
+
 constexpr Verification kVerifications[] = {Verification::none, Verification::pending, Verification::verified,
                                            Verification::refused, Verification::unverified};
 
@@ -156,6 +166,7 @@ void Storage::migrate() {
   }
   if (version < 3) db->runScript(kSubmissionCount);
   if (version < 4) db->runScript(kVerification);
+  if (version < 5) db->runScript(kCheckClaims);
   db->run("UPDATE schema_version SET version = $1", {std::int64_t{kSchemaVersion}});
   t.commit();
 }
@@ -229,10 +240,13 @@ SubmittedScore Storage::submitScore(const ScoreSubmission& score, const PlayerCh
   if (admits && (player.empty() || !admits(player[0].text(0), player[0].integer(1)))) return {0, false, Verification::none, true};
   SqlValue replay = score.replay ? SqlValue(Bytes{*score.replay}) : SqlValue(nullptr);
   auto inserted = db->run(
-      "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verification, replay)"
-      " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (player_id, idempotency_key) DO NOTHING RETURNING id",
+      "INSERT INTO scores (player_id, category, value, idempotency_key, submitted_at, verification, replay,"
+      " check_claimed_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
+      " ON CONFLICT (player_id, idempotency_key) DO NOTHING RETURNING id",
       {score.playerId, score.category, score.value, score.key, score.submittedAt,
-       std::string(verificationName(score.verification)), replay});
+       std::string(verificationName(score.verification)), replay,
+       // A pending score is this process's to check from the start.
+       score.verification == Verification::pending ? SqlValue(score.submittedAt) : SqlValue(nullptr)});
   if (inserted.empty()) {
     auto first = db->run("SELECT id, verification FROM scores WHERE player_id = $1 AND idempotency_key = $2",
                          {score.playerId, score.key});
@@ -358,6 +372,28 @@ std::optional<StoredScore> Storage::score(std::int64_t scoreId) {
   // SQLite answers the comparison as 0/1, PostgreSQL as f/t.
   return StoredScore{scoreId, row.text(0), row.text(1), row.integer(2), row.integer(3), verificationOf(row.text(4)),
                      row.text(5) == "1" || row.text(5) == "t"};
+}
+
+std::vector<PendingCheck> Storage::claimPendingChecks(std::int64_t now, int limit) {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  auto rows = db->run("UPDATE scores SET check_claimed_at = $1 WHERE id IN (SELECT id FROM scores"
+                      " WHERE verification = 'pending' AND replay IS NOT NULL"
+                      " AND (check_claimed_at IS NULL OR check_claimed_at < $2) ORDER BY id LIMIT $3" +
+                          std::string(db->dialect().lockRowsNotHeld) + ") RETURNING id, category, value, replay",
+                      {now, now - kAbandonedClaimSeconds, std::int64_t{limit}});
+  t.commit();
+  std::vector<PendingCheck> out;
+  for (const SqlRow& row : rows) out.push_back({row.integer(0), row.text(1), row.integer(2), row.text(3)});
+  return out;
+}
+
+void Storage::releaseChecks(const std::vector<std::int64_t>& scoreIds) {
+  auto db = pool_.borrow();
+  Transaction t(*db);
+  for (std::int64_t id : scoreIds)
+    db->run("UPDATE scores SET check_claimed_at = NULL WHERE id = $1 AND verification = 'pending'", {id});
+  t.commit();
 }
 
 bool Storage::removeScore(std::int64_t scoreId) {

@@ -14,7 +14,7 @@
 
 namespace hexlume::server {
 
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 // What the replay check made of a score. none: it came without a replay; pending: its check is
 // queued; verified: the replay plays to it; refused: the replay plays to something else (the
@@ -50,6 +50,14 @@ struct SubmittedScore {
 // the submission may go on. The HTTP side checks the token and the player's limit here, so that
 // a submission costs no round trip of its own for either.
 using PlayerCheck = std::function<bool(const std::string& tokenHash, std::int64_t submissionsThisMinute)>;
+
+// A pending score's check, claimed by one server process.
+struct PendingCheck {
+  std::int64_t scoreId = 0;
+  std::string category;
+  std::int64_t value = 0;
+  std::string replay;
+};
 
 struct BoardEntry {
   std::int64_t rank = 0;
@@ -103,6 +111,13 @@ class Storage {
   // player's next best takes its place; the row stays, with its replay, for a look later.
   void setVerification(std::int64_t scoreId, Verification state);
   std::optional<StoredScore> score(std::int64_t scoreId);
+  // Up to `limit` pending scores with replays that no running server process is checking,
+  // claimed for this one: a score is claimed when it is submitted and here, and a claim is let go
+  // when its process stops in order or, when it could not, is taken as abandoned after a while.
+  // Several processes claiming at once never get the same score.
+  std::vector<PendingCheck> claimPendingChecks(std::int64_t now, int limit);
+  // Lets go of claims whose checks were never made, so that the next process to start takes them.
+  void releaseChecks(const std::vector<std::int64_t>& scoreIds);
   // Removes a score and lets the player's next best in each of its periods take its place.
   bool removeScore(std::int64_t scoreId);
 

@@ -1,6 +1,7 @@
 // Threads that hand stored scores with replays to a ScoreVerifier and store its verdict. The
 // queue is bounded: when it is full a score is left unverified rather than holding up the
-// answer to the player. A score still queued when the server stops stays unverified.
+// answer to the player. A score still queued when the server stops stays pending, and the
+// claim on it is let go, so that the next server to start checks it.
 #pragma once
 
 #include <condition_variable>
@@ -31,11 +32,16 @@ class VerificationWorkers {
   };
   // false when the queue is full (the score stays unverified).
   bool enqueue(Job job);
-  // Blocks until every queued job has its verdict stored (for tests and an orderly stop).
+  // Takes up the checks that stopped servers left pending, a batch at a time whenever the queue
+  // has run empty, until none is left: at a start, so that no score stays pending for ever.
+  void resumeUnfinished();
+  // Blocks until every queued job has its verdict stored and no unfinished check is left to
+  // take up (for tests and an orderly stop).
   void drain();
 
  private:
   void work();
+  void claimBatch(std::unique_lock<std::mutex>& lock);
   void store(const Job& job, Verdict verdict);
 
   Storage& storage_;
@@ -45,6 +51,7 @@ class VerificationWorkers {
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;
   int busy_ = 0;
+  bool resuming_ = false;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

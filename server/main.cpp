@@ -47,6 +47,7 @@ int serve(const ServerOptions& o, Storage& storage) {
   } restore{std::cout.rdbuf(&quiet)};
   ReplayVerifier verifier;
   VerificationWorkers verification(storage, verifier, kVerifierThreads, kVerificationQueue);
+  verification.resumeUnfinished();
   ApiServer server(storage, &verification, settings);
   int port = server.bind(o.host, o.port);
   if (port < 0) {

@@ -2,6 +2,9 @@
 // word and nothing stored; the accepted ones; retries; limits; the replay check's hook.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "ApiClient.h"
@@ -268,6 +271,62 @@ TEST_P(ApiRequestTest, TheVerifierMarksScoresAfterTheAnswerAndARefusedOneLeavesT
   Answer board = call(*client_, "GET", "/v1/leaderboards/com.korvani.lumHD?scope=allTime", "", me.bearer());
   EXPECT_EQ(board.body["entries"][0]["value"], 999) << "the refused 777 is off the board, 999 is his best";
   EXPECT_EQ(board.body["entries"][0]["verification"], "unverified");
+}
+
+// Counts how often each value was checked, across every server process of a test.
+class CountingVerifier : public ScoreVerifier {
+ public:
+  Verdict verify(std::string_view category, std::int64_t value, std::string_view replay) override {
+    {
+      std::lock_guard lock(mutex_);
+      ++checks[value];
+    }
+    return byValue_.verify(category, value, replay);
+  }
+  std::map<std::int64_t, int> checks;
+
+ private:
+  VerdictByValue byValue_;
+  std::mutex mutex_;
+};
+
+TEST_P(ApiRequestTest, ChecksAStoppedServerLeftPendingAreTakenUpOnceAtTheNextStart) {
+  CountingVerifier verifier;
+  {
+    // A server stopped before its checks ran: they stay pending, and it lets go of them.
+    VerificationWorkers neverRun(*storage_, verifier, 0, 16);
+    startServer({}, &neverRun);
+    TestPlayer me = registerPlayer(*client_);
+    for (int value : {777, 888, 999}) {
+      Answer a = call(*client_, "POST", "/v1/scores",
+                      score("\"value\":" + std::to_string(value) + ",\"key\":\"stopped-" + std::to_string(value) +
+                            "\",\"replay\":\"AQI=\""),
+                      me.bearer());
+      EXPECT_EQ(a.body["verification"], "pending");
+    }
+    // One left by a server that was killed long ago, and one a running server is checking now.
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    for (auto [value, submittedAt] : {std::pair{555, now - 3600}, std::pair{444, now}})
+      storage_->submitScore({me.id, kBoard, value, "direct-" + std::to_string(value), std::string("\x01\x02", 2),
+                             submittedAt, Verification::pending});
+    server_.reset();
+  }
+  // Two servers start over the database at once.
+  ConnectionPool otherPool(address_, 4);
+  Storage otherStorage(otherPool);
+  {
+    VerificationWorkers first(*storage_, verifier, 2, 4), second(otherStorage, verifier, 2, 4);
+    first.resumeUnfinished();
+    second.resumeUnfinished();
+    first.drain();
+    second.drain();
+  }
+  EXPECT_EQ(verifier.checks, (std::map<std::int64_t, int>{{555, 1}, {777, 1}, {888, 1}, {999, 1}}))
+      << "each left check made once, by one of the servers; the one still being checked left alone";
+  std::map<std::int64_t, std::string> stateByValue;
+  for (const StoredScore& s : storage_->scores(std::nullopt)) stateByValue[s.value] = verificationName(s.verification);
+  EXPECT_EQ(stateByValue, (std::map<std::int64_t, std::string>{
+                              {444, "pending"}, {555, "unverified"}, {777, "refused"}, {888, "verified"}, {999, "unverified"}}));
 }
 
 // Without checks (or with their queue full) a score with a replay is not left pending for ever.

@@ -281,12 +281,16 @@ TEST_P(StorageTest, EveryRankMatchesTheSortedBoardAcrossBucketEdges) {
   checkRanks("after a recount");
 }
 
+// An older schema is made from the current one by taking its versions back, newest first.
+void takeBackCheckClaims(Database& db) { db.runScript("DROP INDEX scores_pending; ALTER TABLE scores DROP COLUMN check_claimed_at"); }
+
 TEST_P(StorageTest, ADatabaseOfTheFirstSchemaIsMigratedWithItsRanks) {
   std::string ann = player("ANN"), bob = player("BOB");
   submit(ann, 300, kFri00);
   submit(bob, 900, kFri00);
   {
     auto db = pool_->borrow();
+    takeBackCheckClaims(*db);
     db->runScript("DROP TABLE rank_buckets");
     db->runScript("ALTER TABLE players DROP COLUMN submission_minute");
     db->runScript("ALTER TABLE players DROP COLUMN submissions");
@@ -308,6 +312,7 @@ TEST_P(StorageTest, TheSecondSchemasYesOrNoBecomesTheVerdictInWords) {
   const std::int64_t plain = submit(ann, 10, kFri00).scoreId;
   {
     auto db = pool_->borrow();
+    takeBackCheckClaims(*db);
     db->runScript("ALTER TABLE scores DROP COLUMN verification; ALTER TABLE scores ADD COLUMN verified SMALLINT NOT NULL DEFAULT 0");
     db->runScript("ALTER TABLE players DROP COLUMN submission_minute");
     db->runScript("ALTER TABLE players DROP COLUMN submissions");
