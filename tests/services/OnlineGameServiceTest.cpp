@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -47,6 +48,21 @@ struct Fixture {
   double clockMs = 0;
   std::unique_ptr<Client> client() { return std::make_unique<Client>(server, folder, clockMs); }
 };
+
+// A logged-in client whose stand-in server answers `body` in the place `answer` names: `ask`
+// makes its request, and the frames that follow deliver the answer.
+void askAnswered(std::string FakeServiceState::*answer, const std::string& body,
+                 const std::function<void(OnlineGameService&)>& ask) {
+  Fixture f;
+  (*f.server).*answer = body;
+  testing::internal::CaptureStdout();
+  auto c = f.client();
+  c->start();
+  c->settle();
+  ask(*c->service);
+  c->settle();
+  testing::internal::GetCapturedStdout();
+}
 
 TEST(OnlineService, TheFirstStartRegistersAndKeepsTheSecretForTheOwnerAloneLaterStartsLogIn) {
   Fixture f;
@@ -244,17 +260,11 @@ TEST(OnlineService, TheViewersPagesAreReadStrictly) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    Fixture f;
-    f.server->leaderboardBody = k.body;
-    testing::internal::CaptureStdout();
-    auto c = f.client();
-    c->start();
-    c->settle();
     std::optional<std::optional<LeaderboardPage>> got;
-    c->service->requestLeaderboard("com.korvani.lum", LeaderboardScope::week, [&](const auto& p) { got = p; });
-    EXPECT_FALSE(got) << "the answer comes with a frame, not inside the call";
-    c->settle();
-    testing::internal::GetCapturedStdout();
+    askAnswered(&FakeServiceState::leaderboardBody, k.body, [&](OnlineGameService& service) {
+      service.requestLeaderboard("com.korvani.lum", LeaderboardScope::week, [&](const auto& p) { got = p; });
+      EXPECT_FALSE(got) << "the answer comes with a frame, not inside the call";
+    });
     ASSERT_TRUE(got);
     ASSERT_EQ(got->has_value(), k.usable);
     if (k.body == good) {
@@ -287,16 +297,9 @@ TEST(OnlineService, ABoardEntrysReplayIsReadStrictly) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    Fixture f;
-    f.server->replayBody = k.body;
-    testing::internal::CaptureStdout();
-    auto c = f.client();
-    c->start();
-    c->settle();
     std::optional<std::optional<std::string>> got;
-    c->service->requestReplay(12, [&](const auto& r) { got = r; });
-    c->settle();
-    testing::internal::GetCapturedStdout();
+    askAnswered(&FakeServiceState::replayBody, k.body,
+                [&](OnlineGameService& service) { service.requestReplay(12, [&](const auto& r) { got = r; }); });
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, k.replay);
   }
