@@ -58,6 +58,12 @@ std::string authorization(Auth auth, const TestPlayer& me) {
 
 std::string score(const std::string& fields) { return "{\"category\":\"com.korvani.lumHD\"," + fields + "}"; }
 
+// A score whose replay is the two bytes 01 02, keyed by the value after `keyPrefix`.
+std::string scoreWithReplay(int value, const std::string& keyPrefix) {
+  return score("\"value\":" + std::to_string(value) + ",\"key\":\"" + keyPrefix + std::to_string(value) +
+               "\",\"replay\":\"AQI=\"");
+}
+
 TEST_P(ApiRequestTest, RefusedRequestsAnswer4xxAndStoreNothing) {
   startServer();
   TestPlayer me = registerPlayer(*client_);
@@ -250,9 +256,7 @@ TEST_P(ApiRequestTest, TheVerifierMarksScoresAfterTheAnswerAndARefusedOneLeavesT
   startServer({}, &workers);
   TestPlayer me = registerPlayer(*client_);
   for (int value : {777, 888, 999}) {
-    std::string body = score("\"value\":" + std::to_string(value) + ",\"key\":\"verify-" + std::to_string(value) +
-                             "\",\"replay\":\"AQI=\"");
-    Answer a = call(*client_, "POST", "/v1/scores", body, me.bearer());
+    Answer a = call(*client_, "POST", "/v1/scores", scoreWithReplay(value, "verify-"), me.bearer());
     EXPECT_EQ(a.status, 201);
     EXPECT_EQ(a.body["verified"], false) << "the answer never waits for the check";
     EXPECT_EQ(a.body["verification"], "pending");
@@ -298,10 +302,7 @@ TEST_P(ApiRequestTest, ChecksAStoppedServerLeftPendingAreTakenUpOnceAtTheNextSta
     startServer({}, &neverRun);
     TestPlayer me = registerPlayer(*client_);
     for (int value : {777, 888, 999}) {
-      Answer a = call(*client_, "POST", "/v1/scores",
-                      score("\"value\":" + std::to_string(value) + ",\"key\":\"stopped-" + std::to_string(value) +
-                            "\",\"replay\":\"AQI=\""),
-                      me.bearer());
+      Answer a = call(*client_, "POST", "/v1/scores", scoreWithReplay(value, "stopped-"), me.bearer());
       EXPECT_EQ(a.body["verification"], "pending");
     }
     // One left by a server that was killed long ago, and one a running server is checking now.
