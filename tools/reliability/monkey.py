@@ -24,15 +24,16 @@ import collections
 import json
 import os
 import random
-import select
-import subprocess
 import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+
+from script_game import GameStopped, ScriptGame, shown_nodes  # noqa: E402
+
 SCENES = ["mainmenu", "game", "arcadeGame", "mpGame", "popScores", "popSettings"]
 DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "iphone-wide", "android", "nexus4", "simulator", "desktop"]
-ANSWER_SECONDS = 120  # a step that takes longer than this in real time counts as a hang
 MIN_SCENE_SHARE = 0.01  # every scene gets at least this share of the whole run
 SHARE_LIMIT = 1.5     # a place that had more than 1.5 x its fair share of time is left
 GAMES = ("game", "arcadeGame", "mpGame")
@@ -47,95 +48,12 @@ KEYBOARD_ACTIONS = ("keys", "keyhold", "keytype", "pad")
 TEXTS = ["ann", "Zoë", "日本語の名前", "a,b\tc", "x" * 40, "a  b", "😀😀", "PLAYER", "<b>&amp;</b>", "%s%n"]
 
 
-class GameStopped(Exception):
-    pass
-
-
-class Game:
-    def __init__(self, exe, device, seed, documents, log):
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", ALSOFT_DRIVERS="null")
-        # Under AddressSanitizer freed memory waits in a quarantine of 256 MB before it is
-        # reused, which reads as growth; a small one keeps the memory figure about the game.
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "quarantine_size_mb=16"]))
-        self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.proc = subprocess.Popen(
-            [exe, "--headless", "--device", device, "--seed", str(seed), "--documents", documents, "--script", "-"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr, env=env, bufsize=0)
-        self.log = log
-        self.buffer = b""
-
-    def send(self, line):
-        self.log.append(line)
-        try:
-            self.proc.stdin.write((line + "\n").encode())
-        except BrokenPipeError:
-            raise GameStopped("the game closed its input")
-
-    def line(self):
-        deadline = time.monotonic() + ANSWER_SECONDS
-        while b"\n" not in self.buffer:
-            left = deadline - time.monotonic()
-            ready, _, _ = select.select([self.proc.stdout], [], [], max(0, left))
-            if not ready:
-                raise GameStopped(f"no answer within {ANSWER_SECONDS} s")
-            chunk = os.read(self.proc.stdout.fileno(), 1 << 20)
-            if not chunk:
-                raise GameStopped("the game ended")
-            self.buffer += chunk
-        line, self.buffer = self.buffer.split(b"\n", 1)
-        return line.decode("utf-8", "replace")
-
-    def dump(self):
-        self.send("dump -")
-        while True:
-            line = self.line()
-            if line.startswith('{"time"'):
-                return json.loads(line)
-
-    def errors(self):
-        self.stderr.seek(0)
-        return self.stderr.read()
-
-    def memory_kb(self):
-        """Resident memory now and at its peak, from the kernel's view of the process."""
-        now = peak = 0
-        try:
-            with open(f"/proc/{self.proc.pid}/status") as status:
-                for row in status:
-                    if row.startswith("VmRSS:"):
-                        now = int(row.split()[1])
-                    elif row.startswith("VmHWM:"):
-                        peak = int(row.split()[1])
-        except OSError:
-            pass
-        return now, peak
-
-    def close(self):
-        try:
-            self.send("quit")
-            self.proc.stdin.close()
-        except (GameStopped, OSError):
-            pass
-        try:
-            return self.proc.wait(timeout=ANSWER_SECONDS)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            return self.proc.wait()
-
-
-def walk(node, shown=True):
-    here = shown and node.get("visible", True) and node.get("alpha", 1) > 0
-    yield node, here
-    for child in node.get("children", []):
-        yield from walk(child, here)
-
-
 def read_screen(dump):
     """Where the game is, what can be touched, the node count, whether a dialog or field is up."""
     targets, count, front = [], 0, None
     alert = 0  # the number of buttons of the alert in front, 0 without one
     field = False
-    for node, on in walk(dump["root"]):
+    for node, on in shown_nodes(dump["root"]):
         count += 1
         name = node.get("name", "")
         if not on or not name:
@@ -325,7 +243,7 @@ class Monkey:
 
 
 def visible_area(dump):
-    for node, _ in walk(dump["root"]):
+    for node, _ in shown_nodes(dump["root"]):
         if node.get("name") == "bgColor" and "bounds" in node:
             return node["bounds"]
     return [0, 0, 1024, 768]
@@ -335,7 +253,7 @@ def play(exe, device, seed, minutes, report):
     rng = random.Random(f"{device}:{seed}")
     log = []
     with tempfile.TemporaryDirectory(prefix="hexlume-monkey-") as documents:
-        game = Game(exe, device, seed, documents, log)
+        game = ScriptGame(exe, device, seed, documents, log)
         problem = None
         # Peak node counts per place in each half: a screen first seen late is no growth.
         nodes_first_half, nodes_second_half = collections.Counter(), collections.Counter()

@@ -20,7 +20,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from findings import Screen, check_focus_ring  # noqa: E402
-from game import Game, GameStopped, centre, find, find_touchable, shown_nodes  # noqa: E402
+from game import GameStopped, ScriptGame, centre, find, find_touchable, shown_nodes  # noqa: E402
 
 DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "iphone-wide", "android", "nexus4", "simulator", "desktop"]
 CENTRE = "touch 512 464"  # where a waiting level starts and a game over continues
@@ -34,7 +34,7 @@ class Unreachable(Exception):
 class Tour:
     def __init__(self, exe, device, shots, short):
         self.device, self.shots, self.short = device, shots, short
-        self.game = Game(exe, device)
+        self.game = ScriptGame(exe, device)
         self.findings, self.screens = [], []
 
     # Moving about -----------------------------------------------------------------------
@@ -339,8 +339,10 @@ def walk_device(exe, device, shots, short):
     try:
         findings = tour.run()
         problem = None
-    except (Unreachable, GameStopped) as e:
+    except Unreachable as e:
         findings, problem = tour.findings, str(e)
+    except GameStopped as e:
+        findings, problem = tour.findings, f"{device}: {e}: {tour.game.errors()[-2000:]}"
     status = tour.close()
     if status not in (0, None) and not problem:
         problem = f"{device}: the game ended with status {status}: {tour.game.errors()[-2000:]}"
