@@ -23,6 +23,9 @@ from findings import Screen, check_focus_ring  # noqa: E402
 from game import GameStopped, ScriptGame, centre, find, find_touchable, shown_nodes  # noqa: E402
 
 DEVICES = ["ipad", "ipad-retina", "iphone", "iphone-tall", "iphone-wide", "android", "nexus4", "simulator", "desktop"]
+# The short form walks the focus ring on one profile of each visible area: the retina iPad and
+# the simulator show the iPad's, the Nexus 4 the Nexus S's, in the same units.
+SHORT_FOCUS_DEVICES = {"ipad", "iphone", "iphone-tall", "iphone-wide", "android", "desktop"}
 CENTRE = "touch 512 464"  # where a waiting level starts and a game over continues
 MOST_FOCUS_STEPS = 16     # Tab presses per screen: more buttons than any screen has
 
@@ -72,7 +75,7 @@ class Tour:
         path = os.path.join(self.shots, f"{screen}-{self.device}.png")
         dump = self.game.screenshot(path)
         self.findings += Screen(self.device, screen, dump, path).check()
-        if not self.short:
+        if not self.short or self.device in SHORT_FOCUS_DEVICES:
             self.walk_focus(screen)
 
     def walk_focus(self, screen):
@@ -355,7 +358,8 @@ def main():
     parser.add_argument("--devices", default=",".join(DEVICES))
     parser.add_argument("--reviewed", help="the findings that are expected, with their reasons")
     parser.add_argument("--shots", help="keep the screenshots in this folder")
-    parser.add_argument("--short", action="store_true", help="leave out the focus ring walk")
+    parser.add_argument("--short", action="store_true",
+                        help="walk the focus ring only on one profile of each visible area")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     args = parser.parse_args()
     entries = read_reviewed(args.reviewed)
