@@ -107,17 +107,27 @@ def first_load(site, gzip):
                         if response["url"].startswith(url):  # not the browser's own pages
                             length = next((v for k, v in response.get("headers", {}).items()
                                            if k.lower() == "content-length"), "0")
-                            entry = sizes.setdefault(params["requestId"], [response["url"], 0])
+                            entry = sizes.setdefault(params["requestId"],
+                                                     [response["url"], 0, bool(response.get("fromServiceWorker"))])
                             entry[1] = max(entry[1], int(length) if str(length).isdigit() else 0)
                     elif method == "Network.loadingFinished" and params["requestId"] in sizes:
                         entry = sizes[params["requestId"]]
                         entry[1] = max(entry[1], int(params["encodedDataLength"]))
-                return menu_ms, sizes
+                return menu_ms, over_the_network(sizes)
             finally:
                 driver.quit()
     finally:
         server.terminate()
         server.wait()
+
+
+def over_the_network(sizes):
+    """{requestId: (url, bytes)} of what crossed the network: a file the page fetched itself is
+    counted once, and what the service worker handed the page again from the copies already
+    fetched (the page's packages, kept for offline play) is not counted twice."""
+    fetched = {url for url, _, from_worker in sizes.values() if not from_worker}
+    return {rid: (url, size) for rid, (url, size, from_worker) in sizes.items()
+            if not from_worker or url not in fetched}
 
 
 def process_tree(root):

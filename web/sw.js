@@ -2,7 +2,8 @@
 // brings a new build to a player who has the old one.
 //
 // One cache per build, named by a digest of its files. A new build's worker fills its own cache
-// checking each file with the host (a host's max-age would hand it the old files) and keeps a file
+// from the copies the page has fetched, else from the host, never trusting a host's max-age (it
+// would hand over the old files), and keeps a file
 // only when its digest is the one this worker was built with, so a cache never holds two
 // builds, even from a host that is halfway through an upload. It then waits: the page that is
 // running goes on with the files it started with, and the page asks the new worker to take
@@ -24,18 +25,26 @@ async function hexDigest(bytes) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-async function fetchOfThisBuild(url, expected) {
-  // Asked of the host every time, never taken as fresh from the HTTP cache: a host's max-age
-  // would hand over the old files. A host that knows the copy the page fetched answers that it
-  // is still the file, without sending it again.
-  const response = await fetch(new Request(url, { cache: 'no-cache' }));
+// The body of url if it is this build's file, else null. The copy the page has just fetched
+// sits in the browser's HTTP cache; it is taken as it is there, stale or not, since the digest
+// tells whether it is the right file.
+async function bodyOfThisBuild(url, expected, cache) {
+  const response = await fetch(new Request(url, { cache }));
   if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
   const body = await response.arrayBuffer();
-  if ((await hexDigest(body)) !== expected) throw new Error(`${url} is not the file of build ${BUILD}`);
+  return (await hexDigest(body)) === expected ? { body, type: response.headers.get('Content-Type') } : null;
+}
+
+async function fetchOfThisBuild(url, expected) {
+  // Failing that, the host is asked, never the HTTP cache's idea of fresh: a host's max-age
+  // would hand over the old files.
+  const found = await bodyOfThisBuild(url, expected, 'force-cache').catch(() => null) ||
+                await bodyOfThisBuild(url, expected, 'no-cache');
+  if (!found) throw new Error(`${url} is not the file of build ${BUILD}`);
   // Stored as the page will read it: the body decoded, its length the decoded one.
-  return new Response(body, {
-    headers: { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream',
-               'Content-Length': String(body.byteLength) },
+  return new Response(found.body, {
+    headers: { 'Content-Type': found.type || 'application/octet-stream',
+               'Content-Length': String(found.body.byteLength) },
   });
 }
 
