@@ -122,12 +122,14 @@ def first_load(site, gzip):
 
 
 def over_the_network(sizes):
-    """{requestId: (url, bytes)} of what crossed the network: a file the page fetched itself is
-    counted once, and what the service worker handed the page again from the copies already
-    fetched (the page's packages, kept for offline play) is not counted twice."""
-    fetched = {url for url, _, from_worker in sizes.values() if not from_worker}
-    return {rid: (url, size) for rid, (url, size, from_worker) in sizes.items()
-            if not from_worker or url not in fetched}
+    """{url: (url, bytes)} of what crossed the network. A file asked for twice on one load is
+    one download: the service worker hands the page's packages over again from the copies the
+    page fetched (it keeps them for offline play), and its own requests show in the page's log
+    with the decoded length. The smallest length seen is the one on the wire."""
+    once = {}
+    for url, size, _ in sizes.values():
+        once[url] = (url, min(size, once[url][1]) if url in once else size)
+    return once
 
 
 def process_tree(root):
