@@ -31,9 +31,9 @@ test: build
 	@if [ "$(PRESET)" = default ] && command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; fi
 	SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null ctest --preset $(PRESET) -j $(JOBS)
 
-# Every benchmark in one run, ending with each figure against its goal (about 15 minutes; a
-# benchmark that hangs is stopped after 15). The browser's rows need the browser build, made
-# first where Emscripten is installed. `make bench SHORT=1` is the quick form.
+# Every benchmark in one run, ending with each figure against its goal; a benchmark that hangs
+# is stopped after 15 minutes. The browser's rows need the browser build, made first where
+# Emscripten is installed. `make bench SHORT=1` is the quick form (about 5 minutes).
 bench: build
 	cmake --preset $(PRESET) -DHEXLUME_BENCH=ON
 	cmake --build --preset $(PRESET) -j $(JOBS)
