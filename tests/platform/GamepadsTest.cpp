@@ -136,20 +136,11 @@ TEST_F(GamepadsTest, ScriptsPressPadButtonsBySdlNames) {
       "padup 1 rightshoulder\n");
   ASSERT_EQ(runner.run(script), 0) << err.str();
   EXPECT_EQ(began(), (std::vector<std::string>{"p1tile9", "p2tile10", "p1tile8", "p1tile2"}));
-  struct Case {
-    const char* line;
-    const char* error;
-  } bad[] = {{"pad", "\"pad\" takes a pad (1 or 2) and button names"},
+  const RefusedLine bad[] = {{"pad", "\"pad\" takes a pad (1 or 2) and button names"},
              {"pad 1", "\"pad\" takes a pad (1 or 2) and button names"},
              {"pad 3 a", "there is no pad \"3\" (1 or 2)"},
              {"pad 1 x", "unknown pad button \"x\" (dpup, dpdown, dpleft, dpright, a, b, start, rightshoulder)"},
              {"paddown 1 a b", "\"paddown\" takes a pad (1 or 2) and one button name"},
              {"padup 2", "\"padup\" takes a pad (1 or 2) and one button name"}};
-  for (auto c : bad) {
-    std::ostringstream o, e;
-    headless::ScriptRunner r(app, o, e);
-    std::istringstream in(c.line);
-    EXPECT_EQ(r.run(in), 2) << c.line;
-    EXPECT_EQ(e.str(), std::string("script line 1: ") + c.error + "\n");
-  }
+  expectRefused(bad);
 }

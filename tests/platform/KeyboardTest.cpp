@@ -289,20 +289,11 @@ TEST_F(KeyboardTest, ScriptsPressKeysBySdlNames) {
   EXPECT_EQ(runner.run(script), 0) << err.str();
   EXPECT_EQ(log, (std::vector<std::string>{"tile1:began@300,250", "tile2:began@400,250", "tile1:ended@300,250",
                                            "tile2:ended@400,250", "tile12:began@300,430"}));
-  struct Case {
-    const char* line;
-    const char* error;
-  } bad[] = {{"keys", "\"keys\" takes key names"},
+  const RefusedLine bad[] = {{"keys", "\"keys\" takes key names"},
              {"keys w nosuchkey", "unknown key \"nosuchkey\""},
              {"keydown a b", "\"keydown\" takes one key name"},
              {"keyup", "\"keyup\" takes key names"}};
-  for (auto c : bad) {
-    std::ostringstream o, e;
-    headless::ScriptRunner r(app, o, e);
-    std::istringstream in(c.line);
-    EXPECT_EQ(r.run(in), 2) << c.line;
-    EXPECT_EQ(e.str(), std::string("script line 1: ") + c.error + "\n");
-  }
+  expectRefused(bad);
 }
 
 // A button at the screen's edge (a side panel's "BACK", the last help slide's arrow, the pause

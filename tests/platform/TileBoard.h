@@ -3,12 +3,14 @@
 // named as the game names them ("tile1" to "tile16"), in the board's rows of 5, 6 and 5.
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Fixture.h"
 #include "platform/Scene.h"
+#include "platform/headless/ScriptRunner.h"
 
 // Where the tiles lie: the first tile's centre, the step from tile to tile and row to row (the
 // middle row starts half a step further left), and how far each further prefix's board lies to
@@ -48,5 +50,20 @@ struct TileBoardTest : HeadlessTest {
     });
     p.scenes().gotoScene("board");
     app.frame();
+  }
+  // Each script line is refused on its own, with exit 2 and its own error line.
+  struct RefusedLine {
+    const char* line;
+    const char* error;
+  };
+  template <std::size_t N>
+  void expectRefused(const RefusedLine (&bad)[N]) {
+    for (const auto& c : bad) {
+      std::ostringstream o, e;
+      platform::headless::ScriptRunner r(app, o, e);
+      std::istringstream in(c.line);
+      EXPECT_EQ(r.run(in), 2) << c.line;
+      EXPECT_EQ(e.str(), std::string("script line 1: ") + c.error + "\n");
+    }
   }
 };
