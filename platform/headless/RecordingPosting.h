@@ -25,7 +25,7 @@ class RecordingPosting : public Posting {
   void setSocialLoginAnswer(bool loggedIn) { socialLoginAnswer_ = loggedIn; }
   void setFeedResponse(std::string response) { feedResponse_ = std::move(response); }
 
-  // The latest calls (at least the last ten thousand), and how many of a kind were ever made.
+  // The latest calls (at least the last 250), and how many of a kind were ever made.
   const std::vector<PostCall>& calls() const { return calls_.all(); }
   long countOf(const std::string& op) const { return calls_.count(op); }
   std::vector<PostCall> callsOf(const std::string& op) const;
@@ -44,7 +44,8 @@ class RecordingPosting : public Posting {
   PostResult tweetResult_ = PostResult::sent;
   bool socialLoginAnswer_ = true;
   std::string feedResponse_ = "posted";
-  headless::RecentCalls<PostCall> calls_;
+  // A game posts now and then (a score, a mail): a few hundred posts are plenty.
+  headless::RecentCalls<PostCall, 250> calls_;
   std::function<void(const PostCall&)> listener_;
 };
 

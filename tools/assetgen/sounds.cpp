@@ -38,6 +38,16 @@ std::vector<float> pluck(double hz, double seconds, double brightness = 3000, do
   });
 }
 
+// A sine that drops from floorHz + sweepHz to floorHz (by 1/e every fall seconds) as it dies
+// away: a thud under a buzz, the sub of a blast.
+std::vector<float> fallingThump(double seconds, double floorHz, double sweepHz, double fall, double decay) {
+  double phase = 0;
+  return render(seconds, [=](double t) mutable {
+    phase += (floorHz + sweepHz * std::exp(-t / fall)) * dt;
+    return std::sin(2 * pi * phase) * envelope(t, 0.002, decay);
+  });
+}
+
 // The tap tones: a major pentatonic from C5, so any two random picks sound well together.
 // The taps of a combo start on one sample, so the tone swells in over 8 ms instead of
 // striking: the onsets of several do not pile up into one spike. Its body rings a little
@@ -70,12 +80,7 @@ Audio miss(double hz) {
             return lp.process(buzz) * 0.5 * envelope(t, 0.004, 0.11);
           }),
           0, 0.8);
-  double thud = 0;
-  mixInto(a, render(0.2, [&](double t) mutable {
-            thud += (55 + 90 * std::exp(-t / 0.03)) * dt;
-            return std::sin(2 * pi * thud) * envelope(t, 0.002, 0.05);
-          }),
-          0, 0.5);
+  mixInto(a, fallingThump(0.2, 55, 90, 0.03, 0.05), 0, 0.5);
   // Rounded off where the two buzzing pitches meet in phase, so the buzz is heard at the
   // level of the other effects without a peak of its own.
   for (float& s : a.samples) s = static_cast<float>(std::tanh(s * 1.5));
@@ -191,13 +196,8 @@ Audio explosion() {
             return lp.process(noise.next()) * envelope(t, 0.003, 0.32);
           }),
           0, 1.4);
-  double phase = 0;
-  mixInto(a, render(0.8, [&](double t) mutable {
-            // It falls no lower than a phone's speaker reaches: below that it only moves air.
-            phase += (48 + 60 * std::exp(-t / 0.08)) * dt;
-            return std::sin(2 * pi * phase) * envelope(t, 0.002, 0.22);
-          }),
-          0, 0.9);
+  // It falls no lower than a phone's speaker reaches: below that it only moves air.
+  mixInto(a, fallingThump(0.8, 48, 60, 0.08, 0.22), 0, 0.9);
   // Driven into saturation, so that the blast's first crack does not stand far above its body.
   for (float& s : a.samples) s = static_cast<float>(std::tanh(s * 2.5));
   fadeEdges(a, 0, 0.1);
