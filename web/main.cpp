@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/headless/Dump.h"
 #include "platform/sdl/OpenALAudio.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/ConsoleEcho.h"
 #include "platform/OnlineGameService.h"
 #include "platform/sdl/web/BrowserPage.h"
 #include "platform/sdl/web/BrowserPosting.h"
@@ -105,6 +107,27 @@ EM_JS(void, fetchPackage, (const char* name, int startsTheGame), {
   Module.hexlumePage.keepForOffline(UTF8ToString(name));
 });
 
+// The address's seed parameter, "" where it has none. Tests and bug reports give one to play the
+// same game again; a player's page has none and is seeded from the clock.
+// A seed longer than the buffer is no number anyway: it comes back cut, and is refused.
+EM_JS(void, addressSeedInto, (char* out, int size), {
+  const seed = new URLSearchParams(location.search).get("seed");
+  stringToUTF8(seed === null ? "" : seed, out, size);
+});
+
+unsigned pageSeed() {
+  char given[32];
+  addressSeedInto(given, sizeof given);
+  std::string text = given;
+  unsigned seed = 0;
+  if (text.empty()) return static_cast<unsigned>(std::time(nullptr));
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (error == std::errc() && end == text.data() + text.size()) return seed;
+  std::printf("hexlume: the address's seed needs a whole number from 0 to 4294967295, not %s: the game is seeded from the clock\n",
+              platform::echoQuoted(text).c_str());
+  return static_cast<unsigned>(std::time(nullptr));
+}
+
 bool isLateMusic(const std::string& path) {
   return std::filesystem::path(path).replace_extension(".ogg") == HEXLUME_LATE_MUSIC;
 }
@@ -114,7 +137,7 @@ void start() {
   platform::sdl::SdlOptions options;
   options.profile = platform::sdl::web::pageProfile();
   options.documentsDir = documentsFolder;
-  options.seed = static_cast<unsigned>(std::time(nullptr));
+  options.seed = pageSeed();
   options.vibrate = [](int ms) { vibratePage(ms); };
   options.makePosting = [](std::function<bool(const std::string&)> openURL) -> std::unique_ptr<platform::Posting> {
     return std::make_unique<platform::sdl::web::BrowserPosting>(std::move(openURL));

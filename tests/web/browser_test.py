@@ -42,6 +42,7 @@ PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
          "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
 PHONE_UPRIGHT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
                  "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
+SEED = 2612
 TABLET = {"width": 1024, "height": 768, "deviceScaleFactor": 2, "mobile": True}
 
 
@@ -121,15 +122,16 @@ def open_browser(profile_dir):
 
 
 class Page:
-    """The game in one browser tab, seen through the page's dump of the display tree."""
+    """The game in one browser tab, seen through the page's dump of the display tree. A seed
+    in the address deals the same boards every run, as the native build's --seed does."""
 
-    def __init__(self, driver, url, metrics):
+    def __init__(self, driver, url, metrics, seed=SEED):
         self.driver = driver
         # The page reads its size and touch screen once at start: emulate the device first.
         driver.get("about:blank")
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", metrics)
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        driver.get(url)
+        driver.get(url if seed is None else f"{url}?seed={seed}")
 
     def dump(self):
         text = self.driver.execute_script(
@@ -276,21 +278,43 @@ def start_level(page):
                 lambda d: named(d, "levelFrame") and named(d, "levelFrame")[0].get("stroke") and len(live_tiles(d)) >= 2)
 
 
+def game_ms(page):
+    """The game's own clock (the dump's time): it runs only while the page takes frames."""
+    return page.wait_for("the game's clock", lambda d: d.get("time"))["time"]
+
+
+def touch_taken(page, since):
+    """Waits until the game has run a tenth of a second of its own clock past a touch made at
+    since: the touch has been handled by then, and a combo it made has closed (its window is
+    26 ms). Slow or loaded, the page gets there; no wall-clock guess stands in for it."""
+    page.wait_for("the game to take the touch", lambda d: d["time"] >= since + 100)
+
+
+def watch_for_combo_of_two(page):
+    """From now on the page notes on every animation frame whether the combo of two's text is
+    in the display tree. The text lives about half a second: a page too loaded for the test's
+    own polls to catch it still counts it."""
+    page.js("""window.comboOfTwoSeen = false;
+        const look = () => {
+          if (/"text":"C O M B O  x 2"/.test(UTF8ToString(Module._hexlume_dump()))) window.comboOfTwoSeen = true;
+          if (!window.comboOfTwoSeen) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);""")
+
+
 def play_a_combo(page):
     target = page.wait_for("the target colour", lambda d: named(d, "levelFrame")[0].get("stroke"))
+    watch_for_combo_of_two(page)
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
         d = page.dump()
-        if any(is_combo_of_two(t) for t in texts(d)):
-            return
         hits = [t for t in live_tiles(d) if t.get("tint") == target]
         if len(hits) >= 2:
             page.touch([centre(hits[0]), centre(hits[1])])
-            try:
-                page.wait_for("C O M B O  x 2", lambda dd: any(is_combo_of_two(t) for t in texts(dd)), timeout=0.6)
+            touch_taken(page, d["time"])
+            if page.js("return window.comboOfTwoSeen;"):
                 return
-            except AssertionError:
-                continue  # the colours changed between the dump and the touch: try the next beat
+            continue  # the colours changed between the dump and the touch: try the next beat
         time.sleep(0.02)
     raise AssertionError("no combo of two from two fingers in one touch event; the page said:\n" + page.console())
 
@@ -312,14 +336,14 @@ def feel_a_miss(page):
     before = len(felt(page))
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
-        wrong = [t for t in live_tiles(page.dump()) if t.get("tint") != target]
+        d = page.dump()
+        wrong = [t for t in live_tiles(d) if t.get("tint") != target]
         if wrong:
             page.touch([centre(wrong[0])])
-            try:
-                page.wait_for_js("a short vibration", f"return window.felt.length > {before};", timeout=0.6)
+            touch_taken(page, d["time"])
+            if len(felt(page)) > before:
                 break
-            except AssertionError:
-                continue  # the tile turned to the target colour first: a right tap
+            continue  # the tile turned to the target colour first: a right tap
         time.sleep(0.02)
     assert felt(page)[before:] == [40], f"a miss felt as {felt(page)[before:]}"
 
@@ -342,8 +366,10 @@ def clear_the_level(page):
     deadline = time.monotonic() + 90
     while time.monotonic() < deadline:
         d = page.dump()
-        if any(t.startswith("L E V E L") for t in texts(d)) or "G A M E  O V E R" in texts(d):
+        if any(t.startswith("L E V E L") for t in texts(d)):
             return
+        # Tapping on would start a new game at no points, and the test would go on with it.
+        assert "G A M E  O V E R" not in texts(d), "the level's clock ran out before it was cleared"
         hits = [t for t in live_tiles(d) if t.get("tint") == target]
         if hits:
             page.touch([centre(t) for t in hits])
@@ -617,8 +643,12 @@ def phone_game(driver, server, shots, hexlume):
 
 
 def tablet_look(driver, server, shots):
-    page = Page(driver, server.url, TABLET)
+    # An address's seed that is no number is refused with a line, and the game plays on.
+    page = Page(driver, server.url, TABLET, seed="twelve")
     reach_main_menu(page)
+    said = page.console()
+    assert "the address's seed needs a whole number from 0 to 4294967295, not" in said and "twelve" in said, \
+        "the seed that is no number went by without a word:\n" + said
     page.wait_for("the menu's buttons", lambda d: "S C O R E S" in texts(d))
     page.screenshot(os.path.join(shots, "web-tablet-menu.png"))
     start_classic(page)
