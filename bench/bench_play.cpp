@@ -1,19 +1,32 @@
 // A level of Classic in play through the accelerated renderer, each frame timed whole (the
 // GPU's work included): the native side of the browser build's frame-time ratio, which
 // bench/web_bench.py measures the same way in the page. Needs a display (Xvfb will do).
-//   bench_play [--device NAME] [--frames N]   prints "native play: X ms/frame over N frames"
+//   bench_play [--device NAME] [--frames N]   prints "native play: X ms/frame over N frames", then
+//   the same play paced at 60 Hz: "native play at 60 Hz: CPU X ms/frame"
 #include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "GameStart.h"
 #include "app/App.h"
 #include "platform/sdl/SdlApp.h"
+
+namespace {
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string device = "ipad";
@@ -84,5 +97,21 @@ int main(int argc, char** argv) {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer, &pw, &ph);
   std::printf("native play: %.3f ms/frame over %d frames (%s, %d x %d px)\n", ms, frames, device.c_str(), pw, ph);
+
+  // As the player gets it: the same play at 60 frames a second on the wall clock, each frame
+  // presented, and the CPU the whole process spends (its renderer's and mixer's threads too),
+  // idle time between frames included. The page is measured the same way: CPU of the browser's
+  // processes per frame at its display's rate. The display server's share is read by the
+  // caller, between the two lines.
+  std::printf("bench_play: paced frames start\n");
+  std::fflush(stdout);
+  double cpuStart = processCpuMs();
+  auto paceStart = std::chrono::steady_clock::now();
+  for (int f = 0; f < frames; ++f) {
+    app.step(now += 1000.0 / 60);
+    std::this_thread::sleep_until(paceStart + std::chrono::microseconds(static_cast<long long>((f + 1) * 1e6 / 60)));
+  }
+  std::printf("native play at 60 Hz: CPU %.3f ms/frame over %d frames (the game's process)\n",
+              (processCpuMs() - cpuStart) / frames, frames);
   return 0;
 }
