@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries the browser build links (SDL2, FreeType, SDL2_ttf, SDL2_image with its
-# stb loaders, libsndfile with Ogg Vorbis) from Debian's own source packages with Emscripten. Emscripten's ports would download their sources, which a machine with only a
+# WebP and stb PNG loaders, libwebp, Ogg Vorbis) from Debian's own source packages with
+# Emscripten. Emscripten's ports would download their sources, which a machine with only a
 # package mirror cannot do. The result is cached outside the checkout, keyed by the versions of
 # Emscripten and of every source package, so a second run costs nothing.
 #
@@ -8,10 +9,10 @@
 set -euo pipefail
 
 # Bump when the way a library is configured changes, so that old caches are not reused.
-recipe=1
+recipe=2
 cache_root="${HEXLUME_WEB_DEPS_CACHE:-$HOME/.cache/hexlume/web-deps}"
 jobs="${JOBS:-4}"
-sources=(libsdl2 freetype libsdl2-ttf libsdl2-image libogg libvorbis flac opus libsndfile)
+sources=(libsdl2 freetype libsdl2-ttf libsdl2-image libwebp libogg libvorbis)
 
 say() { echo "web-deps: $*" >&2; }
 sudo=""
@@ -103,16 +104,13 @@ build() {  # build NAME PACKAGE CMAKE_ARGS...
   [ -f "$prefix/.built-$name" ] && return 0
   src=$(fetch "$2")
   shift 2
-  # Opus 1.3.1's release tarball leaves out the CMake file that only picks a default build type
-  # (Debian builds it with autotools); the build type is always given here.
-  if [ "$name" = opus ] && [ ! -f "$src/opus_buildtype.cmake" ]; then
-    echo "# left out of the release tarball; the build type is given on the command line" \
-      >"$src/opus_buildtype.cmake"
-  fi
   say "configuring $name"
   # CMAKE_FIND_ROOT_PATH: find the libraries built here, never Emscripten's own SDL2 config
   # (that one asks for the SDL2 port, which the frozen Debian cache refuses).
+  [ "$name" != freetype ] || freetype_modules "$src"
+  # Every byte of the libraries is downloaded by each player: they are built for size.
   emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$staging" -DCMAKE_PREFIX_PATH="$staging" \
     -DCMAKE_FIND_ROOT_PATH="$staging" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1 ||
     { tail -n 40 "$work/$name.log" >&2; say "configuring $name failed"; exit 1; }
@@ -129,33 +127,47 @@ sizes() {  # sizes NAME=BYTES... -> the cache entries check_type_size would have
   for entry in "$@"; do printf -- '-DHAVE_%s=TRUE -D%s\n' "${entry%%=*}" "$entry"; done
 }
 
-build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# The game's fonts are OpenType with CFF outlines, rendered anti-aliased: FreeType registers the
+# CFF driver with the PostScript helpers it needs, the sfnt tables and the smooth renderer, so
+# the linker leaves the other drivers out.
+freetype_modules() {  # freetype_modules SOURCE_DIR
+  cat >"$1/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+}
+
+# The page plays its sounds through OpenAL and has no haptics, sensors, battery or locale to
+# ask for: those parts of SDL2 stay out.
+build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF \
+  -DSDL_LOADSO=OFF
 build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2-ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF
+# The page's images are WebP; PNG stays for the screenshots the page can write. Only the
+# decoder is linked, and wasm has no threads here.
+build webp libwebp -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
+  -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+  -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+  -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+# IMG_Load tries every format it was built with, so each one left on is linked in.
 build sdl2-image libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
-# The web build's sounds travel as Ogg Vorbis, a tenth of their PCM size. libsndfile takes the
-# Xiph codecs only all together, so FLAC and Opus come along though nothing plays them.
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_PNG=ON \
+  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_JPG_SAVE=OFF
+# The web build's sounds travel as Ogg Vorbis, a tenth of their PCM size.
 # shellcheck disable=SC2046
 build ogg libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF $(sizes INT16_SIZE=2 UINT16_SIZE=2 \
   INT32_SIZE=4 UINT32_SIZE=4 INT64_SIZE=8 SHORT_SIZE=2 INT_SIZE=4 LONG_SIZE=4 LONG_LONG_SIZE=8)
 build vorbis libvorbis
-build flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
-  -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_STACK_PROTECTOR=OFF \
-  -DWITH_FORTIFY_SOURCE=OFF -DWITH_OGG=ON
-# Emscripten calls its target x86; there are no SSE or AVX units to probe for.
-build opus opus -DOPUS_STACK_PROTECTOR=OFF -DOPUS_BUILD_PROGRAMS=OFF \
-  -DOPUS_BUILD_TESTING=OFF -DOPUS_X86_MAY_HAVE_SSE=OFF -DOPUS_X86_MAY_HAVE_SSE2=OFF \
-  -DOPUS_X86_MAY_HAVE_SSE4_1=OFF -DOPUS_X86_MAY_HAVE_AVX=OFF -DOPUS_X86_PRESUME_SSE=OFF \
-  -DOPUS_X86_PRESUME_SSE2=OFF -DOPUS_X86_PRESUME_SSE4_1=OFF -DOPUS_X86_PRESUME_AVX=OFF
-# shellcheck disable=SC2046
-build sndfile libsndfile -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF $(sizes SIZEOF_INT64_T=8 \
-  SIZEOF_LONG=4 SIZEOF_LONG_LONG=8 SIZEOF_SSIZE_T=4 SIZEOF_WCHAR_T=4 SIZEOF_VOIDP=4 SIZEOF_OFF_T=8) \
-  -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
-  -DBUILD_REGTEST=OFF -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON
 
 touch "$prefix/.complete"
 say "done: $prefix"
