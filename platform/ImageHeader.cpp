@@ -65,6 +65,42 @@ std::optional<ImageHeader> jpegHeader(std::ifstream& in) {
   }
 }
 
+std::uint32_t littleEndian(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+std::optional<ImageHeader> webpHeader(std::ifstream& in) {
+  // "RIFF", its size, "WEBP", then the first chunk: its type and size, then its own header.
+  unsigned char head[12 + 8 + 10];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {};
+  if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WEBP", 4) != 0) return {};
+  const unsigned char* chunk = head + 12;
+  const unsigned char* data = chunk + 8;
+  ImageHeader h;
+  if (std::memcmp(chunk, "VP8 ", 4) == 0) {
+    // A lossy key frame: a 3-byte tag, the start code, then 14-bit width and height. A lossy
+    // image alone in its file has no alpha.
+    if (data[3] != 0x9D || data[4] != 0x01 || data[5] != 0x2A) return {};
+    h = {static_cast<int>(littleEndian(data + 6, 2) & 0x3FFF), static_cast<int>(littleEndian(data + 8, 2) & 0x3FFF),
+         true};
+  } else if (std::memcmp(chunk, "VP8L", 4) == 0) {
+    // Lossless: a signature byte, then width - 1 and height - 1 in 14 bits each and whether
+    // any pixel uses alpha.
+    if (data[0] != 0x2F) return {};
+    std::uint32_t bits = littleEndian(data + 1, 4);
+    h = {static_cast<int>(bits & 0x3FFF) + 1, static_cast<int>((bits >> 14) & 0x3FFF) + 1, (bits & (1u << 28)) == 0};
+  } else if (std::memcmp(chunk, "VP8X", 4) == 0) {
+    // Extended: flags (alpha among them), then the canvas's width - 1 and height - 1 in 24 bits.
+    h = {static_cast<int>(littleEndian(data + 4, 3)) + 1, static_cast<int>(littleEndian(data + 7, 3)) + 1,
+         (data[0] & 0x10) == 0};
+  } else {
+    return {};
+  }
+  return h;
+}
+
 }  // namespace
 
 std::optional<ImageHeader> readImageHeader(const std::string& path) {
@@ -72,6 +108,10 @@ std::optional<ImageHeader> readImageHeader(const std::string& path) {
   std::array<unsigned char, 8> start{};
   if (!in.read(reinterpret_cast<char*>(start.data()), 2)) return {};
   if (start[0] == 0xFF && start[1] == 0xD8) return jpegHeader(in);
+  if (start[0] == 'R' && start[1] == 'I') {
+    in.seekg(0);
+    return webpHeader(in);
+  }
   if (start[0] != kPngSignature[0] || start[1] != kPngSignature[1]) return {};
   in.seekg(0);
   return pngHeader(in);

@@ -1,5 +1,5 @@
 #pragma once
-// The size of a PNG or JPEG file and whether it can hold transparency, read from its first
+// The size of a PNG, JPEG or WebP file and whether it can hold transparency, read from its first
 // bytes: enough to lay an image out while its pixels are still being decoded.
 #include <optional>
 #include <string>

@@ -7,6 +7,18 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The browser build ships its images as WebP beside the PNG or JPEG name the game asks for.
+std::string imageFileToRead(const std::string& requested) {
+  std::error_code ec;
+  if (fs::is_regular_file(requested, ec)) return requested;
+  std::string webp = fs::path(requested).replace_extension(".webp").string();
+  return fs::is_regular_file(webp, ec) ? webp : requested;
+}
+
+}  // namespace
+
 void ImageSheet::uv(int frame, float& u0, float& v0, float& u1, float& v1) const {
   const SheetFrame& f = frames[frame - 1];
   u0 = static_cast<float>(f.x / sheetContentWidth);
@@ -35,16 +47,17 @@ const LoadedImage& Resources::image(const std::string& name) {
   // Sharp screens take the double-size file where one exists; it counts half in content units.
   if (prefersDoubleSize()) {
     fs::path p(name);
-    std::string hi = (p.parent_path() / (p.stem().string() + "@2x" + p.extension().string())).string();
+    const std::string twin = (p.parent_path() / (p.stem().string() + "@2x" + p.extension().string())).string();
+    const std::string hi = imageFileToRead(pathOf(twin));
     std::error_code ec;
-    if (fs::exists(pathOf(hi), ec)) {
-      img.texture = graphics_->loadImage(pathOf(hi), img.pixels);
+    if (fs::exists(hi, ec)) {
+      img.texture = graphics_->loadImage(hi, img.pixels);
       img.scale = 2;
     }
   }
   if (!img.ok()) {
     img.scale = 1;
-    img.texture = graphics_->loadImage(pathOf(name), img.pixels);
+    img.texture = graphics_->loadImage(imageFileToRead(pathOf(name)), img.pixels);
   }
   if (!img.ok()) std::cout << "WARNING: image \"" << name << "\" could not be loaded" << std::endl;
   return images_.emplace(name, img).first->second;

@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev libcairo2-dev
-      libpng-dev  # the browser build's images
+      webp  # the browser build's images
       fonts-league-spartan flite  # flite speaks the power-up words at build time
       libcurl4-openssl-dev  # the game service's client
       libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev)  # hexlume-server

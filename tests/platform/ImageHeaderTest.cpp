@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +33,38 @@ TEST(ImageHeader, EveryShippedImageMeasuresAsItDecodes) {
   EXPECT_GT(checked, 10);
 }
 
+// The browser build ships the images as WebP, made by cwebp as web/pack-assets.sh makes them,
+// and one lossy image with alpha, which WebP stores in its extended form.
+TEST(ImageHeader, WebpCopiesMeasureAsTheyDecode) {
+  if (std::system("cwebp -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "cwebp is not installed (Debian package webp)";
+  auto dir = std::filesystem::path(::testing::TempDir()) / "hexlume-webp-headers";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* image;
+    const char* options;
+    bool opaque;
+  } cases[] = {
+      {"img/bg.jpg", "-q 80 -m 6", true},                     // lossy
+      {"img/heartGhost.png", "-lossless -z 9 -exact", false},  // lossless with alpha
+      {"img/bg.jpg", "-lossless", true},                      // lossless, every pixel covering
+      {"img/kreis-voll.png", "-q 80", false},                  // lossy with alpha
+  };
+  for (const auto& c : cases) {
+    const std::string source = std::string(HEXLUME_ASSET_DIR) + "/" + c.image;
+    const std::string webp = (dir / "copy.webp").string();
+    const std::string command = "cwebp -quiet " + std::string(c.options) + " '" + source + "' -o '" + webp + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto header = readImageHeader(webp);
+    ASSERT_TRUE(header) << command;
+    SDL_Surface* decoded = IMG_Load(webp.c_str());
+    ASSERT_NE(decoded, nullptr) << command << ": " << IMG_GetError();
+    EXPECT_EQ(header->width, decoded->w) << command;
+    EXPECT_EQ(header->height, decoded->h) << command;
+    EXPECT_EQ(header->opaque, c.opaque) << command;
+    SDL_FreeSurface(decoded);
+  }
+}
+
 TEST(ImageHeader, OtherFilesHaveNoHeader) {
   auto dir = std::filesystem::path(::testing::TempDir()) / "hexlume-headers";
   std::filesystem::create_directories(dir);
@@ -43,6 +76,8 @@ TEST(ImageHeader, OtherFilesHaveNoHeader) {
       {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIH", 14)},
       {"cut.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10)},
       {"empty.jpg", ""},
+      {"cut.webp", std::string("RIFF\x10\0\0\0WEBPVP8L", 16)},
+      {"riff.webp", std::string("RIFF\x1e\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x44\xac\0\0\x88\x58\1\0\2\0\x10\0", 36)},
   };
   for (const auto& c : cases) {
     std::ofstream(dir / c.file, std::ios::binary) << c.bytes;
