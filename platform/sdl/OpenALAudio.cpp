@@ -71,30 +71,64 @@ struct OpenALAudio::Voice {
 
 namespace {
 
+// A sound is decoded and handed to OpenAL the first time it plays, not when the game loads
+// it: the game loads every effect before its first frame, and most of them wait minutes for a
+// game to play them (or never play, in the menu). One effect decodes well within a frame.
 class OpenALSound : public Sound {
  public:
-  OpenALSound(std::string path, double durationMs, std::shared_ptr<OpenALAudio::Device> device,
-              ALuint buffer, int sampleRate, ALint frames)
-      : Sound(std::move(path), false, durationMs),
-        device_(std::move(device)),
-        buffer_(buffer),
-        sampleRate_(sampleRate),
-        frames_(frames) {}
+  OpenALSound(std::string path, double durationMs, std::shared_ptr<OpenALAudio::Device> device)
+      : Sound(std::move(path), false, durationMs), device_(std::move(device)) {}
   ~OpenALSound() override {
     if (!device_ || !buffer_) return;
     device_->makeCurrent();
     alDeleteBuffers(1, &buffer_);
   }
-  ALuint buffer() const { return buffer_; }
+  // 0 when the file did not decode (one console line said so, the first time).
+  ALuint buffer() const {
+    if (!decoded_) decode();
+    return buffer_;
+  }
   int sampleRate() const { return sampleRate_; }
   ALint frames() const { return frames_; }
 
  private:
+  void decode() const;
+
   std::shared_ptr<OpenALAudio::Device> device_;
-  ALuint buffer_;
-  int sampleRate_;
-  ALint frames_;
+  // Filled on the first play, by a sound the game holds as const.
+  mutable bool decoded_ = false;
+  mutable ALuint buffer_ = 0;
+  mutable int sampleRate_ = 0;
+  mutable ALint frames_ = 0;
 };
+
+void OpenALSound::decode() const {
+  decoded_ = true;
+  auto file = device_ ? SoundFile::open(path()) : nullptr;
+  if (!file) return;
+  // The header's frame count is only an estimate for compressed files: read to the end.
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> chunk(streamBufferFrames * file->channels());
+  while (std::int64_t got = file->read(chunk.data(), streamBufferFrames))
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * file->channels());
+  if (samples.empty()) {
+    std::cout << "Audio: sound file " << path() << " decodes to nothing, it stays silent\n";
+    return;
+  }
+  device_->makeCurrent();
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, formatFor(file->channels()), samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), file->sampleRate());
+  if (reportALError("load", path())) {
+    alDeleteBuffers(1, &buffer);
+    return;
+  }
+  buffer_ = buffer;
+  sampleRate_ = file->sampleRate();
+  frames_ = static_cast<ALint>(samples.size() / file->channels());
+}
 
 class OpenALStream : public Sound {
  public:
@@ -178,32 +212,11 @@ OpenALAudio::~OpenALAudio() {
 }
 
 SoundHandle OpenALAudio::loadSound(const std::string& path) {
+  // Opened here to refuse a bad file at load time, as before the game starts; the samples
+  // come on the first play.
   auto file = SoundFile::open(path);
   if (!file) return nullptr;
-  if (!device_) return std::make_shared<OpenALSound>(path, file->durationMs(), nullptr, 0, 0, 0);
-
-  // The header's frame count is only an estimate for compressed files: read to the end.
-  std::vector<std::int16_t> samples;
-  std::vector<std::int16_t> chunk(streamBufferFrames * file->channels());
-  while (std::int64_t got = file->read(chunk.data(), streamBufferFrames))
-    samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * file->channels());
-  if (samples.empty()) {
-    std::cout << "Audio: sound file " << path << " decodes to nothing, it stays silent\n";
-    return nullptr;
-  }
-  device_->makeCurrent();
-  alGetError();
-  ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  alBufferData(buffer, formatFor(file->channels()), samples.data(),
-               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), file->sampleRate());
-  if (reportALError("load", path)) {
-    alDeleteBuffers(1, &buffer);
-    return nullptr;
-  }
-  auto frames = static_cast<ALint>(samples.size() / file->channels());
-  return std::make_shared<OpenALSound>(path, 1000.0 * frames / file->sampleRate(), device_, buffer,
-                                       file->sampleRate(), frames);
+  return std::make_shared<OpenALSound>(path, file->durationMs(), device_);
 }
 
 SoundHandle OpenALAudio::loadStream(const std::string& path) {
