@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -52,7 +54,10 @@ hexlume::Replay recordGame() {
   }
   app.key(platform::Key::back);
   app.advance(100);
-  return *game.replays.lastGame();
+  // The game keeps its last game in a file, which is what a score's check gets sent.
+  std::ifstream file(*game.replays.archive().lastGameFile(), std::ios::binary);
+  std::string problem;
+  return *hexlume::decodeReplay(std::string(std::istreambuf_iterator<char>(file), {}), problem);
 }
 
 const hexlume::Replay& tenMinutes() {

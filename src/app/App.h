@@ -67,8 +67,6 @@ class App {
   // menus and sounds also draw from: a new game reseeds it, so its replay draws the same ones.
   platform::RandomNumbers playRandom;
   ReplayRecorder replays;
-  // A kept replay watched from the scores, in the window in place of the game.
-  ReplayScreen& replayScreen() { return *replayScreen_; }
 
   // Behind every scene for the whole run; a scene may swap the image (Versus does).
   std::shared_ptr<platform::Rect> backgroundColour;
@@ -87,6 +85,9 @@ class App {
   void playReplay(const Replay& replay);
 
  private:
+  // The tests of watching a replay reach its screen here.
+  friend struct ReplayScreenProbe;
+
   void buildSounds();
   void buildBackground();
   void onSystemEvent(platform::SystemEvent event);

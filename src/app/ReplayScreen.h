@@ -37,11 +37,10 @@ class ReplayScreen {
   // The game's keys while watching: back and Escape stop, pause pauses. Every key is taken.
   bool keyPressed(platform::Key key);
   void pause();
-  // The replay's own app and its playback, while watching.
-  ReplayWatcher* watcher() { return watcher_.get(); }
-  platform::Platform* standIn() { return standIn_.get(); }
 
  private:
+  friend struct ReplayScreenProbe;
+
   bool play(Replay replay);
   void buildCover();
   void buildStandInBack();

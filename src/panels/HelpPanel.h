@@ -37,9 +37,10 @@ class HelpPanel {
   // Left of this x (content units) a touch on the panel closes it.
   double closeThreshold() const;
   const std::shared_ptr<platform::Group>& panel() const { return panel_; }
-  SlideViewer& slides() { return slides_; }
 
  private:
+  friend struct HelpSlidesProbe;
+
   void buildSlides(platform::Group& content, bool phone);
   void buildTips(bool multitaskingGestures, double scale);
   void nameTheKeys();

@@ -36,13 +36,14 @@ class LeaderboardViewer {
   void close();
   bool isOpen() const { return open_; }
 
-  Tab tab() const { return tab_; }
-  platform::LeaderboardScope scope() const { return scope_; }
   // The board a tab shows: "com.korvani." + the edition's word + the board's suffix.
   std::string categoryOf(Tab tab) const;
   const std::shared_ptr<platform::Group>& panel() const { return panel_; }
 
  private:
+  // The tests read the tab and the scope in view here.
+  friend struct LeaderboardViewerProbe;
+
   void build();
   void buildTabs();
   struct TabLabel {

@@ -54,17 +54,19 @@ class PaletteChooser {
 
   // The six colours of the palette in use; Classic takes them when a game starts.
   std::vector<Rgb> chosenColors() const;
-  // Palette p (1..3), six colours.
-  const std::vector<Rgb>& colorTable(int p) const;
-  int chosen() const { return chosen_; }
-  // Makes palette p (1..3) the one in use and saves the choice into "colorKey16"; the panel,
-  // if built, marks its row. Any other number is refused with a console line.
-  void choose(int p);
   // Turns the shape marks on or off and saves that into "colorKey16" under a key of its own;
   // load() reads it back, a file without the key meaning off.
   void setShapeMarks(bool on);
 
  private:
+  // The tests pick and read the palettes here, without the panel.
+  friend struct PaletteChooserProbe;
+
+  // Palette p (1..3), six colours.
+  const std::vector<Rgb>& colorTable(int p) const;
+  // Makes palette p (1..3) the one in use and saves the choice into "colorKey16"; the panel,
+  // if built, marks its row. Any other number is refused with a console line.
+  void choose(int p);
   void markChosenRow();
   void paintSwatches();
 

@@ -79,8 +79,6 @@ std::shared_ptr<platform::Group> SlideViewer::initialize(platform::Group* parent
   return viewer_;
 }
 
-double SlideViewer::stripOffset() const { return strip_ ? (viewport_.x - strip_->x) / viewport_.width : 0; }
-
 double SlideViewer::localX(const TouchEvent& event) const { return viewer_->contentToLocal({event.x, event.y}).x; }
 
 bool SlideViewer::leftTheViewport(const TouchEvent& event) const {

@@ -39,17 +39,13 @@ class SlideViewer {
   // Touch handlers of the arrows: one slide on, wrapping round at the ends.
   bool gotoNext(const platform::TouchEvent& event);
   bool gotoPrev(const platform::TouchEvent& event);
-  // Settles the strip on a slide; an index outside the strip is refused with a console line.
-  void gotoSlide(int index);
-
-  int slideIndex() const { return index_; }
-  int lastIndex() const { return last_; }
-  bool dragging() const { return dragging_; }
-  // How far the strip stands left of its rest on slide 0, in slide units of the viewer.
-  double stripOffset() const;
-  const std::shared_ptr<platform::Group>& viewer() const { return viewer_; }
 
  private:
+  // The tests of the help panel read the slide in view and the drag here.
+  friend struct HelpSlidesProbe;
+
+  // Settles the strip on a slide; an index outside the strip is refused with a console line.
+  void gotoSlide(int index);
   bool dragTouched(const platform::TouchEvent& event);
   void endDrag(double contentX);
   void placeStrip(double x);

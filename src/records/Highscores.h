@@ -66,7 +66,6 @@ class Highscores {
   // Touch handler for a name button: a touch that begins opens the entry at the canvas centre
   // with the stored name, unless one is open. Claims the touch.
   bool nameButtonTouched(const platform::TouchEvent& event);
-  bool nameEntryOpen() const { return entry_ != nullptr; }
   // Closes an open entry without taking its text: the stored name stays as it was.
   void cancelNameEntry();
   // Closes an open entry as the field's end notice would: the text typed so far is the name.
@@ -76,6 +75,10 @@ class Highscores {
   std::shared_ptr<platform::Group> buildTableView(const HighscoreTable& table, platform::Group* parent = nullptr);
 
  private:
+  // The tests ask whether the name entry is open here.
+  friend struct HighscoresProbe;
+
+  bool nameEntryOpen() const { return entry_ != nullptr; }
   struct Entry {
     std::shared_ptr<platform::Group> group;
     std::shared_ptr<platform::TextField> field;

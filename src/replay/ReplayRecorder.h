@@ -49,10 +49,8 @@ class ReplayRecorder : public platform::InputObserver {
   const std::optional<GameResult>& playedResult() const { return playedResult_; }
 
   ReplayArchive& archive() { return archive_; }
-  // The replay of the last game that ended, as it was written.
-  const std::optional<Replay>& lastGame() const { return lastGame_; }
-  // Its file, when it is a game of that mode that came to that score: the proof that goes
-  // with the score's report. Empty otherwise.
+  // The file of the last game that ended, when it is a game of that mode that came to that
+  // score: the proof that goes with the score's report. Empty otherwise.
   std::string lastGameFileOf(GameMode mode, long long score) const;
 
   void frameBegins(long long ticks) override;

@@ -34,8 +34,6 @@ class Leaderboards {
   // From the device class, which start-up fixes once.
   Edition edition() const { return editionFor(device_.deviceClass); }
 
-  // Reports at once: prefix + "." + id at the given percent, without the service's banner.
-  void reportAchievement(const std::string& id, double percent = 100);
   // Queues an achievement for the next flush.
   void unlockAchievement(const std::string& id = "default");
   // Sends every queued achievement in order. Without a logged-in player the queue is kept
@@ -56,10 +54,12 @@ class Leaderboards {
   // resets its own count. Returns the new total.
   long long addTilesAtGameOver(long long tiles);
 
-  const std::vector<std::string>& pending() const { return pending_; }
-  bool viewerOpen() const { return *viewerOpen_; }
-
  private:
+  // The tests read the queue and the viewer's flag here.
+  friend struct LeaderboardsProbe;
+
+  // Reports at once: prefix + "." + id at the given percent, without the service's banner.
+  void reportAchievement(const std::string& id, double percent = 100);
   bool loggedIn() const;
 
   const Session& session_;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/ReplayScreen.h"
+#include "common/LeaderboardViewerProbe.h"
+#include "common/LeaderboardsProbe.h"
+#include "common/ReplayScreenProbe.h"
 #include "menu/scores_overlay/OverlayFixture.h"
 #include "platform/Files.h"
 #include "panels/LeaderboardViewer.h"
@@ -95,8 +98,8 @@ TEST(LeaderboardViewer, EachTabAndScopeAsksForItsBoardOfTheEditionAndShowsItsAns
     v.service().scriptLeaderboard(busyBoard(c.category, c.scope));
     v.openViewer();
     // It opens on the week's Classic score board, whatever was shown last time.
-    EXPECT_EQ(v.viewer().tab(), Tab::classicScore);
-    EXPECT_EQ(v.viewer().scope(), LeaderboardScope::week);
+    EXPECT_EQ(hexlume::LeaderboardViewerProbe::tab(v.viewer()), Tab::classicScore);
+    EXPECT_EQ(hexlume::LeaderboardViewerProbe::scope(v.viewer()), LeaderboardScope::week);
     ASSERT_TRUE(v.tapNamed(c.tab));
     ASSERT_TRUE(v.tapNamed(c.scopeName));
     v.g.app.frame();
@@ -141,7 +144,7 @@ TEST(LeaderboardViewer, LoadingNoScoresNoConnectionAndAStaleAnswerDropped) {
   v.g.app.touches({level, arcade});
   v.g.app.frame();
   v.g.app.frame();
-  EXPECT_EQ(v.viewer().tab(), Tab::arcade);
+  EXPECT_EQ(hexlume::LeaderboardViewerProbe::tab(v.viewer()), Tab::arcade);
   EXPECT_EQ(v.texts("viewerRank").size(), 15u);
   EXPECT_EQ(v.texts("viewerAlias").front(), "GRACE");
 }
@@ -176,7 +179,7 @@ TEST(LeaderboardViewer, BackStripBackKeyAndEscapeCloseItAndTheScoresStay) {
     Viewer v("ipad");
     v.openViewer();
     ASSERT_TRUE(v.viewer().isOpen());
-    ASSERT_TRUE(v.g.game->leaderboards.viewerOpen());
+    ASSERT_TRUE(hexlume::LeaderboardsProbe::viewerOpen(v.g.game->leaderboards));
     if (way == Way::strip) {
       auto strip = v.g.app.find("viewerBackStrip");
       platform::Point at = v.centre(*strip);
@@ -188,7 +191,7 @@ TEST(LeaderboardViewer, BackStripBackKeyAndEscapeCloseItAndTheScoresStay) {
     }
     v.g.app.advance(600);
     EXPECT_FALSE(v.viewer().isOpen());
-    EXPECT_FALSE(v.g.game->leaderboards.viewerOpen()) << "the dismissal clears the flag";
+    EXPECT_FALSE(hexlume::LeaderboardsProbe::viewerOpen(v.g.game->leaderboards)) << "the dismissal clears the flag";
     EXPECT_FALSE(v.g.shown("viewerBackStrip"));
     EXPECT_EQ(v.g.p().scenes().overlayName(), "popScores");
     EXPECT_TRUE(v.g.shown("leaderboardButton"));
@@ -214,7 +217,7 @@ TEST(LeaderboardViewer, TheFocusRingWalksItsTabsAndReturnPressesThem) {
   ASSERT_EQ(v.g.p().keyboard().focused()->name, "viewerBoardLevel");
   v.g.app.keys({platform::scancode::returnKey});
   v.g.app.advance(100);
-  EXPECT_EQ(v.viewer().tab(), Tab::classicLevel);
+  EXPECT_EQ(hexlume::LeaderboardViewerProbe::tab(v.viewer()), Tab::classicLevel);
 }
 
 // Ticks mark the checked scores wherever they stand; the best entries whose replay the service
@@ -237,7 +240,7 @@ TEST(LeaderboardViewer, VerifiedScoresAreTickedAndABestEntrysReplayPlays) {
   for (int rank : {1, 2, 5}) EXPECT_TRUE(v.g.shown("viewerWatch" + std::to_string(rank))) << rank;
   for (int rank : {6, 13, 14}) EXPECT_FALSE(v.g.app.find("viewerWatch" + std::to_string(rank))) << rank;
 
-  hexlume::ReplayScreen& screen = v.g.game->replayScreen();
+  hexlume::ReplayScreen& screen = hexlume::ReplayScreenProbe::of(*v.g.game);
   struct Case {
     const char* what;
     const char* control;
@@ -260,7 +263,7 @@ TEST(LeaderboardViewer, VerifiedScoresAreTickedAndABestEntrysReplayPlays) {
     if (c.plays) {
       EXPECT_EQ(v.service().callsOf("requestReplay").back().value, 100);
       v.g.app.advance(1500);
-      EXPECT_EQ(screen.standIn()->scenes().currentName(), "game");
+      EXPECT_EQ(hexlume::ReplayScreenProbe::standIn(screen)->scenes().currentName(), "game");
       v.g.app.key(platform::Key::back);
       v.g.app.advance(100);
       EXPECT_FALSE(screen.watching());

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/PaletteChooserProbe.h"
 #include "PanelFixture.h"
 #include "platform/Files.h"
 #include "panels/PaletteChooser.h"
@@ -59,7 +60,7 @@ TEST(PaletteTest, FirstStartCreatesTheFileWithTheDefaultsAndPlaysPaletteOne) {
   platform::TemporaryFolder docs;
   Palettes run(docs.path());
   EXPECT_EQ(run.file(), kFreshFile);
-  EXPECT_EQ(run.palette.chosen(), 1);
+  EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(run.palette), 1);
   EXPECT_EQ(run.palette.chosenColors(), PaletteChooser::defaultColors(1));
   const RecordList& table = run.g.game->records.colors.at("colorTable1");
   ASSERT_EQ(table.size(), 18u);
@@ -102,9 +103,9 @@ TEST(PaletteTest, DamagedFilesFallBackToTheDefaultsForWhatIsWrong) {
     writeFile(docs.path(), c.contents);
     Palettes run(docs.path());
     EXPECT_EQ(run.file(), c.contents) << "loading never rewrites the file";
-    EXPECT_EQ(run.palette.chosen(), c.chosen);
+    EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(run.palette), c.chosen);
     EXPECT_EQ(run.palette.chosenColors(), c.colours);
-    for (int p = 1; p <= 3; ++p) EXPECT_EQ(run.palette.colorTable(p).size(), 6u);
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(hexlume::PaletteChooserProbe::colorTable(run.palette, p).size(), 6u);
     // the panel shows what the game plays
     run.open();
     auto swatch = run.part("paletteSwatch" + std::to_string(c.chosen) + "_1");
@@ -122,14 +123,14 @@ TEST(PaletteTest, TouchingARowPicksThePaletteSavesItAndTheNextRunPlaysIt) {
     run.open();
     EXPECT_TRUE(shownOnScreen(run.part("paletteMark1")));
     run.tap("paletteRow2");
-    EXPECT_EQ(run.palette.chosen(), 2);
+    EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(run.palette), 2);
     EXPECT_EQ(run.palette.chosenColors()[5], (Rgb{1, 2, 3}));
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(shownOnScreen(run.part("paletteMark" + std::to_string(p))), p == 2);
     EXPECT_EQ(run.file(), replaced(replaced(kFreshFile, "50,50,50", "1,2,3"), "1,non", "2,non"));
     EXPECT_TRUE(run.palette.isShown()) << "picking leaves the panel open";
   }
   Palettes next(docs.path());
-  EXPECT_EQ(next.palette.chosen(), 2);
+  EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(next.palette), 2);
   EXPECT_EQ(next.palette.chosenColors()[5], (Rgb{1, 2, 3}));
   next.open();
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(shownOnScreen(next.part("paletteMark" + std::to_string(p))), p == 2);
@@ -141,12 +142,12 @@ TEST(PaletteTest, ATouchOutsideClosesThePanelATouchOnItDoesNot) {
   run.open();
   run.tapAt({512, 384 + 200});  // on the panel, below the rows
   EXPECT_TRUE(run.palette.isShown());
-  EXPECT_EQ(run.palette.chosen(), 1);
+  EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(run.palette), 1);
   run.tapAt({run.g.p().screen().minVisibleX + 30, 30});
   EXPECT_FALSE(run.palette.isShown());
   // a hidden panel takes no touch
   run.tap("paletteRow3");
-  EXPECT_EQ(run.palette.chosen(), 1);
+  EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(run.palette), 1);
   EXPECT_EQ(run.file(), kFreshFile);
 }
 
@@ -155,10 +156,10 @@ TEST(PaletteTest, ANumberThatIsNoPaletteIsRefused) {
   Palettes run(docs.path());
   for (int p : {0, 4, -1}) {
     testing::internal::CaptureStdout();
-    run.palette.choose(p);
+    hexlume::PaletteChooserProbe::choose(run.palette, p);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("no palette"), std::string::npos);
   }
-  EXPECT_EQ(run.palette.chosen(), 1);
+  EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(run.palette), 1);
   EXPECT_EQ(run.file(), kFreshFile);
 }
 
@@ -204,14 +205,14 @@ TEST(PaletteTest, SwitchingShapeMarksAddsOnlyTheirKeyAndTheNextRunKeepsThem) {
     Palettes run(docs.path());
     EXPECT_TRUE(run.g.game->settings.shapeMarks);
     testing::internal::CaptureStdout();
-    run.palette.choose(3);
+    hexlume::PaletteChooserProbe::choose(run.palette, 3);
     run.palette.setShapeMarks(false);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(run.file(), replaced(kFreshFile, "1,non", "3,non") + "shapeMarks\noff,non\n");
   }
   Palettes last(docs.path());
   EXPECT_FALSE(last.g.game->settings.shapeMarks);
-  EXPECT_EQ(last.palette.chosen(), 3);
+  EXPECT_EQ(hexlume::PaletteChooserProbe::chosen(last.palette), 3);
 }
 
 TEST(PaletteScreens, LooksRight) {

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "common/LeaderboardViewerProbe.h"
+#include "common/LeaderboardsProbe.h"
 #include "records/ScoresFixture.h"
 
 using namespace hexlume;
@@ -54,7 +56,7 @@ TEST(Leaderboards, EachDeviceClassReportsToItsEdition) {
     gc.submitScore(4210, gc.edition().word);
     gc.submitScore(7, gc.edition().word + "Level");
     gc.submitScore(990, gc.edition().word + "Arcade");
-    gc.reportAchievement("eos");
+    hexlume::LeaderboardsProbe::reportAchievement(gc, "eos");
     std::vector<ServiceCall> scores = s.app.gameService().callsOf("reportScore");
     ASSERT_EQ(scores.size(), 3u);
     EXPECT_EQ(scores[0].id, c.score);
@@ -94,7 +96,7 @@ TEST(Leaderboards, AClassicGameOverReportsInOrder) {
                             "achievement hexlumeHD.precise 100",
                             "achievement hexlumeHD.double 100",
                         }));
-  EXPECT_TRUE(gc.pending().empty());
+  EXPECT_TRUE(hexlume::LeaderboardsProbe::pending(gc).empty());
   gc.reportPendingAchievements();
   EXPECT_EQ(reports(s).size(), 8u) << "an empty list sends nothing";
 }
@@ -127,7 +129,7 @@ TEST(Leaderboards, TheTileCounterAddsUpInTheRecordFileAndDrivesTheCollectingAchi
     for (std::size_t i = seen; i < reports(s).size(); ++i) sent.push_back(reports(s)[i].substr(22));
     seen = reports(s).size();
     EXPECT_EQ(sent, step.sentAtOnce);
-    EXPECT_EQ(gc.pending(), step.queued);
+    EXPECT_EQ(hexlume::LeaderboardsProbe::pending(gc), step.queued);
   }
   gc.reportPendingAchievements();
   EXPECT_EQ(reports(s).size(), seen + 5) << "each flush sends what was queued again";
@@ -163,10 +165,10 @@ TEST(Leaderboards, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
   gc.unlockAchievement("double");
   gc.reportPendingAchievements();
   EXPECT_TRUE(s.app.gameService().callsOf("reportAchievement").empty()) << "nobody to send them to";
-  EXPECT_EQ(gc.pending(), (std::vector<std::string>{"double", "electric"})) << "kept, each once";
+  EXPECT_EQ(hexlume::LeaderboardsProbe::pending(gc), (std::vector<std::string>{"double", "electric"})) << "kept, each once";
   gc.unlockAchievement("double");
   gc.reportPendingAchievements();
-  EXPECT_EQ(gc.pending(), (std::vector<std::string>{"double", "electric"}));
+  EXPECT_EQ(hexlume::LeaderboardsProbe::pending(gc), (std::vector<std::string>{"double", "electric"}));
 
   // The player logs in; start-up hears the answer and hands it on.
   s.app.gameService().scriptLogin(platform::LocalPlayer{"G:1", "Ada"});
@@ -176,14 +178,14 @@ TEST(Leaderboards, AchievementsEarnedBeforeTheLoginAreSentWhenItArrives) {
   gc.loginAnswered(true);
   EXPECT_EQ(reports(s), (std::vector<std::string>{"achievement hexlumeHD.double 100",
                                                   "achievement hexlumeHD.electric 100"}));
-  EXPECT_TRUE(gc.pending().empty());
+  EXPECT_TRUE(hexlume::LeaderboardsProbe::pending(gc).empty());
 
   // A failed login sends nothing and keeps what waits.
   Scores out("ipad");
   out.leaderboards->unlockAchievement("eos");
   out.leaderboards->loginAnswered(false);
   EXPECT_TRUE(out.app.gameService().callsOf("reportAchievement").empty());
-  EXPECT_EQ(out.leaderboards->pending(), (std::vector<std::string>{"eos"}));
+  EXPECT_EQ(hexlume::LeaderboardsProbe::pending(*out.leaderboards), (std::vector<std::string>{"eos"}));
 }
 
 TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
@@ -203,8 +205,8 @@ TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
   hexlume::LeaderboardViewer& viewer = in.game->leaderboardViewer;
   gc.showLeaderboards();
   EXPECT_TRUE(viewer.isOpen());
-  EXPECT_TRUE(gc.viewerOpen());
-  EXPECT_EQ(viewer.scope(), platform::LeaderboardScope::week);
+  EXPECT_TRUE(hexlume::LeaderboardsProbe::viewerOpen(gc));
+  EXPECT_EQ(hexlume::LeaderboardViewerProbe::scope(viewer), platform::LeaderboardScope::week);
   gc.showLeaderboards();
   std::vector<ServiceCall> asked = in.app.gameService().callsOf("requestLeaderboard");
   ASSERT_EQ(asked.size(), 1u) << "a second request while the viewer is open does nothing";
@@ -212,7 +214,7 @@ TEST(Leaderboards, LeaderboardsNeedALoginAndOpenOnce) {
   EXPECT_FALSE(in.p().native().alertOpen());
 
   viewer.close();
-  EXPECT_FALSE(gc.viewerOpen());
+  EXPECT_FALSE(hexlume::LeaderboardsProbe::viewerOpen(gc));
   gc.showLeaderboards();
   EXPECT_EQ(in.app.gameService().callsOf("requestLeaderboard").size(), 2u);
 }

@@ -2,6 +2,7 @@
 // the game-over screens.
 #include <gtest/gtest.h>
 
+#include "common/HighscoresProbe.h"
 #include "records/ScoresFixture.h"
 
 using namespace hexlume;
@@ -46,7 +47,7 @@ TEST(NameEntry, TheTypedNameIsStoredInCapitalsCutToTwelveBytesOfWholeCharacters)
     Scores s;
     s.highscores->enterName(512, 384, s.highscores->playerName());
     retype(s, n.typed);
-    EXPECT_FALSE(s.highscores->nameEntryOpen());
+    EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores));
     EXPECT_EQ(s.highscores->playerName(), n.stored);
     EXPECT_LE(s.highscores->playerName().size(), 12u);
     Record saved = s.saved();
@@ -60,7 +61,7 @@ TEST(NameEntry, TheTypedNameIsStoredInCapitalsCutToTwelveBytesOfWholeCharacters)
 TEST(NameEntry, OpensOverADimmerWithTheStartingTextAndTheKeyboard) {
   Scores s;
   s.highscores->enterName(512, 384, "PLAYER");
-  EXPECT_TRUE(s.highscores->nameEntryOpen());
+  EXPECT_TRUE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores));
   auto field = std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"));
   ASSERT_TRUE(field);
   EXPECT_EQ(field->text(), "PLAYER");
@@ -122,7 +123,7 @@ TEST(NameEntry, ShowsItsCaptionAndTheLengthUsedAndTakesTheNameFromItsButton) {
     const platform::Bounds text = s.app.find("textFieldText")->contentBounds();
     EXPECT_LE(caret.yMax - caret.yMin, 1.2 * (text.yMax - text.yMin));
     s.tap("nameEntryOk");
-    EXPECT_FALSE(s.highscores->nameEntryOpen());
+    EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores));
     EXPECT_EQ(s.saved().at("playerName")[0].text(), "ABCDEFGHIJKL");
   }
 }
@@ -165,7 +166,7 @@ TEST(NameEntry, TheKeyboardEditsTheOldNameAndEscapeKeepsIt) {
       if (step.key) s.app.keys({step.key});
       else s.p().queueText(step.text), s.app.frame();
     }
-    EXPECT_FALSE(s.highscores->nameEntryOpen());
+    EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores));
     EXPECT_EQ(s.highscores->playerName(), c.stored);
     Record saved = s.saved();
     EXPECT_EQ(saved.at("playerName")[0].text(), c.stored);
@@ -186,7 +187,7 @@ TEST(NameEntry, ClosesOnceWhateverEndsIt) {
   s.p().native().setKeyboardFocus(nullptr);
   std::string console = testing::internal::GetCapturedStdout();
 
-  EXPECT_FALSE(s.highscores->nameEntryOpen());
+  EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores));
   EXPECT_EQ(s.highscores->playerName(), "OLD");
   EXPECT_FALSE(s.app.find("nameEntry"));
   EXPECT_FALSE(s.app.find("nameField"));
@@ -226,7 +227,7 @@ TEST(NameEntry, NothingBeneathTheDimmerReactsAndASecondEntryDoesNotOpen) {
   // Only a touch that begins opens it.
   platform::TouchEvent ended{.phase = platform::TouchPhase::ended, .x = 100, .y = 700};
   s.highscores->nameButtonTouched(ended);
-  EXPECT_FALSE(s.highscores->nameEntryOpen());
+  EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores));
 }
 
 TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
@@ -257,7 +258,7 @@ TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
     EXPECT_DOUBLE_EQ(caption->y, top + 85);
 
     s.tap("nameButton");
-    ASSERT_TRUE(s.highscores->nameEntryOpen());
+    ASSERT_TRUE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores));
     EXPECT_EQ(std::dynamic_pointer_cast<platform::TextField>(s.app.find("nameField"))->text(), "bob");
     retype(s, "zoë");
     s.app.frame();
@@ -267,7 +268,7 @@ TEST(NamePanel, ShowsTheStoredNameAndFollowsTheEntry) {
     panel.hide();
     EXPECT_FALSE(s.shown("namePanel"));
     s.tap("nameButton");
-    EXPECT_FALSE(s.highscores->nameEntryOpen()) << "a hidden panel does not react";
+    EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(*s.highscores)) << "a hidden panel does not react";
   }
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/ReplayScreenProbe.h"
+#include "common/HighscoresProbe.h"
 #include "app/ReplayScreen.h"
 #include "menu/MainMenu.h"
 #include "platform/Files.h"
@@ -36,7 +38,7 @@ struct WatchFromScores : RecordedGame {
     tapNamed("scoresZone");
     app.advance(450);
   }
-  hexlume::ReplayScreen& screen() { return game->replayScreen(); }
+  hexlume::ReplayScreen& screen() { return hexlume::ReplayScreenProbe::of(*game); }
   std::string watchControl() { return "classicWatch" + std::to_string(place); }
   bool overlayOpen() { return p().scenes().overlayName() == "popScores" && !p().scenes().isChanging(); }
 };
@@ -54,7 +56,7 @@ TEST(WatchFromScores, AKeptPlaceHasAControlThatPlaysItsGameToItsEndAndBackToTheS
   ASSERT_TRUE(g.tapNamed(g.watchControl()));
   g.app.frame();
   ASSERT_TRUE(g.screen().watching());
-  platform::Platform& replayed = *g.screen().standIn();
+  platform::Platform& replayed = *hexlume::ReplayScreenProbe::standIn(g.screen());
   g.app.advance(1000);
   EXPECT_EQ(replayed.scenes().currentName(), "game");
   EXPECT_EQ(g.p().shownInstead(), &replayed);
@@ -63,13 +65,13 @@ TEST(WatchFromScores, AKeptPlaceHasAControlThatPlaysItsGameToItsEndAndBackToTheS
   const auto name = g.app.find("scoresNameButton");
   g.tap(*name);
   g.app.frame();
-  EXPECT_FALSE(g.game->highscores.nameEntryOpen());
+  EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(g.game->highscores));
 
   // It plays to the end it was recorded with, holds it a moment, and the scores are back as
   // they were, the records untouched.
-  for (int i = 0; i < 400 && !g.screen().watcher()->finished(); ++i) g.app.advance(100);
-  ASSERT_TRUE(g.screen().watcher()->finished());
-  EXPECT_TRUE(g.screen().watcher()->playback().reproduced());
+  for (int i = 0; i < 400 && !hexlume::ReplayScreenProbe::watcher(g.screen())->finished(); ++i) g.app.advance(100);
+  ASSERT_TRUE(hexlume::ReplayScreenProbe::watcher(g.screen())->finished());
+  EXPECT_TRUE(hexlume::ReplayScreenProbe::watcher(g.screen())->playback().reproduced());
   g.app.advance(hexlume::ReplayScreen::kEndHoldMs + 100);
   EXPECT_FALSE(g.screen().watching());
   EXPECT_EQ(g.p().shownInstead(), nullptr);
@@ -100,12 +102,12 @@ TEST(WatchFromScores, BackEscapeOrTheCornerEndItAndPauseHoldsIt) {
 
     g.app.key(platform::Key::pause);
     g.app.frame();
-    const double held = g.screen().standIn()->getTimer();
+    const double held = hexlume::ReplayScreenProbe::standIn(g.screen())->getTimer();
     g.app.advance(1000);
-    EXPECT_EQ(g.screen().standIn()->getTimer(), held) << "paused";
+    EXPECT_EQ(hexlume::ReplayScreenProbe::standIn(g.screen())->getTimer(), held) << "paused";
     g.app.key(platform::Key::pause);
     g.app.advance(500);
-    EXPECT_GT(g.screen().standIn()->getTimer(), held) << "going on";
+    EXPECT_GT(hexlume::ReplayScreenProbe::standIn(g.screen())->getTimer(), held) << "going on";
 
     way.end(g);
     g.app.frame();
@@ -127,7 +129,7 @@ TEST(WatchFromScores, Screenshots) {
     g.app.advance(2500);
     ASSERT_TRUE(g.app.screenshot(shotPath(device, "scoresWatching")));
     // What the window shows is the replay's screen: its board, not the scores, is under the middle.
-    EXPECT_EQ(g.screen().standIn()->scenes().currentName(), "game");
+    EXPECT_EQ(hexlume::ReplayScreenProbe::standIn(g.screen())->scenes().currentName(), "game");
   }
 }
 

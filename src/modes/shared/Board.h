@@ -113,7 +113,6 @@ class Board {
   // The tiles of the board built last, by number (1..16); nullptr for an old board's tile.
   std::shared_ptr<Tile> tile(int tileNumber) const;
   const std::shared_ptr<platform::Group>& group() const { return group_; }
-  const std::vector<std::shared_ptr<platform::Image>>& backgroundBlocks() const { return bgBlocks_; }
   const std::vector<std::shared_ptr<platform::Image>>& powerupIcons() const { return icons_; }
   const BoardConfig& config() const { return config_; }
   const std::shared_ptr<const platform::ImageSheet>& sheet() const { return sheet_; }

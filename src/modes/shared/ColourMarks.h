@@ -36,10 +36,10 @@ class ColourMarks {
   // What the mark of a cube is called in dumps: "tile7" has "markTile7", "targetCube"
   // "markTargetCube". The prefix keeps marks apart from anything that looks for tiles by name.
   static std::string markName(const std::string& cubeName);
-  // The sheet frame of colour index 1..6; empty for any other index.
-  static std::string frameOf(int index);
 
  private:
+  // The sheet frame of colour index 1..6; empty for any other index.
+  static std::string frameOf(int index);
   struct Entry {
     std::weak_ptr<platform::DisplayObject> cube;
     ColourOf colourOf;

@@ -2,6 +2,7 @@
 // leaderboard button, "B A C K" and the menu's return.
 #include <gtest/gtest.h>
 
+#include "common/HighscoresProbe.h"
 #include "menu/scores_overlay/OverlayFixture.h"
 #include "common/SceneState.h"
 
@@ -67,7 +68,7 @@ TEST(ScoresOverlay, TheNameButtonOpensTheEntryOnceAndTheNewNameShowsAtOnce) {
     Overlay o(device, {}, documentsWith(std::string("hexlume-scores-name-") + device, kStoredRecord));
     o.open();
     o.tap("scoresNameButton");
-    ASSERT_TRUE(o.g.game->highscores.nameEntryOpen());
+    ASSERT_TRUE(hexlume::HighscoresProbe::nameEntryOpen(o.g.game->highscores));
     auto field = std::dynamic_pointer_cast<platform::TextField>(o.g.app.find("nameField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "ABCDEFGHIJKL");
@@ -80,7 +81,7 @@ TEST(ScoresOverlay, TheNameButtonOpensTheEntryOnceAndTheNewNameShowsAtOnce) {
 
     o.typeName("grace hopper");
     o.g.app.frame();
-    EXPECT_FALSE(o.g.game->highscores.nameEntryOpen());
+    EXPECT_FALSE(hexlume::HighscoresProbe::nameEntryOpen(o.g.game->highscores));
     EXPECT_EQ(o.text("scoresNameText"), "GRACE HOPPER");
     EXPECT_EQ(o.g.game->files.load("game19.dat").at("playerName")[0].text(), "GRACE HOPPER");
     // The names already in the tables stay as they were loaded: cut to the 12 bytes of a name.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "menu/settings_overlay/HelpSlidesProbe.h"
 #include "menu/settings_overlay/SettingsFixture.h"
 #include "state/Links.h"
 
@@ -23,9 +24,22 @@ void drag(Options& o, double x, double y, const std::vector<Step>& steps, double
   o.g.app.frame();
 }
 
+// Turns the open help panel to a slide with its arrows, the shorter way round, as a player would.
+void turnTo(Options& o, int index) {
+  const hexlume::HelpSlidesProbe slides(o.app().help);
+  const int ahead = index - slides.index(), round = slides.lastIndex() + 1;
+  const int forward = (ahead + round) % round;
+  const bool next = forward <= round - forward;
+  for (int k = next ? forward : round - forward; k > 0; --k) {
+    o.touch(next ? "helpNextButtonZone" : "helpPrevButtonZone");
+    o.g.app.advance(600);
+  }
+  ASSERT_EQ(slides.index(), index);
+}
+
 void expectRestsOn(Options& o, int index) {
-  auto& slides = o.app().help.slides();
-  EXPECT_EQ(slides.slideIndex(), index);
+  const hexlume::HelpSlidesProbe slides(o.app().help);
+  EXPECT_EQ(slides.index(), index);
   EXPECT_DOUBLE_EQ(slides.stripOffset(), index);
   for (int k = 0; k <= slides.lastIndex(); ++k) {
     EXPECT_DOUBLE_EQ(o.g.app.find("helpSlide" + std::to_string(k))->alpha, k == index ? 1 : 0) << k;
@@ -60,9 +74,9 @@ TEST(HelpTest, DragsFlicksAndPullsTurnTheSlidesAsAPlayerExpects) {
     SCOPED_TRACE(c.name);
     Options o(c.device);
     o.openHelp();
-    auto& slides = o.app().help.slides();
-    slides.gotoSlide(c.from);
+    turnTo(o, c.from);
     o.g.app.advance(600);
+    const hexlume::HelpSlidesProbe slides(o.app().help);
     drag(o, c.startX, 355, c.steps);
     EXPECT_FALSE(slides.dragging());
     o.g.app.advance(600);
@@ -73,7 +87,7 @@ TEST(HelpTest, DragsFlicksAndPullsTurnTheSlidesAsAPlayerExpects) {
 TEST(HelpTest, PullingPastTheFirstSlideMovesTheStripAtAThirdOfTheFinger) {
   Options o;
   o.openHelp();
-  auto& slides = o.app().help.slides();
+  const hexlume::HelpSlidesProbe slides(o.app().help);
   o.g.app.press(600, 355);
   o.g.app.frame();
   o.g.app.move(700, 355);
@@ -89,7 +103,7 @@ TEST(HelpTest, PullingPastTheFirstSlideMovesTheStripAtAThirdOfTheFinger) {
 TEST(HelpTest, AFingerThatSlipsOffTheWindowEndsTheDragThere) {
   Options o;
   o.openHelp();
-  auto& slides = o.app().help.slides();
+  const hexlume::HelpSlidesProbe slides(o.app().help);
   o.g.app.press(600, 355);
   o.g.app.frame();
   o.g.app.move(480, 355);
@@ -121,7 +135,7 @@ TEST(HelpTest, ArrowsStepRoundTheEndsAndSayWhereTheyAre) {
       SCOPED_TRACE(device);
       Options o(device);
       o.openHelp();
-      o.app().help.slides().gotoSlide(c.from);
+      turnTo(o, c.from);
       o.g.app.advance(600);
       std::string console = o.consoleOf([&] { o.touch(c.arrow); });
       EXPECT_NE(console.find(c.line), std::string::npos) << console;
@@ -180,7 +194,7 @@ TEST(HelpTest, AfterASlideChangeBackClosesThePanelWhicheverWayItIsAsked) {
       o.openHelp();
       o.touch("helpNextButtonZone");
       o.g.app.advance(600);
-      ASSERT_EQ(o.app().help.slides().slideIndex(), 1);
+      ASSERT_EQ(hexlume::HelpSlidesProbe(o.app().help).index(), 1);
       c.ask(o);
       o.g.app.advance(600);
       EXPECT_FALSE(o.app().help.isOpen());

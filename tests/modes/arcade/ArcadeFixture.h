@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LeaderboardsProbe.h"
 #include "common/PlayedGame.h"
 #include "common/SceneOf.h"
 #include "state/SceneNames.h"
@@ -33,7 +34,7 @@ struct Arcade : PlayedGame {
   }
   hexlume::ArcadeState& state() { return scene->state(); }
   const hexlume::RecordList& table() { return game->records.game["highscores2"]; }
-  const std::vector<std::string>& achievements() { return game->leaderboards.pending(); }
+  const std::vector<std::string>& achievements() { return hexlume::LeaderboardsProbe::pending(game->leaderboards); }
   std::string fileText() {
     std::ifstream in(std::string(p().documentsDir()) + "/game19.dat");
     return std::string((std::istreambuf_iterator<char>(in)), {});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LeaderboardsProbe.h"
 #include "common/PlayedGame.h"
 #include "common/SceneOf.h"
 #include "state/SceneNames.h"
@@ -27,7 +28,7 @@ struct Classic : PlayedGame {
     settled();
   }
   // Achievements queued and not yet sent (nobody is logged in).
-  const std::vector<std::string>& achievements() { return game->leaderboards.pending(); }
+  const std::vector<std::string>& achievements() { return hexlume::LeaderboardsProbe::pending(game->leaderboards); }
   // The stored Classic table.
   const hexlume::RecordList& table() { return game->records.game["highscores"]; }
   hexlume::ClassicState& state() { return scene->state(); }

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <optional>
 
+#include "common/PaletteChooserProbe.h"
 #include "modes/classic/ClassicFixture.h"
 
 using namespace hexlume;
@@ -274,10 +275,10 @@ TEST(ClassicShare, NoShareButtonOnAndroid) {
 
 TEST(ClassicPalette, APaletteChosenMeanwhilePlaysFromTheNextGame) {
   Classic g;
-  g.game->palette.choose(2);
+  hexlume::PaletteChooserProbe::choose(g.game->palette, 2);
   g.startLevel();
   auto inPalette = [&](int p) {
-    auto colours = g.game->palette.colorTable(p);
+    auto colours = hexlume::PaletteChooserProbe::colorTable(g.game->palette, p);
     Color255 t = g.target();
     return std::any_of(colours.begin(), colours.end(), [&](const Rgb& c) { return Color255{c[0], c[1], c[2]} == t; });
   };

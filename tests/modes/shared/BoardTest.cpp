@@ -102,10 +102,19 @@ TEST(Geometry, ClassicFactorsPerDeviceClass) {
   }
 }
 
+// The board's background blocks on the stage, the large ones first.
+std::vector<std::shared_ptr<platform::Image>> backgroundBlocks(const BoardOn& b) {
+  std::vector<std::shared_ptr<platform::Image>> blocks;
+  for (const char* name : {"bgBlock", "bgBlockSmall"})
+    for (auto& block : b.app.findAll(name)) blocks.push_back(std::dynamic_pointer_cast<platform::Image>(block));
+  return blocks;
+}
+
 TEST(Build, BackgroundBlocksThenTilesGrowIn) {
   BoardOn b("ipad", "iPad");
   b.build();
-  const auto& blocks = b.board->backgroundBlocks();
+  const auto blocks = backgroundBlocks(b);
+  ASSERT_FALSE(blocks.empty());
   int large = 0, small = 0;
   for (const auto& block : blocks) {
     if (block->name == "bgBlock") {
@@ -228,7 +237,7 @@ TEST(Removal, TilesShrinkAwayAndLeaveTheListWhenGone) {
   EXPECT_EQ(b.board->tiles().size(), 16u);  // all gone within duration + 500 ms
   EXPECT_TRUE(first->object->removed());
   b.board->removeBGBlocks();
-  EXPECT_TRUE(b.board->backgroundBlocks().empty());
+  EXPECT_TRUE(backgroundBlocks(b).empty());
 }
 
 TEST(Removal, TilesOnTheirWayOutTakeNoTaps) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PaletteChooserProbe.h"
 #include "modes/arcade/ArcadeFixture.h"
 #include "modes/classic/ClassicFixture.h"
 #include "modes/shared/ColourMarks.h"
@@ -19,6 +20,14 @@ namespace {
 
 using hexlume::Board;
 using hexlume::ColourMarks;
+
+// The shape each palette colour carries, colour 1 first.
+std::string markFrameOf(int colour) {
+  static const char* const frames[] = {"mark-circle", "mark-triangle", "mark-square",
+                                       "mark-diamond", "mark-star", "mark-cross"};
+  EXPECT_TRUE(colour >= 1 && colour <= 6) << colour;
+  return colour >= 1 && colour <= 6 ? frames[colour - 1] : "";
+}
 
 constexpr double kTopFaceLift = 0.2466 * 232;  // in the tile's own units
 
@@ -67,7 +76,7 @@ int expectMarksMatch(HeadlessPlatform& app, Board& board, int paletteSize) {
       ADD_FAILURE() << "no mark for colour " << tile->targetColour;
       continue;
     }
-    EXPECT_EQ(mark->frameName(), ColourMarks::frameOf(tile->targetColour));
+    EXPECT_EQ(mark->frameName(), markFrameOf(tile->targetColour));
     expectOnTopFace(*mark, *tile->object);
     ++checked;
   }
@@ -80,7 +89,7 @@ void expectTargetMark(HeadlessPlatform& app, const std::string& cubeName, int ta
   ASSERT_TRUE(cube && HeadlessPlatform::isShown(*cube));
   auto mark = markOf(app, cubeName);
   ASSERT_TRUE(shown(mark));
-  EXPECT_EQ(mark->frameName(), ColourMarks::frameOf(target));
+  EXPECT_EQ(mark->frameName(), markFrameOf(target));
   expectOnTopFace(*mark, *cube);
 }
 
@@ -103,7 +112,7 @@ TEST(ColourMarks, ClassicTilesAndTargetCubeCarryTheMarkOfTheirColourTickAfterTic
     g.game->settings.shapeMarks = true;
     g.app.frame();
     expectTargetMark(g.app, "targetCube", g.state().targetColour);
-    EXPECT_EQ(dumpedFrame(g.app.dump(), "markTargetCube"), ColourMarks::frameOf(g.state().targetColour));
+    EXPECT_EQ(dumpedFrame(g.app.dump(), "markTargetCube"), markFrameOf(g.state().targetColour));
     g.startLevel();
     int checked = 0;
     for (int step = 0; step < 24; ++step) {
@@ -121,7 +130,7 @@ TEST(ColourMarks, ClassicTilesAndTargetCubeCarryTheMarkOfTheirColourTickAfterTic
         g.app.advance(60);
         auto mark = markOf(g.app, tile->name);
         ASSERT_TRUE(mark);
-        EXPECT_EQ(mark->frameName(), ColourMarks::frameOf(g.state().targetColour));
+        EXPECT_EQ(mark->frameName(), markFrameOf(g.state().targetColour));
         EXPECT_LT(tile->xScale, 0.75);
         expectOnTopFace(*mark, *tile);
       }
@@ -130,7 +139,7 @@ TEST(ColourMarks, ClassicTilesAndTargetCubeCarryTheMarkOfTheirColourTickAfterTic
     // tiles of the board in the dump name their marks' frames
     auto first = g.scene->board().tile(1);
     ASSERT_TRUE(first);
-    EXPECT_EQ(dumpedFrame(g.app.dump(), "markTile1"), ColourMarks::frameOf(first->targetColour));
+    EXPECT_EQ(dumpedFrame(g.app.dump(), "markTile1"), markFrameOf(first->targetColour));
   }
 }
 
@@ -179,7 +188,7 @@ TEST(ColourMarks, VersusTilesAndTargetHexagonsCarryTheMarkOfTheirColourTickAfter
     ASSERT_TRUE(flyer && HeadlessPlatform::isShown(*flyer));
     auto mark = markOf(g.app, "flyingTile");
     ASSERT_TRUE(shown(mark));
-    EXPECT_EQ(mark->frameName(), ColourMarks::frameOf(g.state().targetColour));
+    EXPECT_EQ(mark->frameName(), markFrameOf(g.state().targetColour));
     expectOnTopFace(*mark, *flyer);
     g.app.advance(500);
     EXPECT_FALSE(markOf(g.app, "flyingTile")) << "gone with the tile when it lands";
@@ -214,7 +223,7 @@ TEST(ColourMarks, TheLastTileOfALevelZoomsAwayWithItsMarkAndRemovedTilesLeaveNoM
   ASSERT_EQ(g.state().levelNumber, 2);
   auto mark = markOf(g.app, name);
   ASSERT_TRUE(shown(mark)) << "the zooming tile keeps its mark";
-  EXPECT_EQ(mark->frameName(), ColourMarks::frameOf(target));
+  EXPECT_EQ(mark->frameName(), markFrameOf(target));
   EXPECT_GT(last->xScale, 1);
   expectOnTopFace(*mark, *last);
   g.app.advance(2500);  // the zoom has faded and the old board is gone
@@ -266,7 +275,7 @@ TEST(ColourMarksScreenshots, EveryPaletteInColourAndGreyAndEveryMarkReadsOnItsTi
       SCOPED_TRACE(std::string(device) + " palette " + std::to_string(palette));
       PlayedGame g(device, 11);
       g.app.advance(3900);
-      g.game->palette.choose(palette);
+      hexlume::PaletteChooserProbe::choose(g.game->palette, palette);
       g.game->settings.shapeMarks = true;
       g.p().scenes().gotoScene("game");
       g.app.frame();

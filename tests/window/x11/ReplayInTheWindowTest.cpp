@@ -7,6 +7,7 @@
 #include <chrono>
 #include <set>
 
+#include "common/LastGame.h"
 #include "app/App.h"
 #include "platform/Files.h"
 #include "platform/InputTape.h"
@@ -96,8 +97,9 @@ TEST(ReplayInTheWindow, AGameOnTheRealClockReplaysHeadlessToTheSameResult) {
   runTo(10100);
   ::testing::internal::GetCapturedStdout();
 
-  ASSERT_TRUE(game.replays.lastGame());
-  const hexlume::Replay replay = *game.replays.lastGame();
+  const auto lastGame = lastGameOf(game.replays);
+  ASSERT_TRUE(lastGame);
+  const hexlume::Replay replay = *lastGame;
   EXPECT_GT(replay.result.score, 0) << "the clicks collected tiles";
   // The frames came at the window's pace, not on a fixed step.
   platform::InputTapeReader tape(replay.tape, replay.startTicks);
