@@ -17,7 +17,8 @@ bool clipsExactly(SDL_Renderer* renderer) {
 
 }  // namespace
 
-KeptFrame::KeptFrame(SDL_Renderer* renderer) : renderer_(renderer), unavailable_(!clipsExactly(renderer)) {}
+KeptFrame::KeptFrame(SDL_Renderer* renderer)
+    : renderer_(renderer), subBuffer_(renderer), unavailable_(!clipsExactly(renderer)) {}
 
 KeptFrame::~KeptFrame() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -39,8 +40,20 @@ bool KeptFrame::makeTexture(int w, int h) {
   return true;
 }
 
+PixelBox KeptFrame::beginInBackBuffer(int outputWidth, int outputHeight, PixelBox box) {
+  if (lost_ || width_ != outputWidth || height_ != outputHeight) {
+    // Mesa sizes the back buffer anew only at a swap: the first frame of a new size is swapped.
+    if (width_ != outputWidth || height_ != outputHeight) swapNext_ = true;
+    width_ = outputWidth, height_ = outputHeight;
+    lost_ = false;
+    return {0, 0, outputWidth, outputHeight};
+  }
+  return box;
+}
+
 PixelBox KeptFrame::begin(int outputWidth, int outputHeight, PixelBox box) {
   if (unavailable_) return {};
+  if (subBuffer_.available()) return beginInBackBuffer(outputWidth, outputHeight, box);
   const PixelBox whole{0, 0, outputWidth, outputHeight};
   if (!texture_ || lost_ || width_ != outputWidth || height_ != outputHeight) {
     if (!makeTexture(outputWidth, outputHeight)) return {};
@@ -61,12 +74,32 @@ PixelBox KeptFrame::begin(int outputWidth, int outputHeight, PixelBox box) {
 }
 
 void KeptFrame::keep(PixelBox box) {
-  if (!texture_ || box.empty()) return;
+  if (subBuffer_.available() || !texture_ || box.empty()) return;
   pixels_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
   SDL_Rect area{box.x, box.y, box.w, box.h};
   if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), box.w * 4) != 0 ||
       SDL_UpdateTexture(texture_, &area, pixels_.data(), box.w * 4) != 0)
     lost_ = true;  // what is kept is not what is shown: the next frame draws whole
+}
+
+void KeptFrame::present(PixelBox drawn) {
+  if (!unavailable_ && subBuffer_.available()) {
+    SDL_RenderFlush(renderer_);
+    // The back buffer has the size the window had at the first draw after the last swap: the
+    // window's size, unchanged since the present before, is that size.
+    const PixelBox window = subBuffer_.windowSize();
+    const PixelBox output{0, 0, width_, height_};
+    const bool settled = window == output && windowAtLastPresent_ == output;
+    windowAtLastPresent_ = window;
+    if (settled && !swapNext_ && !drawn.empty()) {
+      subBuffer_.show(drawn, height_);
+      return;
+    }
+    // A swap leaves the back buffer undefined, and it holds the picture: the next frame draws whole.
+    lost_ = true;
+    swapNext_ = false;
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace platform::sdl

@@ -1,9 +1,12 @@
 #pragma once
-// The picture the window shows, kept in a texture of the output's size. A window's own buffers
-// hold nothing certain after a present (two or three of them take turns, and a browser canvas is
-// cleared once shown), so a frame that redraws only where it changed starts from a copy of the
-// kept picture, draws the changed box over it and keeps that box for the next frame. Copies are
-// far cheaper than drawing the frame.
+// The picture the window shows, kept so that a frame redraws only the box where it changed.
+//
+// Where the window can show a part of its back buffer without swapping it (SubBufferCopy), the
+// back buffer itself is the kept picture: the box is drawn over it and only the box is sent to
+// the screen. Elsewhere the window's own buffers hold nothing certain after a present (two or
+// three of them take turns, and a browser canvas is cleared once shown), so the picture is kept
+// in a texture of the output's size: a frame starts from a copy of it round the box, draws the
+// box and keeps that box for the next frame. Copies are far cheaper than drawing the frame.
 //
 // The box is drawn in the window itself, not in the texture: the renderer draws into a texture
 // the other way up from the window, and the same triangles mirrored do not fill exactly the same
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "platform/FrameBuilder.h"
+#include "platform/sdl/SubBufferCopy.h"
 
 namespace platform::sdl {
 
@@ -26,21 +30,27 @@ class KeptFrame {
 
   // Puts the kept picture round the box into the window. Returns the box the frame is to be drawn in: the
   // asked one, or the whole output when nothing of this size is kept (a new size, a lost
-  // texture). Empty when this renderer cannot keep the picture: then every frame is drawn whole.
+  // picture). Empty when this renderer cannot keep the picture: then every frame is drawn whole.
   PixelBox begin(int outputWidth, int outputHeight, PixelBox box);
   // Keeps the box of what the window now holds for the next frame.
   void keep(PixelBox box);
+  // Shows the frame whose drawn box is given (the whole output for a frame drawn whole).
+  void present(PixelBox drawn);
   // The renderer lost what its textures held (a device reset): the next frame draws whole.
   void forget() { lost_ = true; }
 
  private:
   bool makeTexture(int w, int h);
+  PixelBox beginInBackBuffer(int outputWidth, int outputHeight, PixelBox box);
 
   SDL_Renderer* renderer_;
+  SubBufferCopy subBuffer_;
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
   bool lost_ = false;
   bool unavailable_ = false;
+  bool swapNext_ = false;  // the back buffer is to be swapped once to take a new size
+  PixelBox windowAtLastPresent_;
   std::vector<Uint32> pixels_;
 };
 

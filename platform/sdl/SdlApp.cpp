@@ -208,11 +208,14 @@ SdlApp::SdlApp(SdlOptions options) {
 void SdlApp::showLaunchColour(const Color& c) {
   SDL_SetRenderDrawColor(renderer_, channelByte(c.r), channelByte(c.g), channelByte(c.b), 255);
   SDL_RenderClear(renderer_);
-  present();
+  present({});
 }
 
-void SdlApp::present() {
-  SDL_RenderPresent(renderer_);
+void SdlApp::present(PixelBox drawn) {
+  if (redrawWhole_ || !keptFrame_)  // nothing kept yet before the launch colour
+    SDL_RenderPresent(renderer_);
+  else
+    keptFrame_->present(drawn);
   if (presentedFrames_++ == 0) firstPresentedAt_ = std::chrono::steady_clock::now();
 }
 
@@ -389,12 +392,13 @@ void SdlApp::step(double nowMs) {
   if (!platform_->prepareFrame(*graphics_, pw, ph) && redrawFrames_ == 0) return;
   const bool whole = redrawFrames_ > 0;
   redrawFrames_ = std::max(0, redrawFrames_ - 1);
-  if (!draw(pw, ph, whole)) {
+  const PixelBox drawn = draw(pw, ph, whole);
+  if (drawn.empty()) {
     platform_->takePreparedFrameAsShown();
     return;
   }
   if (beforePresent_) beforePresent_();
-  present();
+  present(drawn);
 }
 
 PixelBox SdlApp::visibleArea(int pw, int ph) const {
@@ -408,7 +412,7 @@ PixelBox SdlApp::visibleArea(int pw, int ph) const {
 // Black bars around the visible area, and nothing that slides in or out draws over them. Most
 // frames change a small part of the picture (a tile, a timer): only that box is drawn again,
 // over the picture kept from the frame before.
-bool SdlApp::draw(int pw, int ph, bool whole) {
+PixelBox SdlApp::draw(int pw, int ph, bool whole) {
   const PixelBox v = visibleArea(pw, ph);
   const SDL_Rect visible{v.x, v.y, v.w, v.h};
   // The whole output, at its size of this moment: a fullscreen switch can come before the
@@ -418,7 +422,7 @@ bool SdlApp::draw(int pw, int ph, bool whole) {
   PixelBox box = whole ? PixelBox{0, 0, pw, ph} : platform_->changedBox();
   if (!redrawWhole_) {
     SDL_Rect asked{box.x, box.y, box.w, box.h}, shown;
-    if (!SDL_IntersectRect(&asked, &visible, &shown)) return false;  // nothing that shows has changed
+    if (!SDL_IntersectRect(&asked, &visible, &shown)) return {};  // nothing that shows has changed
     box = keptFrame_->begin(pw, ph, {shown.x, shown.y, shown.w, shown.h});
   }
   if (redrawWhole_ || box.empty()) box = {0, 0, pw, ph};
@@ -436,20 +440,20 @@ bool SdlApp::draw(int pw, int ph, bool whole) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!redrawWhole_) keptFrame_->keep(box);
-  return true;
+  return box;
 }
 
 bool SdlApp::screenshot(const std::string& path) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   platform_->prepareFrame(*graphics_, pw, ph);
-  draw(pw, ph, true);
+  const PixelBox drawn = draw(pw, ph, true);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
             IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) std::cout << "ERROR: screenshot \"" << path << "\" not written: " << SDL_GetError() << std::endl;
   if (shot) SDL_FreeSurface(shot);
-  present();
+  present(drawn);
   return ok;
 }
 

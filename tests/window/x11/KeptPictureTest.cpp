@@ -3,12 +3,16 @@
 // animations, points of a Classic game, a Versus round) runs on a virtual clock with a seed, so
 // the same frames come every run; each presented frame is read back from the window, then the
 // whole frame is drawn over it as it was drawn before the picture was kept and read back too.
+// Once presented, what the X server shows in the window must be that whole frame as well: a
+// window that sends only the changed box to the screen must send all of it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,27 +51,64 @@ struct Comparison {
   long firstDiffering = -1;
   int atX = 0, atY = 0;
   std::uint32_t kept = 0, whole = 0;
+
+  void compare(const std::vector<std::uint32_t>& seen, const std::vector<std::uint32_t>& wholeFrame, int width) {
+    if (seen != wholeFrame) {
+      if (firstDiffering < 0) {
+        std::size_t i = 0;
+        while (seen[i] == wholeFrame[i]) ++i;
+        firstDiffering = frames, atX = int(i % width), atY = int(i / width), kept = seen[i], whole = wholeFrame[i];
+      }
+      ++differing;
+    }
+    ++frames;
+  }
 };
 
-TEST(KeptPicture, EveryPresentedFrameIsTheWholeFrame) {
+// The window's pixels as the X server holds them, opaque ARGB; false where they cannot be read
+// as 32-bit pixels.
+bool readWindow(SDL_Window* window, int width, int height, std::vector<std::uint32_t>& into) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, unsigned(width), unsigned(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return false;
+  bool ok = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->blue_mask == 0xff;
+  for (int y = 0; ok && y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + std::size_t(y) * image->bytes_per_line);
+    for (int x = 0; x < width; ++x) into[std::size_t(y) * width + x] = 0xff000000u | (row[x] & 0xffffffu);
+  }
+  XDestroyImage(image);
+  return ok;
+}
+
+// Plays the session on the given SDL render driver and checks every presented frame.
+void playAndCompare(const char* renderDriver) {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderDriver);
   platform::TemporaryFolder documents("hexlume-kept-picture");
   platform::sdl::SdlOptions options;
   options.documentsDir = documents.path().string();
   options.windowWidth = 768, options.windowHeight = 525;  // wider than the visible area: bars
   options.seed = 5;
   platform::sdl::SdlApp app(options);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
   if (!app.ok()) GTEST_SKIP() << "no window here";
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(app.renderer(), &info);
+  if (SDL_strcmp(info.name, renderDriver) != 0) GTEST_SKIP() << "no " << renderDriver << " renderer here";
   ::testing::internal::CaptureStdout();
   hexlume::App game(app.platform());
   platform::Platform& p = app.platform();
   SDL_Renderer* renderer = app.renderer();
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer, &pw, &ph);
-  std::vector<std::uint32_t> kept(std::size_t(pw) * ph), whole(kept.size());
+  std::vector<std::uint32_t> kept(std::size_t(pw) * ph), whole(kept.size()), onScreen(kept.size());
   auto read = [&](std::vector<std::uint32_t>& into) {
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, into.data(), pw * 4);
   };
-  Comparison c;
+  Comparison c, shownByX;
+  bool windowReadable = true;
   app.setBeforePresent([&] {
     read(kept);
     // The whole frame, as every frame was drawn before: black, then the visible area.
@@ -84,20 +125,18 @@ TEST(KeptPicture, EveryPresentedFrameIsTheWholeFrame) {
     p.render(app.graphics(), pw, ph);
     SDL_RenderSetClipRect(renderer, nullptr);
     read(whole);
-    if (std::memcmp(kept.data(), whole.data(), kept.size() * 4) != 0) {
-      if (c.firstDiffering < 0) {
-        std::size_t i = 0;
-        while (kept[i] == whole[i]) ++i;
-        c.firstDiffering = c.frames, c.atX = int(i % pw), c.atY = int(i / pw), c.kept = kept[i], c.whole = whole[i];
-      }
-      ++c.differing;
-    }
-    ++c.frames;
+    c.compare(kept, whole, pw);
   });
 
   double now = 0;
   auto run = [&](double ms) {
-    for (double end = now + ms; now < end;) app.step(now += 1000.0 / 60);
+    for (double end = now + ms; now < end;) {
+      long presented = app.presentedFrames();
+      app.step(now += 1000.0 / 60);
+      if (app.presentedFrames() == presented || !windowReadable) continue;
+      windowReadable = readWindow(app.window(), pw, ph, onScreen);
+      if (windowReadable) shownByX.compare(onScreen, whole, pw);
+    }
   };
   auto tap = [&](double x, double y) {
     p.queueTouch(platform::TouchPhase::began, 0, x, y);
@@ -167,8 +206,19 @@ TEST(KeptPicture, EveryPresentedFrameIsTheWholeFrame) {
   ::testing::internal::GetCapturedStdout();
 
   EXPECT_GT(c.frames, 300) << "the session presented its frames";
+  ASSERT_TRUE(windowReadable) << "the window's pixels could not be read from the X server";
+  EXPECT_EQ(shownByX.frames, c.frames);
+  EXPECT_EQ(shownByX.differing, 0) << "on screen, of " << shownByX.frames << " frames; the first at frame "
+                                   << shownByX.firstDiffering << ", pixel (" << shownByX.atX << ", " << shownByX.atY
+                                   << "): shown " << std::hex << shownByX.kept << ", whole " << shownByX.whole;
   EXPECT_EQ(c.differing, 0) << "of " << c.frames << " frames; the first at frame " << c.firstDiffering << ", pixel ("
                             << c.atX << ", " << c.atY << "): kept " << std::hex << c.kept << ", whole " << c.whole;
 }
+
+// Mesa's OpenGL over GLX shows only the changed box and keeps the picture in the back buffer.
+TEST(KeptPicture, EveryPresentedFrameIsTheWholeFrame) { playAndCompare("opengl"); }
+
+// OpenGL ES, as in the browser, keeps the picture in a texture and copies it round the box.
+TEST(KeptPicture, EveryPresentedFrameIsTheWholeFrameKeptInATexture) { playAndCompare("opengles2"); }
 
 }  // namespace
