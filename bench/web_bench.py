@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The browser build's figures, in headless Chromium (software WebGL), on 127.0.0.1:
 
-- bytes sent on the first load of a phone-sized page, served plain and gzip-compressed, against
-  the goal for a phone's first load; the wasm compressed against an empty SDL2 page built with
+- bytes sent on the first load of a phone-sized page, served plain, gzip-compressed and with
+  Brotli where the browser accepts it (gzip otherwise), against the goal for a phone's first
+  load, with the encodings the browser received; the wasm compressed against an empty SDL2 page built with
   the same toolchain (EMPTY_PAGE_WASM);
 - time from navigation to the first frame of the main menu;
 - CPU of the whole browser (every process: page, GPU, compositor) while the main menu waits for
@@ -71,9 +72,10 @@ def open_logging_browser(profile):
     return driver
 
 
-def first_load(site, gzip):
-    """Bytes on the wire for a first visit, and the time to the main menu's first frame."""
-    server = subprocess.Popen([sys.executable, bt.SERVE, site, "--port", "0"] + (["--gzip"] if gzip else []),
+def first_load(site, serve_options):
+    """Bytes on the wire for a first visit, the time to the main menu's first frame and the
+    encodings the responses came in."""
+    server = subprocess.Popen([sys.executable, bt.SERVE, site, "--port", "0"] + serve_options,
                               stdout=subprocess.PIPE, text=True)
     url = server.stdout.readline().rsplit(" at ", 1)[1].strip()
     try:
@@ -99,21 +101,24 @@ def first_load(site, gzip):
                 # body's Content-Length where that is more. A body that WebAssembly compiles as
                 # it streams in is often counted as its headers alone.
                 sizes = {}
+                encodings = set()
                 for entry in driver.get_log("performance"):
                     message = json.loads(entry["message"])["message"]
                     method, params = message["method"], message["params"]
                     if method == "Network.responseReceived":
                         response = params["response"]
                         if response["url"].startswith(url):  # not the browser's own pages
-                            length = next((v for k, v in response.get("headers", {}).items()
-                                           if k.lower() == "content-length"), "0")
+                            headers = {k.lower(): v for k, v in response.get("headers", {}).items()}
+                            length = headers.get("content-length", "0")
+                            if not response.get("fromServiceWorker"):
+                                encodings.add(headers.get("content-encoding", "none"))
                             entry = sizes.setdefault(params["requestId"],
                                                      [response["url"], 0, bool(response.get("fromServiceWorker"))])
                             entry[1] = max(entry[1], int(length) if str(length).isdigit() else 0)
                     elif method == "Network.loadingFinished" and params["requestId"] in sizes:
                         entry = sizes[params["requestId"]]
                         entry[1] = max(entry[1], int(params["encodedDataLength"]))
-                return menu_ms, over_the_network(sizes)
+                return menu_ms, over_the_network(sizes), encodings
             finally:
                 driver.quit()
     finally:
@@ -249,17 +254,20 @@ def main():
         return 2
     bt.prerequisites()
     site = sys.argv[1]
-    compressed = 0
-    for compress in (False, True):
-        menu_ms, sizes = first_load(site, compress)
+    totals = {}
+    for name, options in (("plain", []), ("gzip", ["--gzip"]), ("brotli", ["--brotli"])):
+        menu_ms, sizes, encodings = first_load(site, options)
         total = sum(size for _, size in sizes.values())
-        print(f"first load ({'gzip' if compress else 'plain'}): {total / 1e6:.2f} MB in {len(sizes)} responses, "
+        print(f"first load ({name}): {total / 1e6:.2f} MB in {len(sizes)} responses "
+              f"(encodings received: {', '.join(sorted(encodings))}), "
               f"main menu's first frame {menu_ms / 1000:.2f} s after navigation")
         for url, size in sorted(sizes.values(), key=lambda s: -s[1])[:5]:
             print(f"    {size / 1e6:6.2f} MB  {url.rsplit('/', 1)[-1] or '(page)'}")
-        compressed = total
+        totals[name] = total
     print(f"first load on a phone, compressed, vs the goal of {FIRST_LOAD_GOAL_MB} MB (goal <= 1): "
-          f"{compressed / 1e6 / FIRST_LOAD_GOAL_MB:.3f}")
+          f"{totals['gzip'] / 1e6 / FIRST_LOAD_GOAL_MB:.3f}")
+    print(f"first load on a phone, Brotli where the host offers it, vs the goal of {FIRST_LOAD_GOAL_MB} MB "
+          f"(goal <= 1): {totals['brotli'] / 1e6 / FIRST_LOAD_GOAL_MB:.3f}")
     if len(sys.argv) > 3:
         game_wasm, empty_wasm = gzipped_mb(os.path.join(site, "hexlume.wasm")), gzipped_mb(sys.argv[3])
         print(f"wasm gzip: the game {game_wasm:.2f} MB, an empty SDL2 page {empty_wasm:.2f} MB")

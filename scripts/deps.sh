@@ -13,6 +13,7 @@ if [ "${1:-test}" != play ]; then
          lintian appstream desktop-file-utils  # the package's checks
          python3 clang libclang-rt-14-dev  # the reliability suite: its tools, and libFuzzer
          python3-pil  # the screen check reads its pictures
+         python3-brotli  # serve.py --brotli, as the browser benchmark serves the page
          postgresql  # the server's tests on PostgreSQL (a private cluster, never the system one)
          nginx openssl)  # the check of the proxy configuration (no service started, no port opened)
 fi

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 # Bump when the way a library is configured changes, so that old caches are not reused.
-recipe=2
+recipe=3
 cache_root="${HEXLUME_WEB_DEPS_CACHE:-$HOME/.cache/hexlume/web-deps}"
 jobs="${JOBS:-4}"
 sources=(libsdl2 freetype libsdl2-ttf libsdl2-image libwebp libogg libvorbis)
@@ -108,9 +108,11 @@ build() {  # build NAME PACKAGE CMAKE_ARGS...
   # CMAKE_FIND_ROOT_PATH: find the libraries built here, never Emscripten's own SDL2 config
   # (that one asks for the SDL2 port, which the frozen Debian cache refuses).
   [ "$name" != freetype ] || freetype_modules "$src"
+  local flags="-Oz -DNDEBUG"
+  [ "$name" != sdl2 ] || flags+=" $sdl2_lean"
   # Every byte of the libraries is downloaded by each player: they are built for size.
   emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="$flags" -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
     -DCMAKE_INSTALL_PREFIX="$staging" -DCMAKE_PREFIX_PATH="$staging" \
     -DCMAKE_FIND_ROOT_PATH="$staging" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1 ||
     { tail -n 40 "$work/$name.log" >&2; say "configuring $name failed"; exit 1; }
@@ -139,7 +141,21 @@ FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
+  # Nor do those fonts come compressed, as Mac resources, with bitmaps, colour layers, SVG glyphs
+  # or variations.
+  local off=""
+  for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
+      FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS \
+      TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_BYTECODE_INTERPRETER \
+      TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF; do
+    off+="#undef $option\n"
+  done
+  sed -i "s/^FT_END_HEADER\$/${off}FT_END_HEADER/" "$1/include/freetype/config/ftoption.h"
 }
+
+# SDL2's surfaces in the page are 32-bit and 8-bit: its blitters for smaller pixels, 16-bit
+# RGB565, run-length colour keys and YUV video stay out.
+sdl2_lean="-DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0"
 
 # The page plays its sounds through OpenAL and has no haptics, sensors, battery or locale to
 # ask for: those parts of SDL2 stay out.
