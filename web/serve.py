@@ -31,6 +31,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     def send_head(self):
         accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
         path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")  # the page itself, compressed like the rest
         if "br" in accepted and os.path.realpath(path) in self.brotli_copies:
             encoding, body = "br", self.brotli_copies[os.path.realpath(path)]
         elif self.compress and "gzip" in accepted:
