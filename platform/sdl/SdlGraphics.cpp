@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/ImageHeader.h"
 
@@ -18,6 +21,10 @@ static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
+
+#ifdef __GLIBC__
+constexpr int kOwnMappingBytes = 256 * 1024;
+#endif
 
 bool whole(float v) { return std::fabs(v - std::round(v)) < 0.01f; }
 
@@ -44,6 +51,13 @@ bool texelForPixel(int width, int height, const Vertex* v, int count) {
 }  // namespace
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {
+#ifdef __GLIBC__
+  // Decoded images and drawn texts are pixel buffers of a few hundred kilobytes to several
+  // megabytes that live only until they become textures. glibc would raise its mmap threshold
+  // after the first one is freed and serve the next ones from the heap, where the freed pixels
+  // stay with the process; a fixed threshold gives each its own mapping, returned on free.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   if (TTF_WasInit() == 0 && TTF_Init() != 0) std::cout << "WARNING: fonts unavailable: " << TTF_GetError() << std::endl;
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
