@@ -49,9 +49,10 @@ class SoundPlayer {
   void setMusicPitch(double pitch);
   void pitchSlideDown(double startPitch, double intervalMs);
 
-  const SoundCatalogue& catalogue() const { return catalogue_; }
-
  private:
+  // The start-up tests check the loaded catalogue here.
+  friend struct SoundPlayerProbe;
+
   void startMusic(int channel, const platform::SoundHandle& stream, const char* line);
 
   platform::Platform& platform_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/GameFixture.h"
+#include "common/SoundPlayerProbe.h"
 #include "state/DeviceClass.h"
 #include "services/SoundPlayer.h"
 
@@ -117,7 +118,7 @@ TEST(Startup, SoundFamilyFollowsTheDeviceAndEveryFileExists) {
   Game g("ipad");
   EXPECT_EQ(g.game->device.gameMusicFile, "snd/FILE01111.mp3");
   // every catalogue entry decoded
-  for (const auto& [key, sound] : g.game->sound.catalogue()) EXPECT_TRUE(sound) << key;
+  for (const auto& [key, sound] : hexlume::SoundPlayerProbe::catalogue(g.game->sound)) EXPECT_TRUE(sound) << key;
 }
 
 TEST(Startup, MenuArrivesAtTwoSecondsAndTheLogoLeavesAtThreePointEight) {

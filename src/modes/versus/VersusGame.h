@@ -126,10 +126,11 @@ class VersusGame : public platform::Scene, public PausableGame {
     int tileNumber = 0;
     int fromPlayer = 1;  // the board it lies on
   };
-  const std::vector<BlockOverlay>& blockOverlays() const { return blocks_; }
-  const std::vector<CatapultIcon>& catapults() const { return catapults_; }
 
  private:
+  // The tests read the catapult icons on the boards here.
+  friend struct VersusGameProbe;
+
   void buildScreen();
   void buildPlayer(int p);
   void buildVSBackground();

@@ -143,8 +143,8 @@ struct Catapults : ::testing::Test {
   }
   // Frames pass until a catapult lies on both boards.
   int waitForCatapult() {
-    if (!g.waitFor([&] { return !g.scene->catapults().empty(); }, 30000)) return -1;
-    return g.scene->catapults().front().tileNumber;
+    if (!g.waitFor([&] { return !g.catapults().empty(); }, 30000)) return -1;
+    return g.catapults().front().tileNumber;
   }
 };
 
@@ -152,7 +152,7 @@ TEST_F(Catapults, ComeInPairsAtOneTileNumberOnlyOnceBothPlayersHoldTiles) {
   for (int beat = 0; beat < 6; ++beat) {
     ASSERT_GT(waitForCatapult(), 0);
     std::array<std::vector<int>, 3> on;
-    for (auto& c : g.scene->catapults()) on[c.fromPlayer].push_back(c.tileNumber);
+    for (auto& c : g.catapults()) on[c.fromPlayer].push_back(c.tileNumber);
     EXPECT_EQ(on[1], on[2]);
     for (int n : on[1]) {
       EXPECT_EQ(g.tileRecord(1, n).targetColour, 101);
@@ -168,7 +168,7 @@ TEST(VersusCatapults, NoneComeWhileAPlayerHoldsNoTile) {
   g.startLevel();
   ASSERT_TRUE(g.collectOne(1, false));
   for (int beat = 0; beat < 20; ++beat) {
-    EXPECT_TRUE(g.scene->catapults().empty());
+    EXPECT_TRUE(g.catapults().empty());
     g.app.advance(1250);
   }
 }
@@ -188,7 +188,7 @@ TEST_F(Catapults, AFiredCatapultSendsOneOfTheOpponentsTilesBack) {
   EXPECT_EQ(g.playsOf("clearBoard"), clears + 1);
   EXPECT_TRUE(g.shown("flyingTile"));
   EXPECT_TRUE(g.tileRecord(2, n).isBlocked) << "the catapult attacks like any correct tap";
-  for (auto& c : g.scene->catapults()) EXPECT_NE(c.tileNumber, n) << "both icons of the pair are gone";
+  for (auto& c : g.catapults()) EXPECT_NE(c.tileNumber, n) << "both icons of the pair are gone";
   Tile& back = g.tileRecord(2, theirs);
   EXPECT_FALSE(back.isCollected);
   EXPECT_FALSE(back.object->hasTouchListeners()) << "not before it lands";
@@ -212,14 +212,14 @@ TEST(VersusCatapults, AgainstAnEmptyBoardTheCatapultStillBlocksButNothingFlies) 
   g.startLevel();
   ASSERT_TRUE(g.collectOne(1, false));
   ASSERT_TRUE(g.collectOne(2, false));
-  ASSERT_TRUE(g.waitFor([&] { return !g.scene->catapults().empty(); }, 30000));
+  ASSERT_TRUE(g.waitFor([&] { return !g.catapults().empty(); }, 30000));
   // Player 2 lost their tile meanwhile: the state says so, the screen follows at the next beat.
   int theirs = -1;
   for (int i = 1; i <= 16; ++i)
     if (g.tileRecord(2, i).isCollected) theirs = i;
   g.tileRecord(2, theirs).isCollected = false;
   g.state().collected[2] = 0;
-  const int n = g.scene->catapults().front().tileNumber;
+  const int n = g.catapults().front().tileNumber;
   const int clears = g.playsOf("clearBoard");
   g.tap(*g.tileRecord(1, n).object);
   g.app.frame();

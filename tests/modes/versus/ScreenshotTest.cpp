@@ -21,7 +21,7 @@ void shoot(const platform::DeviceProfile& screen, const std::string& name) {
   // player has a collected tile for it to bring back.
   int catapultTile = 0;
   auto flyable = [&] {
-    for (const auto& c : g.scene->catapults()) {
+    for (const auto& c : g.catapults()) {
       if (c.fromPlayer != 1) continue;
       const auto& mirror = g.tileRecord(2, c.tileNumber);
       bool collected = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/versus/VersusGameProbe.h"
 #include "common/PlayedGame.h"
 #include "common/SceneOf.h"
 #include "state/SceneNames.h"
@@ -51,6 +52,7 @@ struct Versus : PlayedGame {
   }
 
   hexlume::VersusState& state() { return scene->state(); }
+  const std::vector<hexlume::VersusGame::CatapultIcon>& catapults() { return hexlume::VersusGameProbe::catapults(*scene); }
   std::string id(int player) { return "p" + std::to_string(player); }
 
   bool textShown(const std::string& s) {
