@@ -216,8 +216,8 @@ int main(int argc, char** argv) {
     app.step(s.now += 1000.0 / 60);
     if (app.presentedFrames() == before) continue;
     ++presented;
-    platform::PixelBox box = whole ? platform::PixelBox{0, 0, w, h} : p.changedBox();
-    boxShare += double(box.w) * box.h / (double(w) * h);
+    const platform::PixelBoxes boxes = whole ? platform::PixelBoxes{{0, 0, w, h}} : p.changedBoxes();
+    for (const platform::PixelBox& box : boxes) boxShare += double(box.w) * box.h / (double(w) * h);
   }
   waitForRenderer(r);
   const double playMs = (processorMs() - playStart) / playFrames;

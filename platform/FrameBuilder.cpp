@@ -15,6 +15,25 @@ namespace {
 constexpr double kSmallestCover = 1.0 / 16;
 // Enough for a background, a board and a panel; a frame rarely has more large opaque areas.
 constexpr std::size_t kMostCovers = 8;
+// Each changed box draws the frame's calls once more: boxes whose union costs fewer extra pixels
+// than this are drawn as one, and a frame has at most this many.
+constexpr int kPixelsOfABox = 8192;
+constexpr std::size_t kMostBoxes = 4;
+
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool overlap(const PixelBox& a, const PixelBox& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// What drawing the two as one costs beyond drawing each.
+long extraPixels(const PixelBox& a, const PixelBox& b) {
+  return long(unite(a, b).area()) - a.area() - b.area();
+}
 
 bool sameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex)) == 0);
@@ -47,7 +66,9 @@ bool FrameBuilder::build(const Graphics& graphics, const DisplayObject& root, co
   cullCovered();
   graphics_ = nullptr;
   bool same = width_ == lastWidth_ && height_ == lastHeight_ && runs_ == lastRuns_ && sameVertices(vertices_, lastVertices_);
-  changed_ = same ? PixelBox{} : findChangedBox();
+  changedBoxes_.clear();
+  changed_ = {};
+  if (!same) findChangedBoxes();
   return !same;
 }
 
@@ -59,10 +80,14 @@ void FrameBuilder::noteRunOfEachTriangle(const std::vector<Run>& runs, std::vect
 // A pixel outside every triangle that differs between the two frames is covered by the same
 // triangles, in the same order and state, in both: it keeps its colour. The frames are lined up
 // by their common start and end; a middle of the same length is compared triangle by triangle,
-// so that a few things changing in different places (a tile, a timer) give a box round each
-// pair rather than round everything drawn between them.
-PixelBox FrameBuilder::findChangedBox() {
-  if (width_ != lastWidth_ || height_ != lastHeight_) return wholeOutput();
+// so that a few things changing in different places (a tile, a timer) give boxes round each
+// rather than round everything drawn between them.
+void FrameBuilder::findChangedBoxes() {
+  if (width_ != lastWidth_ || height_ != lastHeight_) {
+    changed_ = wholeOutput();
+    changedBoxes_.push_back(changed_);
+    return;
+  }
   noteRunOfEachTriangle(runs_, runOfTriangle_);
   noteRunOfEachTriangle(lastRuns_, lastRunOfTriangle_);
   auto same = [this](std::size_t now, std::size_t before) {
@@ -75,25 +100,54 @@ PixelBox FrameBuilder::findChangedBox() {
   std::size_t head = 0, tail = 0;
   while (head < now && head < before && same(head, head)) ++head;
   while (tail < now - head && tail < before - head && same(now - 1 - tail, before - 1 - tail)) ++tail;
-  Bounds box;
-  auto add = [&box](const std::vector<Vertex>& v, std::size_t triangle) {
-    for (std::size_t i = triangle * 3; i < triangle * 3 + 3; ++i) box.add(Point{v[i].x, v[i].y});
-  };
   if (now == before) {
     for (std::size_t t = head; t < now - tail; ++t)
-      if (!same(t, t)) add(vertices_, t), add(lastVertices_, t);
+      if (!same(t, t)) addChanged(&vertices_[t * 3]), addChanged(&lastVertices_[t * 3]);
   } else {
-    for (std::size_t t = head; t < now - tail; ++t) add(vertices_, t);
-    for (std::size_t t = head; t < before - tail; ++t) add(lastVertices_, t);
+    for (std::size_t t = head; t < now - tail; ++t) addChanged(&vertices_[t * 3]);
+    for (std::size_t t = head; t < before - tail; ++t) addChanged(&lastVertices_[t * 3]);
   }
-  if (box.empty) return {};
-  // Whole pixels round the triangles, and one more: smooth sampling at an edge stays inside it.
-  int x0 = std::max(0, static_cast<int>(std::floor(box.xMin)) - 1);
-  int y0 = std::max(0, static_cast<int>(std::floor(box.yMin)) - 1);
-  int x1 = std::min(width_, static_cast<int>(std::ceil(box.xMax)) + 1);
-  int y1 = std::min(height_, static_cast<int>(std::ceil(box.yMax)) + 1);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
+  while (changedBoxes_.size() > kMostBoxes) mergeCheapestPair();
+  for (const PixelBox& b : changedBoxes_) changed_ = changed_.empty() ? b : unite(changed_, b);
+}
+
+// Adds the pixels of a triangle to the changed boxes, drawn as one with a box it overlaps or
+// lies close to; boxes that then overlap or lie close become one too.
+void FrameBuilder::addChanged(const Vertex* triangle) {
+  Bounds bounds;
+  for (int i = 0; i < 3; ++i) bounds.add(Point{triangle[i].x, triangle[i].y});
+  // Whole pixels round the triangle, and one more: smooth sampling at an edge stays inside it.
+  int x0 = std::max(0, static_cast<int>(std::floor(bounds.xMin)) - 1);
+  int y0 = std::max(0, static_cast<int>(std::floor(bounds.yMin)) - 1);
+  int x1 = std::min(width_, static_cast<int>(std::ceil(bounds.xMax)) + 1);
+  int y1 = std::min(height_, static_cast<int>(std::ceil(bounds.yMax)) + 1);
+  if (x1 <= x0 || y1 <= y0) return;
+  PixelBox box{x0, y0, x1 - x0, y1 - y0};
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < changedBoxes_.size(); ++i) {
+      if (overlap(box, changedBoxes_[i]) || extraPixels(box, changedBoxes_[i]) < kPixelsOfABox) {
+        box = unite(box, changedBoxes_[i]);
+        changedBoxes_.erase(changedBoxes_.begin() + long(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  changedBoxes_.push_back(box);
+  // Many changes all over (a scene sliding in) keep the list short while it grows.
+  if (changedBoxes_.size() > 2 * kMostBoxes) mergeCheapestPair();
+}
+
+void FrameBuilder::mergeCheapestPair() {
+  std::size_t best = 0, other = 1;
+  long cheapest = std::numeric_limits<long>::max();
+  for (std::size_t i = 0; i < changedBoxes_.size(); ++i)
+    for (std::size_t j = i + 1; j < changedBoxes_.size(); ++j)
+      if (long extra = extraPixels(changedBoxes_[i], changedBoxes_[j]); extra < cheapest)
+        cheapest = extra, best = i, other = j;
+  changedBoxes_[best] = unite(changedBoxes_[best], changedBoxes_[other]);
+  changedBoxes_.erase(changedBoxes_.begin() + long(other));
 }
 
 void FrameBuilder::submit(Graphics& graphics) {

@@ -17,7 +17,11 @@ struct PixelBox {
   int x = 0, y = 0, w = 0, h = 0;
   bool empty() const { return w <= 0 || h <= 0; }
   bool operator==(const PixelBox&) const = default;
+  int area() const { return empty() ? 0 : w * h; }
 };
+
+// Boxes that together hold every pixel where a frame can differ from the one before.
+using PixelBoxes = std::vector<PixelBox>;
 
 class FrameBuilder {
  public:
@@ -52,6 +56,10 @@ class FrameBuilder {
   // is the same). Drawing the new frame within this box over the old one gives every pixel the
   // whole new frame would.
   PixelBox changedBox() const { return changed_; }
+  // The same pixels in a few separate boxes, for changes far apart (a tile and a timer): each
+  // box round changes close to each other, so that what lies between them is not drawn again.
+  // Empty when the frame is the same.
+  const PixelBoxes& changedBoxes() const { return changedBoxes_; }
   PixelBox wholeOutput() const { return {0, 0, width_, height_}; }
   int drawCalls() const { return static_cast<int>(runs_.size()); }
   long triangles() const { return static_cast<long>(vertices_.size() / 3); }
@@ -75,7 +83,9 @@ class FrameBuilder {
   bool opaqueVertices(const Vertex* v, int n) const;
   void noteCover(const Vertex& tl, const Vertex& br);
   void cullCovered();
-  PixelBox findChangedBox();
+  void findChangedBoxes();
+  void addChanged(const Vertex* triangle);
+  void mergeCheapestPair();
   static void noteRunOfEachTriangle(const std::vector<Run>& runs, std::vector<std::size_t>& out);
 
   const Graphics* graphics_ = nullptr;
@@ -96,6 +106,7 @@ class FrameBuilder {
   std::vector<Run> lastRuns_;
   int lastWidth_ = -1, lastHeight_ = -1;
   PixelBox changed_;
+  PixelBoxes changedBoxes_;
   std::vector<std::size_t> runOfTriangle_, lastRunOfTriangle_;
 };
 

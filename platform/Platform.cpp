@@ -209,6 +209,12 @@ PixelBox Platform::changedBox() const {
   return preparedAfterSwap_ ? builder_->wholeOutput() : builder_->changedBox();
 }
 
+PixelBoxes Platform::changedBoxes() const {
+  if (shownInstead_)
+    return preparedAfterSwap_ ? PixelBoxes{shownInstead_->frameBuilder().wholeOutput()} : shownInstead_->changedBoxes();
+  return preparedAfterSwap_ ? PixelBoxes{builder_->wholeOutput()} : builder_->changedBoxes();
+}
+
 void Platform::takePreparedFrameAsShown() {
   if (shownInstead_) return shownInstead_->takePreparedFrameAsShown();
   builder_->takeAsShown();

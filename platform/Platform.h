@@ -123,6 +123,8 @@ class Platform {
   // Where the prepared frame differs from the one drawn before it, in output pixels (see
   // FrameBuilder::changedBox); the whole output after the picture was swapped.
   PixelBox changedBox() const;
+  // The same in a few boxes apart (FrameBuilder::changedBoxes).
+  PixelBoxes changedBoxes() const;
   // For a prepared frame that differs only where nothing is shown: taken as drawn.
   void takePreparedFrameAsShown();
   const FrameBuilder& frameBuilder() const { return *builder_; }

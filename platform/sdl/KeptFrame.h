@@ -28,20 +28,21 @@ class KeptFrame {
   KeptFrame(const KeptFrame&) = delete;
   KeptFrame& operator=(const KeptFrame&) = delete;
 
-  // Puts the kept picture round the box into the window. Returns the box the frame is to be drawn in: the
-  // asked one, or the whole output when nothing of this size is kept (a new size, a lost
-  // picture). Empty when this renderer cannot keep the picture: then every frame is drawn whole.
-  PixelBox begin(int outputWidth, int outputHeight, PixelBox box);
-  // Keeps the box of what the window now holds for the next frame.
-  void keep(PixelBox box);
-  // Shows the frame whose drawn box is given (the whole output for a frame drawn whole).
-  void present(PixelBox drawn);
+  // Puts the kept picture round the boxes into the window. Returns the boxes the frame is to be
+  // drawn in: the asked ones, or the whole output when nothing of this size is kept (a new size,
+  // a lost picture). None when this renderer cannot keep the picture: then every frame is drawn
+  // whole.
+  PixelBoxes begin(int outputWidth, int outputHeight, const PixelBoxes& boxes);
+  // Keeps the boxes of what the window now holds for the next frame.
+  void keep(const PixelBoxes& boxes);
+  // Shows the frame drawn in the boxes (none: drawn some other way, shown whole).
+  void present(const PixelBoxes& drawn);
   // The renderer lost what its textures held (a device reset): the next frame draws whole.
   void forget() { lost_ = true; }
 
  private:
   bool makeTexture(int w, int h);
-  PixelBox beginInBackBuffer(int outputWidth, int outputHeight, PixelBox box);
+  PixelBoxes beginInBackBuffer(int outputWidth, int outputHeight, const PixelBoxes& boxes);
 
   SDL_Renderer* renderer_;
   SubBufferCopy subBuffer_;

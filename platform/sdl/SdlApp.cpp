@@ -211,7 +211,7 @@ void SdlApp::showLaunchColour(const Color& c) {
   present({});
 }
 
-void SdlApp::present(PixelBox drawn) {
+void SdlApp::present(const PixelBoxes& drawn) {
   if (redrawWhole_ || !keptFrame_)  // nothing kept yet before the launch colour
     SDL_RenderPresent(renderer_);
   else
@@ -392,7 +392,7 @@ void SdlApp::step(double nowMs) {
   if (!platform_->prepareFrame(*graphics_, pw, ph) && redrawFrames_ == 0) return;
   const bool whole = redrawFrames_ > 0;
   redrawFrames_ = std::max(0, redrawFrames_ - 1);
-  const PixelBox drawn = draw(pw, ph, whole);
+  const PixelBoxes drawn = draw(pw, ph, whole);
   if (drawn.empty()) {
     platform_->takePreparedFrameAsShown();
     return;
@@ -410,22 +410,34 @@ PixelBox SdlApp::visibleArea(int pw, int ph) const {
 }
 
 // Black bars around the visible area, and nothing that slides in or out draws over them. Most
-// frames change a small part of the picture (a tile, a timer): only that box is drawn again,
-// over the picture kept from the frame before.
-PixelBox SdlApp::draw(int pw, int ph, bool whole) {
+// frames change a small part of the picture (a tile, a timer): only the boxes round the changes
+// are drawn again, over the picture kept from the frame before.
+PixelBoxes SdlApp::draw(int pw, int ph, bool whole) {
   const PixelBox v = visibleArea(pw, ph);
   const SDL_Rect visible{v.x, v.y, v.w, v.h};
   // The whole output, at its size of this moment: a fullscreen switch can come before the
   // renderer has heard of it.
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  PixelBox box = whole ? PixelBox{0, 0, pw, ph} : platform_->changedBox();
+  PixelBoxes boxes = whole ? PixelBoxes{{0, 0, pw, ph}} : platform_->changedBoxes();
   if (!redrawWhole_) {
-    SDL_Rect asked{box.x, box.y, box.w, box.h}, shown;
-    if (!SDL_IntersectRect(&asked, &visible, &shown)) return {};  // nothing that shows has changed
-    box = keptFrame_->begin(pw, ph, {shown.x, shown.y, shown.w, shown.h});
+    PixelBoxes shown;
+    for (const PixelBox& box : boxes) {
+      SDL_Rect asked{box.x, box.y, box.w, box.h}, part;
+      if (SDL_IntersectRect(&asked, &visible, &part)) shown.push_back({part.x, part.y, part.w, part.h});
+    }
+    if (shown.empty()) return {};  // nothing that shows has changed
+    boxes = keptFrame_->begin(pw, ph, shown);
   }
-  if (redrawWhole_ || box.empty()) box = {0, 0, pw, ph};
+  if (redrawWhole_ || boxes.empty()) boxes = {{0, 0, pw, ph}};
+  for (const PixelBox& box : boxes) drawIn(box, visible);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!redrawWhole_) keptFrame_->keep(boxes);
+  return boxes;
+}
+
+// The prepared frame within the box: black, then what the visible area shows of it.
+void SdlApp::drawIn(const PixelBox& box, const SDL_Rect& visible) {
   SDL_Rect area{box.x, box.y, box.w, box.h}, drawn;
   // A clear would not keep to the box: black is written over it instead.
   SDL_RenderSetClipRect(renderer_, &area);
@@ -438,16 +450,13 @@ PixelBox SdlApp::draw(int pw, int ph, bool whole) {
   } else {
     platform_->takePreparedFrameAsShown();
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (!redrawWhole_) keptFrame_->keep(box);
-  return box;
 }
 
 bool SdlApp::screenshot(const std::string& path) {
   int pw, ph;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   platform_->prepareFrame(*graphics_, pw, ph);
-  const PixelBox drawn = draw(pw, ph, true);
+  const PixelBoxes drawn = draw(pw, ph, true);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
             IMG_SavePNG(shot, path.c_str()) == 0;

@@ -115,15 +115,16 @@ class SdlApp {
   void handle(const SDL_Event& e);
   bool watchedOnly(const SDL_Event& e);
   Point toContent(double windowX, double windowY) const;
-  // Draws the prepared frame, the whole of it or where it changed; returns the box drawn, empty
-  // when nothing that shows has changed.
-  PixelBox draw(int outputWidth, int outputHeight, bool whole);
+  // Draws the prepared frame, the whole of it or where it changed; returns the boxes drawn,
+  // none when nothing that shows has changed.
+  PixelBoxes draw(int outputWidth, int outputHeight, bool whole);
+  void drawIn(const PixelBox& box, const SDL_Rect& visible);
   PixelBox visibleArea(int outputWidth, int outputHeight) const;
   void windowResized(int width, int height);
   void showLaunchColour(const Color& colour);
-  // Shows the frame drawn in the box; an empty box for a frame drawn some other way (the
-  // launch colour), which the window shows whole.
-  void present(PixelBox drawn);
+  // Shows the frame drawn in the boxes; none for a frame drawn some other way (the launch
+  // colour), which the window shows whole.
+  void present(const PixelBoxes& drawn);
   void wakeForAnswers();
 
   SDL_Window* window_ = nullptr;

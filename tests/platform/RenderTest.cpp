@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <fstream>
 
 #include "platform/Platform.h"
@@ -237,7 +239,7 @@ TEST_F(RenderTest, TheChangedBoxHoldsWhatChangedAndLeavesOutWhatStayed) {
       {"an object that comes", [&] { added = p->display().newRect(&p->stage(), 500.5, 40, 10, 10); }, {494, 34, 13, 12}},
       {"an object that goes in front of one that stays", [&] { added->removeSelf(); }, {494, 34, 13, 12}},
       {"one that goes behind one that stays", [&] { left->removeSelf(); }, {99, 89, 22, 22}},
-      {"what lies beyond the output", [&] { right->x = 1100; }, {189, 89, 835, 22}},
+      {"what goes beyond the output: only where it was", [&] { right->x = 1100; }, {189, 89, 22, 22}},
   };
   for (const auto& c : cases) {
     c.change();
@@ -245,4 +247,52 @@ TEST_F(RenderTest, TheChangedBoxHoldsWhatChangedAndLeavesOutWhatStayed) {
     EXPECT_TRUE(frame().empty()) << "after " << c.what;
   }
   EXPECT_EQ(frame(800), (PixelBox{0, 0, 800, 768})) << "another output size";
+}
+
+// Changes far apart are redrawn in boxes of their own, so that what lies between them is not
+// drawn again; changes close together share one; however many there are, a few boxes hold them.
+TEST_F(RenderTest, ChangesFarApartGetBoxesOfTheirOwn) {
+  struct Spot {
+    double x, y;
+  };
+  const Spot spots[] = {{100, 100}, {150, 100}, {900, 600}, {900, 100}, {100, 600}, {500, 350}, {700, 700}};
+  std::vector<std::shared_ptr<Rect>> rects;
+  for (const Spot& s : spots) rects.push_back(p->display().newRect(&p->stage(), s.x, s.y, 20, 20));
+  auto frame = [&] {
+    p->prepareFrame(*gfx, 1024, 768);
+    p->drawPreparedFrame(*gfx);
+    PixelBoxes boxes = p->changedBoxes();
+    std::sort(boxes.begin(), boxes.end(), [](const PixelBox& a, const PixelBox& b) {
+      return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+    });
+    return boxes;
+  };
+  EXPECT_EQ(frame(), (PixelBoxes{{0, 0, 1024, 768}})) << "the first frame";
+  EXPECT_TRUE(frame().empty()) << "nothing changed";
+  int tints = 0;
+  auto tint = [&](std::initializer_list<int> which) {
+    ++tints;
+    for (int i : which) rects[std::size_t(i)]->setFillColor(10 * tints, 128, 128);
+  };
+  struct Case {
+    const char* what;
+    std::initializer_list<int> tinted;
+    PixelBoxes boxes;
+  } cases[] = {
+      {"two far apart", {0, 2}, {{89, 89, 22, 22}, {889, 589, 22, 22}}},
+      {"two close together", {0, 1}, {{89, 89, 72, 22}}},
+  };
+  for (const auto& c : cases) {
+    tint(c.tinted);
+    EXPECT_EQ(frame(), c.boxes) << c.what;
+  }
+  // All of them: fewer boxes than changes, and every change inside one.
+  tint({0, 1, 2, 3, 4, 5, 6});
+  PixelBoxes boxes = frame();
+  EXPECT_GE(boxes.size(), 2u);
+  EXPECT_LT(boxes.size(), std::size(spots) - 1);
+  for (const Spot& s : spots) {
+    auto holds = [&](const PixelBox& b) { return b.x <= s.x - 10 && b.y <= s.y - 10 && b.x + b.w >= s.x + 10 && b.y + b.h >= s.y + 10; };
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), holds)) << s.x << ", " << s.y;
+  }
 }
