@@ -26,10 +26,6 @@ PixelBox unite(const PixelBox& a, const PixelBox& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool overlap(const PixelBox& a, const PixelBox& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 // What drawing the two as one costs beyond drawing each.
 long extraPixels(const PixelBox& a, const PixelBox& b) {
   return long(unite(a, b).area()) - a.area() - b.area();
@@ -111,8 +107,10 @@ void FrameBuilder::findChangedBoxes() {
   for (const PixelBox& b : changedBoxes_) changed_ = changed_.empty() ? b : unite(changed_, b);
 }
 
-// Adds the pixels of a triangle to the changed boxes, drawn as one with a box it overlaps or
-// lies close to; boxes that then overlap or lie close become one too.
+// Adds the pixels of a triangle to the changed boxes, drawn as one with a box where that costs
+// few extra pixels (one it lies in, close to or mostly over); boxes that then qualify become one
+// too. Boxes that only cross (the sides of a frame round the screen) stay apart: drawing the
+// frame in each gives the crossing the same pixels twice.
 void FrameBuilder::addChanged(const Vertex* triangle) {
   Bounds bounds;
   for (int i = 0; i < 3; ++i) bounds.add(Point{triangle[i].x, triangle[i].y});
@@ -126,7 +124,7 @@ void FrameBuilder::addChanged(const Vertex* triangle) {
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < changedBoxes_.size(); ++i) {
-      if (overlap(box, changedBoxes_[i]) || extraPixels(box, changedBoxes_[i]) < kPixelsOfABox) {
+      if (extraPixels(box, changedBoxes_[i]) < kPixelsOfABox) {
         box = unite(box, changedBoxes_[i]);
         changedBoxes_.erase(changedBoxes_.begin() + long(i));
         merged = true;
