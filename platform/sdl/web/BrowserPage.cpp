@@ -183,10 +183,17 @@ namespace {
 
 // Emscripten's OpenAL keeps one interval timer per context that schedules the sources' buffers;
 // it is stopped while the context is not running and started again, as OpenAL starts it, when
-// it runs.
+// it runs. It wakes the page 40 times a second by default to look 100 ms ahead; the page's
+// sounds need neither: a sound is scheduled the moment it is played, and a music stream each
+// time a buffer is queued, with three quarters of a second kept queued. So it looks 300 ms
+// ahead 10 times a second, and the idle page sleeps four times longer between its wake-ups.
 EM_JS(void, tieAudioTimersToTheirContexts, (), {
+  AL.QUEUE_INTERVAL = 100;
+  AL.QUEUE_LOOKAHEAD = 0.3;
   for (const id in AL.contexts) {
     const ctx = AL.contexts[id];
+    if (ctx.interval) clearInterval(ctx.interval);
+    ctx.interval = null;
     const follow = () => {
       const running = ctx.audioCtx.state === 'running' && !AL.paused;
       if (!running && ctx.interval) {

@@ -19,7 +19,7 @@ class PageLoop;
 // The page's canvas size in CSS pixels, its pixel ratio and whether it has a touch screen.
 DeviceProfile pageProfile();
 
-// The mixer's timer, which feeds the browser's audio 40 times a second, runs only while the
+// The mixer's timer, which feeds the browser's audio 10 times a second, runs only while the
 // page's audio runs: a page the player has not touched yet has its audio held by the browser,
 // and nothing it schedules can sound. Call once the mixer has opened its device.
 void feedAudioOnlyWhileItRuns();
