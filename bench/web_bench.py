@@ -6,12 +6,13 @@
   load, with the encodings the browser received; the wasm compressed against an empty SDL2 page built with
   the same toolchain (EMPTY_PAGE_WASM);
 - time from navigation to the first frame of the main menu;
-- CPU of the whole browser (every process: page, GPU, compositor) while the main menu waits for
-  the player, against the native window's idle menu (NATIVE_IDLE_MS over SPAN_S seconds, as
-  bench/run.sh measured it);
-- frame time of a Classic level in play, against the native build on the same machine
-  (bench_play under a virtual display), as a ratio: the game's frame read back, and the frame as
-  the player gets it (animation frame to animation frame, composited, with no frame-rate cap).
+- CPU of the whole browser (every process: page, GPU, compositor, audio) while the main menu
+  waits for the player, against the native window's idle menu (NATIVE_IDLE_MS over SPAN_S
+  seconds, as bench/run.sh measured it), beside the browser's floor for a page whose audio runs;
+- a Classic level in play, against the native build on the same machine (bench_play under a
+  virtual display of its own), 1024 x 768 pixels on both sides: the game's frame read back, and
+  the frame as the player gets it, CPU per frame at 60 frames a second of everything that makes
+  the picture (every browser process; the game's process and the X server).
 
     web_bench.py SITE_DIR [NATIVE_BENCH_PLAY [EMPTY_PAGE_WASM [NATIVE_IDLE_MS SPAN_S]]]
 """
@@ -32,26 +33,6 @@ FRAMES = 600
 FIRST_LOAD_GOAL_MB = 1.8
 # The same 1024 x 768 pixels as the native window of the "ipad" profile.
 TABLET_1X = {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": True}
-
-
-def uncapped_browser(profile):
-    """A browser whose animation frames come as fast as it can make them, not at the display's
-    60 Hz: the time between two is then what a frame costs, compositing included."""
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium")
-    for flag in ("--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--no-first-run", "--disable-dev-shm-usage", "--disable-gpu-vsync", "--disable-frame-rate-limit",
-                 f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    driver = webdriver.Chrome(options=options, service=Service(shutil.which("chromedriver")))
-    driver.set_script_timeout(120)
-    return driver
 
 
 def open_logging_browser(profile):
@@ -196,12 +177,37 @@ def web_idle_cpu(site, span):
         server.close()
 
 
+def frame_report(driver):
+    return json.loads(driver.execute_script("return UTF8ToString(Module._hexlume_frame_report());"))
+
+
+# Nothing but an endless silent buffer through Web Audio, as the idle menu plays its music: what
+# the browser itself spends to keep a page's audio running, which no page can go under.
+AUDIO_ONLY_PAGE = ("data:text/html,<script>const a = new AudioContext(), s = a.createBufferSource();"
+                   "s.buffer = a.createBuffer(2, 44100, 44100); s.loop = true; s.connect(a.destination); s.start();"
+                   "</script>")
+
+
+def audio_only_cpu(span):
+    with tempfile.TemporaryDirectory(prefix="hexlume-bench-") as profile:
+        driver = bt.open_browser(profile)
+        try:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", TABLET_1X)
+            driver.get(AUDIO_ONLY_PAGE)
+            time.sleep(3)
+            return browser_cpu_ms(driver, span)
+        finally:
+            driver.quit()
+
+
 def web_frame_time(site):
-    """The game's own frame, read back (ms), and the frame as the player gets it (ms)."""
+    """The game's own frame, read back (ms), and the CPU of the whole browser (every process:
+    page, GPU, compositor, audio) per frame the page runs at the display's 60 Hz (ms): the frame
+    as the player pays for it."""
     server = bt.Server(site)
     try:
         with tempfile.TemporaryDirectory(prefix="hexlume-bench-") as profile:
-            driver = uncapped_browser(profile)
+            driver = bt.open_browser(profile)
             try:
                 page = bt.Page(driver, server.url, TABLET_1X)
                 bt.start_classic(page)
@@ -209,23 +215,19 @@ def web_frame_time(site):
                 time.sleep(1)  # as bench_play: a second into the level
                 driver.execute_script(f"Module._hexlume_measure_frames({FRAMES});")
                 deadline = time.monotonic() + 120
-                while time.monotonic() < deadline:
-                    report = json.loads(driver.execute_script("return UTF8ToString(Module._hexlume_frame_report());"))
-                    if report["pending"] == 0:
-                        break
+                while frame_report(driver)["pending"] > 0:
+                    if time.monotonic() > deadline:
+                        raise RuntimeError("the page did not finish measuring")
                     time.sleep(0.5)
-                else:
-                    raise RuntimeError("the page did not finish measuring")
-                whole = driver.execute_async_script(f"""
-                    const done = arguments[arguments.length - 1];
-                    let frames = 0, start = 0;
-                    const tick = (t) => {{
-                      if (frames === 0) start = t;
-                      if (frames++ === {FRAMES}) return done((t - start) / {FRAMES});
-                      requestAnimationFrame(tick);
-                    }};
-                    requestAnimationFrame(tick);""")
-                return report["meanMs"], whole
+                report = frame_report(driver)
+                pids = process_tree(driver.service.process.pid)
+                cpu, first = cpu_ns(pids), frame_report(driver)["framesRun"]
+                deadline = time.monotonic() + 120
+                while (last := frame_report(driver)["framesRun"]) < first + FRAMES:
+                    if time.monotonic() > deadline:
+                        raise RuntimeError("the page stopped running frames in play")
+                    time.sleep(0.05)
+                return report["meanMs"], (cpu_ns(pids) - cpu) / 1e6 / (last - first)
             finally:
                 driver.quit()
     finally:
@@ -238,14 +240,38 @@ def gzipped_mb(path):
 
 
 def native_frame_time(bench_play):
-    command = [bench_play, "--device", "ipad", "--frames", str(FRAMES)]
-    if not os.environ.get("DISPLAY"):
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command
-    out = subprocess.run(command, capture_output=True, text=True, timeout=600).stdout
-    line = next((l for l in out.splitlines() if l.startswith("native play:")), None)
-    if not line:
-        raise RuntimeError("bench_play printed no result:\n" + out)
-    return float(line.split(":")[1].split("ms")[0])
+    """bench_play's frame read back (ms), and its CPU per frame paced at 60 Hz (ms) with the
+    display server's share of those frames: the X server an own Xvfb, so that its CPU is the
+    game's alone."""
+    xvfb = None
+    env = dict(os.environ)
+    if shutil.which("Xvfb"):
+        display = f":{100 + os.getpid() % 800}"
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env["DISPLAY"] = display
+        time.sleep(1)  # the server takes its first clients within a second
+    try:
+        run = subprocess.Popen([bench_play, "--device", "ipad", "--frames", str(FRAMES)], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True, env=env)
+        read_back = paced = server_ms = None
+        server_cpu = 0
+        for line in run.stdout:
+            if line.startswith("native play:"):
+                read_back = float(line.split(":")[1].split("ms")[0])
+            elif line.startswith("bench_play: paced frames start"):
+                server_cpu = cpu_ns([xvfb.pid]) if xvfb else 0
+            elif line.startswith("native play at 60 Hz:"):
+                server_ms = ((cpu_ns([xvfb.pid]) if xvfb else 0) - server_cpu) / 1e6 / FRAMES
+                paced = float(line.split("CPU")[1].split("ms")[0])
+        run.wait(timeout=600)
+        if read_back is None or paced is None:
+            raise RuntimeError("bench_play printed no result")
+        return read_back, paced, server_ms
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
 
 
 def main():
@@ -277,14 +303,19 @@ def main():
         web_idle = web_idle_cpu(site, span)
         print(f"CPU over {span:g} s of the idle main menu: the browser (all its processes) {web_idle:.1f} ms, "
               f"the native window {native_idle:.1f} ms")
+        print(f"CPU over {span:g} s of a page that only plays a silent loop through Web Audio (the browser's "
+              f"own floor while the menu's music plays): {audio_only_cpu(span):.1f} ms")
         print(f"browser idle menu vs native idle menu (goal <= 2): {web_idle / max(native_idle, 0.1):.3f}")
-    web, whole = web_frame_time(site)
-    print(f"browser play: {web:.3f} ms/frame over {FRAMES} frames (1024 x 768 px); as the player gets it "
-          f"(animation frame to animation frame, composited): {whole:.3f} ms")
+    web, web_cpu = web_frame_time(site)
+    print(f"browser play: {web:.3f} ms/frame over {FRAMES} frames (1024 x 768 px, the game's frame read back)")
+    print(f"browser play at the display's 60 Hz: CPU {web_cpu:.3f} ms/frame (every process of the browser)")
     if len(sys.argv) > 2:
-        native = native_frame_time(sys.argv[2])
-        print(f"native play: {native:.3f} ms/frame; browser / native = {web / native:.2f}")
-        print(f"browser frame as the player gets it vs native frame, Classic (goal <= 4): {whole / native:.3f}")
+        native, paced, server = native_frame_time(sys.argv[2])
+        print(f"native play: {native:.3f} ms/frame (1024 x 768 px, the game's frame read back); "
+              f"browser / native = {web / native:.2f}")
+        print(f"native play at 60 Hz: CPU {paced + server:.3f} ms/frame (the game's process {paced:.3f}, "
+              f"the X server {server:.3f})")
+        print(f"browser frame as the player gets it vs native frame, Classic (goal <= 4): {web_cpu / (paced + server):.3f}")
     return 0
 
 

@@ -34,8 +34,9 @@ struct Page {
   platform::sdl::web::TextFieldMirror textField;
   double startMs = 0;
   std::string lastDump, lastView, lastReport;
-  // Benchmarks: the next framesToMeasure frames are timed whole, the GPU's work included.
-  int framesToMeasure = 0, framesMeasured = 0;
+  // Benchmarks: the next framesToMeasure frames are timed whole, the GPU's work included;
+  // framesRun counts every frame the loop has run, for CPU per frame.
+  int framesToMeasure = 0, framesMeasured = 0, framesRun = 0;
   double measuredMs = 0;
 };
 
@@ -55,6 +56,7 @@ void waitForTheGpu(SDL_Renderer* renderer) {
 
 void frame() {
   Page& p = page();
+  ++p.framesRun;
   if (p.framesToMeasure > 0) {
     double start = emscripten_get_now();
     p.app->step(clockMs());
@@ -233,8 +235,9 @@ EMSCRIPTEN_KEEPALIVE void hexlume_measure_frames(int count) {
 EMSCRIPTEN_KEEPALIVE const char* hexlume_frame_report() {
   Page& p = page();
   char json[128];
-  std::snprintf(json, sizeof json, "{\"frames\": %d, \"meanMs\": %.4f, \"pending\": %d}", p.framesMeasured,
-                p.framesMeasured ? p.measuredMs / p.framesMeasured : 0.0, p.framesToMeasure);
+  std::snprintf(json, sizeof json, "{\"frames\": %d, \"meanMs\": %.4f, \"pending\": %d, \"framesRun\": %d}",
+                p.framesMeasured, p.framesMeasured ? p.measuredMs / p.framesMeasured : 0.0, p.framesToMeasure,
+                p.framesRun);
   p.lastReport = json;
   return p.lastReport.c_str();
 }
