@@ -288,7 +288,7 @@ def main():
               f"(encodings received: {', '.join(sorted(encodings))}), "
               f"main menu's first frame {menu_ms / 1000:.2f} s after navigation")
         for url, size in sorted(sizes.values(), key=lambda s: -s[1])[:5]:
-            print(f"    {size / 1e6:6.2f} MB  {url.rsplit('/', 1)[-1] or '(page)'}")
+            print(f"    {size / 1e6:6.2f} MB  {url.split('?')[0].rsplit('/', 1)[-1] or '(page)'}")
         totals[name] = total
     print(f"first load on a phone, compressed, vs the goal of {FIRST_LOAD_GOAL_MB} MB (goal <= 1): "
           f"{totals['gzip'] / 1e6 / FIRST_LOAD_GOAL_MB:.3f}")
