@@ -18,6 +18,20 @@ bool drawsThroughGlx(SDL_Renderer* renderer) {
   return currentContext && sdlContext && currentContext() == sdlContext;
 }
 
+// A swap on a graphics card waits for the display's refresh; a sub-buffer copy does not, so a
+// box could tear there, and the card presents a whole window for next to no processor time
+// anyway. Mesa's software rasterisers swap by copying the whole picture with the processor,
+// unsynchronised as well: there the copy of a box alone is pure gain.
+bool rasterisesInSoftware() {
+  constexpr unsigned kRenderer = 0x1F01;  // GL_RENDERER
+  auto glGetString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = glGetString ? reinterpret_cast<const char*>(glGetString(kRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, software)) return true;
+  return false;
+}
+
 bool hasExtension(const char* list, const char* name) {
   const std::size_t n = std::strlen(name);
   for (const char* at = list; at && (at = std::strstr(at, name)); at += n)
@@ -28,7 +42,7 @@ bool hasExtension(const char* list, const char* name) {
 }  // namespace
 
 SubBufferCopy::SubBufferCopy(SDL_Renderer* renderer) {
-  if (!drawsThroughGlx(renderer)) return;
+  if (!drawsThroughGlx(renderer) || !rasterisesInSoftware()) return;
   auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
   auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
   auto currentContext = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentContext"));

@@ -3,7 +3,9 @@
 // Mesa offers on X11, llvmpipe included). A swap leaves the back buffer undefined and sends the
 // whole of it to the X server; a copy sends only the box and leaves the back buffer as it was,
 // so the back buffer itself holds the picture on screen and the next frame draws over it.
-// Found at run time: elsewhere (another driver, EGL, Wayland, the browser) it is not available.
+// Used only where Mesa rasterises in software, whose swap is itself an unsynchronised copy of the
+// whole window. Found at run time: elsewhere (a graphics card, EGL, Wayland, the browser) the
+// window swaps as before.
 #include <SDL.h>
 
 #include "platform/FrameBuilder.h"
