@@ -7,16 +7,18 @@
 #include <string>
 
 #include "LiveGame.h"
+#include "common/PaletteChooserProbe.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using hexlume::PaletteChooserProbe;
 
 constexpr const char* kPaletteFile = "colorKey16";
 
 void expectColours(const hexlume::PaletteChooser& palette) {
   for (int p = 1; p <= 3; ++p) {
-    const auto& table = palette.colorTable(p);
+    const auto& table = PaletteChooserProbe::colorTable(palette, p);
     if (table.size() != 6) fuzzing::fail("palette " + std::to_string(p) + " has " + std::to_string(table.size()) + " colours");
     for (const auto& colour : table)
       for (auto part : colour)
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   {
     fuzzing::LiveGame first(documents.path());
     expectColours(first.game->palette);
-    first.game->palette.choose(choice);
+    PaletteChooserProbe::choose(first.game->palette, choice);
     first.app.advance(100);
   }
   const std::string firstSave = fuzzing::readFile(file);
@@ -49,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   {
     fuzzing::LiveGame second(documents.path());
     expectColours(second.game->palette);
-    if (second.game->palette.chosen() != choice)
+    if (PaletteChooserProbe::chosen(second.game->palette) != choice)
       fuzzing::fail("palette " + std::to_string(choice) + " was chosen, the restarted game uses " +
-                    std::to_string(second.game->palette.chosen()));
+                    std::to_string(PaletteChooserProbe::chosen(second.game->palette)));
     second.game->files.save(kPaletteFile, second.game->records.colors);
   }
   if (fuzzing::readFile(file) != firstSave)
