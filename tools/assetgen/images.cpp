@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numbers>
 
 namespace assetgen {
@@ -246,6 +248,30 @@ void slideMask(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
   cairo_pattern_destroy(p);
 }
+// Rounds every pixel's alpha to the nearest multiple of step (255 at most). Cairo's pixels are
+// premultiplied, so the colour channels are scaled with it and the colour itself is kept.
+void roundAlpha(const Surface& surface, int step) {
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  const int width = cairo_image_surface_get_width(surface.get());
+  const int height = cairo_image_surface_get_height(surface.get());
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = row[x];
+      const int a = static_cast<int>(p >> 24);
+      if (a == 0) continue;
+      const int rounded = std::min(255, (a + step / 2) / step * step);
+      auto channel = [&](int shift) {
+        const int c = static_cast<int>((p >> shift) & 0xff);
+        return static_cast<std::uint32_t>(std::min(rounded, (c * rounded + a / 2) / a)) << shift;
+      };
+      row[x] = static_cast<std::uint32_t>(rounded) << 24 | channel(16) | channel(8) | channel(0);
+    }
+  }
+  cairo_surface_mark_dirty(surface.get());
+}
 }  // namespace
 
 const std::vector<Picture>& pictures() {
@@ -254,8 +280,11 @@ const std::vector<Picture>& pictures() {
       {"bgVS.jpg", 1364, 768, versusBackground},
       {"menu-bg.png", 1024, 1400, menuPanel},
       {"share-bg.png", 450, 520, sharePanel},
-      {"timeZoom.png", 1364, 768, timeZoom},
-      {"timeZoomI.png", 1364, 768, timeZoomInner},
+      // The slow-down overlays are never shown above 40 % opacity, so an alpha step of 5 in the
+      // file moves a pixel on screen by at most one of its 255 levels; the smooth washes then
+      // pack into half the bytes, and they are the largest images a phone downloads.
+      {"timeZoom.png", 1364, 768, timeZoom, 5},
+      {"timeZoomI.png", 1364, 768, timeZoomInner, 5},
       {"korvaniType.png", 450, 140, makerLogo},
       {"icon-basis-weiss.png", 125, 148, whiteBase},
       {"PFEIL-help.png", 45, 145, helpArrow},
@@ -273,6 +302,7 @@ Surface drawImage(const Picture& picture, int scale) {
   Context cr = makeContext(s);
   cairo_scale(cr.get(), scale, scale);
   picture.paint(cr.get(), picture.width, picture.height);
+  if (picture.alphaStep > 1) roundAlpha(s, picture.alphaStep);
   return s;
 }
 
