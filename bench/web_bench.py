@@ -6,8 +6,8 @@
   load, with the encodings the browser received; the wasm compressed against an empty SDL2 page built with
   the same toolchain (EMPTY_PAGE_WASM);
 - time from navigation to the first frame of the main menu;
-- CPU of the whole browser (every process: page, GPU, compositor, audio) while the main menu
-  waits for the player, against the native window's idle menu (NATIVE_IDLE_MS over SPAN_S
+- CPU of the whole browser (every process: page, GPU, compositor, audio, each part printed
+  apart as well) while the main menu waits for the player, against the native window's idle menu (NATIVE_IDLE_MS over SPAN_S
   seconds, as bench/run.sh measured it), beside the browser's floor for a page whose audio runs;
 - a Classic level in play, against the native build on the same machine (bench_play under a
   virtual display of its own), 1024 x 768 pixels on both sides: the game's frame read back, and
@@ -150,13 +150,58 @@ def cpu_ns(pids):
     return total
 
 
+def process_part(pid):
+    """Which part of the browser a process is: the page (its renderer: scripts, wasm, Web Audio's
+    mixing), the GPU process (WebGL and the compositor, SwiftShader here), the audio service, or
+    the rest (the browser process itself, its network and storage services). Chromium rewrites its command line into one
+    string, so the flags are looked for in its words."""
+    try:
+        with open(f"/proc/{pid}/cmdline") as f:
+            words = f.read().replace("\0", " ").split()
+    except OSError:
+        return "rest"
+    if "--type=renderer" in words:
+        return "page"
+    if "--type=gpu-process" in words:
+        return "GPU"
+    if any(w.startswith("--utility-sub-type=audio.") for w in words):
+        return "audio"
+    return "rest"
+
+
+PARTS = ("page", "GPU", "audio", "gamepads", "rest")
+
+
+def cpu_ns_by_part(pids):
+    """cpu_ns of the processes, by part; the browser's thread that polls the gamepads for a page
+    that listens for them is a part of its own."""
+    parts = dict.fromkeys(PARTS, 0)
+    for pid in pids:
+        part = process_part(pid)
+        try:
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/comm") as f:
+                    polling = f.read().startswith("Gamepad polling")
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    parts["gamepads" if polling else part] += int(f.read().split()[0])
+        except OSError:
+            pass  # a process or thread that ended on the way
+    return parts
+
+
+def split_text(before, after, scale):
+    """"page 1.2, GPU 3.4, audio 0.5, rest 0.7": milliseconds between two cpu_ns_by_part."""
+    return ", ".join(f"{part} {(after[part] - before[part]) / 1e6 / scale:.{1 if scale == 1 else 3}f}" for part in PARTS)
+
+
 def browser_cpu_ms(driver, span):
-    """CPU milliseconds the whole browser spends over span seconds; its processes are the
-    children of the driver's."""
+    """CPU milliseconds the whole browser spends over span seconds, and the same split by part;
+    its processes are the children of the driver's."""
     pids = process_tree(driver.service.process.pid)
-    before = cpu_ns(pids)
+    before = cpu_ns_by_part(pids)
     time.sleep(span)
-    return (cpu_ns(pids) - before) / 1e6
+    after = cpu_ns_by_part(pids)
+    return sum(after.values()) / 1e6 - sum(before.values()) / 1e6, split_text(before, after, 1)
 
 
 def web_idle_cpu(site, span):
@@ -221,13 +266,16 @@ def web_frame_time(site):
                     time.sleep(0.5)
                 report = frame_report(driver)
                 pids = process_tree(driver.service.process.pid)
-                cpu, first = cpu_ns(pids), frame_report(driver)["framesRun"]
+                cpu, first = cpu_ns_by_part(pids), frame_report(driver)["framesRun"]
                 deadline = time.monotonic() + 120
                 while (last := frame_report(driver)["framesRun"]) < first + FRAMES:
                     if time.monotonic() > deadline:
                         raise RuntimeError("the page stopped running frames in play")
                     time.sleep(0.05)
-                return report["meanMs"], (cpu_ns(pids) - cpu) / 1e6 / (last - first)
+                after = cpu_ns_by_part(pids)
+                frames = last - first
+                return (report["meanMs"], (sum(after.values()) - sum(cpu.values())) / 1e6 / frames,
+                        split_text(cpu, after, frames))
             finally:
                 driver.quit()
     finally:
@@ -300,15 +348,19 @@ def main():
         print(f"wasm, compressed, vs an empty SDL2 page of the same toolchain (goal <= 3.5): {game_wasm / empty_wasm:.3f}")
     if len(sys.argv) > 5:
         native_idle, span = float(sys.argv[4]), float(sys.argv[5])
-        web_idle = web_idle_cpu(site, span)
+        web_idle, idle_split = web_idle_cpu(site, span)
         print(f"CPU over {span:g} s of the idle main menu: the browser (all its processes) {web_idle:.1f} ms, "
               f"the native window {native_idle:.1f} ms")
+        print(f"    the browser's idle menu by part, ms: {idle_split}")
+        audio_floor, audio_split = audio_only_cpu(span)
         print(f"CPU over {span:g} s of a page that only plays a silent loop through Web Audio (the browser's "
-              f"own floor while the menu's music plays): {audio_only_cpu(span):.1f} ms")
+              f"own floor while the menu's music plays): {audio_floor:.1f} ms")
+        print(f"    the silent loop's page by part, ms: {audio_split}")
         print(f"browser idle menu vs native idle menu (goal <= 2): {web_idle / max(native_idle, 0.1):.3f}")
-    web, web_cpu = web_frame_time(site)
+    web, web_cpu, play_split = web_frame_time(site)
     print(f"browser play: {web:.3f} ms/frame over {FRAMES} frames (1024 x 768 px, the game's frame read back)")
     print(f"browser play at the display's 60 Hz: CPU {web_cpu:.3f} ms/frame (every process of the browser)")
+    print(f"    by part, ms/frame: {play_split}")
     if len(sys.argv) > 2:
         native, paced, server = native_frame_time(sys.argv[2])
         print(f"native play: {native:.3f} ms/frame (1024 x 768 px, the game's frame read back); "
