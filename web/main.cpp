@@ -80,8 +80,8 @@ EM_JS(void, vibratePage, (int ms), {
 });
 
 // Files the game needs later than the menu come in packages of their own, fetched when they are
-// needed: the image set of this screen's sharpness (the game starts once it is in place) and
-// the game music (it plays from when it has come). A package that cannot be fetched is asked
+// needed: the image set of this screen's sharpness (the game starts once it is in place), the
+// game music (it plays from when it has come) and the game's effects (heard once they have). A package that cannot be fetched is asked
 // for again the next time; what it holds stays missing meanwhile, and the game goes on.
 EM_JS(void, fetchPackage, (const char* name, int startsTheGame), {
   const file = UTF8ToString(name) + '.js';
@@ -134,6 +134,27 @@ bool isLateMusic(const std::string& path) {
   return std::filesystem::path(path).replace_extension(".ogg") == HEXLUME_LATE_MUSIC;
 }
 
+bool isGameEffect(const std::string& path) {
+  const std::filesystem::path ogg = std::filesystem::path(path).replace_extension(".ogg");
+  return ogg.parent_path() == "/assets/snd" &&
+         std::string(HEXLUME_GAME_EFFECTS).find(" " + ogg.filename().string() + " ") != std::string::npos;
+}
+
+void fetchLateSound(const std::string& path) {
+  fetchPackage(isLateMusic(path) ? "hexlume-music" : "hexlume-effects", 0);
+}
+
+// The effects only a game plays are fetched at the player's first touch, click or key: a page
+// stays silent until one (browsers keep its audio shut till then), and a game is taps away.
+int fetchGameEffectsOnFirstInput(void*, SDL_Event* event) {
+  static bool asked = false;
+  if (!asked && (event->type == SDL_FINGERDOWN || event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_KEYDOWN)) {
+    asked = true;
+    fetchPackage("hexlume-effects", 0);
+  }
+  return 0;
+}
+
 void start() {
   Page& p = page();
   platform::sdl::SdlOptions options;
@@ -153,7 +174,9 @@ void start() {
   p.app = std::make_unique<platform::sdl::SdlApp>(options);
   if (!p.app->ok()) return;
   platform::sdl::web::feedAudioOnlyWhileItRuns();
-  p.app->mixer().setLateFiles({isLateMusic, [](const std::string&) { fetchPackage("hexlume-music", 0); }});
+  p.app->mixer().setLateFiles({[](const std::string& path) { return isLateMusic(path) || isGameEffect(path); },
+                               fetchLateSound});
+  SDL_AddEventWatch(fetchGameEffectsOnFirstInput, nullptr);
   fetchPackage(p.app->platform().resources().prefersDoubleSize() ? "hexlume-2x" : "hexlume-1x", 1);
 }
 

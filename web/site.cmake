@@ -1,13 +1,14 @@
 # Copies the page, the manifest and the app icons into the site and writes the service worker.
 # The build is named by a digest of everything the page loads: the page and its worker carry
 # that name, and the worker carries each file's own digest, so that it keeps a file only when
-# it is this build's. The image sets and the game music are cached as the page first fetches
-# them: a device keeps the set its screen uses and never downloads the other.
+# it is this build's. The image sets, the game music and the game's effects are cached as the
+# page first fetches them: a device keeps the set its screen uses and never downloads the other.
 set(icons hexlume-32.png hexlume-192.png hexlume-512.png hexlume-maskable-192.png
     hexlume-maskable-512.png hexlume-touch-180.png)
 file(REMOVE_RECURSE ${SITE}/icons)  # icons of an earlier build
 set(files hexlume.js hexlume.wasm hexlume.data manifest.webmanifest)
-set(later hexlume-1x.js hexlume-1x.data hexlume-2x.js hexlume-2x.data hexlume-music.js hexlume-music.data)
+set(later hexlume-1x.js hexlume-1x.data hexlume-2x.js hexlume-2x.data hexlume-music.js hexlume-music.data
+    hexlume-effects.js hexlume-effects.data)
 file(COPY ${WEB}/manifest.webmanifest DESTINATION ${SITE})
 foreach(icon ${icons})
   if(NOT EXISTS ${ICONS}/${icon})

@@ -14,7 +14,8 @@ const CACHE = 'hexlume-' + BUILD;
 const FILES = [
   @FILES@
 ];
-// Fetched by the page only when it needs them (the image set of its screen, the game music);
+// Fetched by the page only when it needs them (the image set of its screen, the game music, the
+// game's effects);
 // kept once fetched.
 const LATER = new Map([
   @LATER@

@@ -212,6 +212,7 @@ OpenALAudio::~OpenALAudio() {
 }
 
 SoundHandle OpenALAudio::loadSound(const std::string& path) {
+  if (isLate(path)) return std::make_shared<OpenALSound>(path, 0, device_);
   // Opened here to refuse a bad file at load time, as before the game starts; the samples
   // come on the first play.
   auto file = SoundFile::open(path);
@@ -235,6 +236,10 @@ bool OpenALAudio::startVoice(int channel, const Sound& sound, int loops) {
   alSourcei(v.source, AL_BUFFER, 0);
   alGetError();
   if (sound.isStream()) return startStream(v, sound.path(), loops);
+  if (isLate(sound.path())) {
+    late_.fetch(sound.path());
+    return false;
+  }
 
   auto* loaded = dynamic_cast<const OpenALSound*>(&sound);
   if (!loaded || !loaded->buffer()) return false;

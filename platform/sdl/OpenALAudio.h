@@ -27,9 +27,10 @@ class OpenALAudio : public AudioChannels {
   SoundHandle loadSound(const std::string& path) override;
   SoundHandle loadStream(const std::string& path) override;
 
-  // Files that a browser page fetches only once they are first played (the game music, the
-  // largest download, is not needed to reach the menu): comesLater names them, fetch asks for
-  // one. A stream of such a file plays silence until the file is there, then from its start.
+  // Files that a browser page fetches only once they are needed (the game music, the largest
+  // download, and the effects only a game plays are not needed to reach the menu): comesLater
+  // names them, fetch asks for one. A stream of such a file plays silence until the file is
+  // there, then from its start; a sound played before its file is there is not heard that time.
   struct LateFiles {
     std::function<bool(const std::string& path)> comesLater;
     std::function<void(const std::string& path)> fetch;

@@ -146,6 +146,27 @@ TEST_F(AudioOpenAL, AStreamOfALateFileWaitsSilentlyForItThenPlays) {
   EXPECT_EQ(fetches, 1);
 }
 
+// The effects only a game plays come after the menu too: such a sound loads before its file is
+// there, a play meanwhile asks for the file and is not heard, and once it has come it plays.
+TEST_F(AudioOpenAL, ASoundOfALateFileAsksForItWhenPlayedThenPlaysOnceThere) {
+  const auto dir = folder.write("beside", {.frames = rate / 5}).parent_path();
+  const std::string late = (dir / "effect.caf").string();
+  int fetches = 0;
+  audio->setLateFiles({[&](const std::string& path) { return path == late; },
+                       [&](const std::string& path) { fetches += path == late; }});
+  SoundHandle effect = audio->loadSound(late);
+  ASSERT_NE(effect, nullptr) << "a late file is refused before it could come";
+  EXPECT_EQ(fetches, 0) << "loading alone fetched the file";
+  Listener listener(*audio);
+  EXPECT_EQ(audio->play(effect, {.channel = 1}), 0);
+  EXPECT_EQ(fetches, 1);
+  EXPECT_TRUE(allQuiet(listener.listen(200), 0, 18));
+  folder.write("effect", {.format = Format::ogg, .frames = rate * 3 / 10});
+  ASSERT_EQ(audio->play(effect, {.channel = 1}), 1);
+  EXPECT_TRUE(allLoud(listener.listen(200), 2, 18));
+  EXPECT_EQ(fetches, 1) << "a file that has come was asked for again";
+}
+
 struct PassCase {
   bool stream;
   int loops;

@@ -602,6 +602,9 @@ def phone_game(driver, server, shots, hexlume):
     start_classic(page)
     # The first touch asked for fullscreen (a phone's landscape lock comes with it where allowed).
     page.wait_for_js("fullscreen after the first touch", "return !!document.fullscreenElement;", timeout=10)
+    # The effects only a game plays are no part of the first load: the first touch fetched them.
+    page.wait_for_js("the game's effects after the first touch",
+                     "try { return FS.stat('/assets/snd/clearboard02.ogg').size > 0; } catch (e) { return false; }")
     start_level(page)
     play_a_combo(page)
     page.wait_for_js("the combo's vibration", "return window.felt.includes(120);", timeout=5)
