@@ -1,7 +1,7 @@
 #include "replay/ReplayArchive.h"
 
 #include <random>
-#include <regex>
+#include <string_view>
 
 #include "platform/Files.h"
 
@@ -14,9 +14,17 @@ constexpr const char* kNone = "-";
 constexpr const char* kTables[] = {"highscores", "highscores2"};
 
 // Only names the archive makes itself: anything else in the index points nowhere.
-bool isEntryName(const std::string& name) {
-  static const std::regex pattern("replay-[0-9a-f]{16}\\.hxr");
-  return std::regex_match(name, pattern);
+// They are "replay-", sixteen lower-case hex digits and ".hxr" (freshName): checked by hand,
+// as a regular expression engine would add much to the browser's download for this one test.
+bool isEntryName(std::string_view name) {
+  constexpr std::string_view prefix = "replay-", suffix = ".hxr";
+  constexpr std::size_t digits = 16;
+  if (name.size() != prefix.size() + digits + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix))
+    return false;
+  for (char c : name.substr(prefix.size(), digits))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
 }
 
 bool isTable(const std::string& table) { return table == kTables[0] || table == kTables[1]; }

@@ -88,6 +88,30 @@ TEST_F(ArchiveOn, OnlyItsOwnFilesAreNamedOrRemoved) {
   fs::remove(folder.path().parent_path() / "outside.hxr");
 }
 
+// Names one character away from the archive's own: the index may not point at them, and the
+// files are the player's, so they stay.
+TEST_F(ArchiveOn, NamesNearTheArchivesOwnAreNotItsOwn) {
+  const char* nearMisses[] = {
+      "replay-00000000000000FF.hxr",   // upper-case hex
+      "replay-0000000000000ff.hxr",    // 15 digits
+      "replay-000000000000000ff.hxr",  // 17 digits
+      "replay-00000000000000fg.hxr",   // not hex
+      "replay-00000000000000ff.hxrx",  // longer suffix
+      "replay-00000000000000ff.hx",    // shorter suffix
+      "Replay-00000000000000ff.hxr",   // other prefix
+      "replay_00000000000000ff.hxr",
+  };
+  for (const char* name : nearMisses) {
+    SCOPED_TRACE(name);
+    std::ofstream(folder.path() / name) << "mine";
+    std::ofstream(folder.path() / ReplayArchive::kIndexFile)
+        << "highscores\n" << name << ",-,-,-,-,-,-,-,-,-\nhighscores2\n-,-,-,-,-,-,-,-,-,-\n";
+    ReplayArchive a(files, folder.path());
+    EXPECT_FALSE(a.entryFile("highscores", 1));
+    EXPECT_TRUE(fs::exists(folder.path() / name));
+  }
+}
+
 // The game played is the one kept behind the place it took in the table.
 TEST(ArchiveOfTheGame, TheEntryAGameMadeKeepsThatGame) {
   RecordedGame g("ipad", hexlume::GameMode::classic, 8);
