@@ -9,7 +9,7 @@
 set -euo pipefail
 
 # Bump when the way a library is configured changes, so that old caches are not reused.
-recipe=3
+recipe=4
 cache_root="${HEXLUME_WEB_DEPS_CACHE:-$HOME/.cache/hexlume/web-deps}"
 jobs="${JOBS:-4}"
 sources=(libsdl2 freetype libsdl2-ttf libsdl2-image libwebp libogg libvorbis)
@@ -108,6 +108,7 @@ build() {  # build NAME PACKAGE CMAKE_ARGS...
   # CMAKE_FIND_ROOT_PATH: find the libraries built here, never Emscripten's own SDL2 config
   # (that one asks for the SDL2 port, which the frozen Debian cache refuses).
   [ "$name" != freetype ] || freetype_modules "$src"
+  [ "$name" != vorbis ] || vorbis_decoder_only "$src"
   local flags="-Oz -DNDEBUG"
   [ "$name" != sdl2 ] || flags+=" $sdl2_lean"
   # Every byte of the libraries is downloaded by each player: they are built for size.
@@ -142,15 +143,32 @@ FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
   # Nor do those fonts come compressed, as Mac resources, with bitmaps, colour layers, SVG glyphs
-  # or variations.
+  # or variations, and each has a Unicode character map: the Adobe glyph list (56 KB), which maps
+  # glyph names to characters for fonts without one, is left out.
   local off=""
-  for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
+  for option in FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
       FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS \
       TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_BYTECODE_INTERPRETER \
       TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF; do
     off+="#undef $option\n"
   done
   sed -i "s/^FT_END_HEADER\$/${off}FT_END_HEADER/" "$1/include/freetype/config/ftoption.h"
+}
+
+# The page only decodes Vorbis, but libvorbis reaches its encoder (the analysis, the
+# psychoacoustic model and its tables, the forward transforms) through the tables of each
+# floor, residue and mapping and from the set-up it shares with the decoder. Those hooks are
+# emptied so the linker leaves the encoder out; this build of the library cannot encode.
+vorbis_decoder_only() {  # vorbis_decoder_only SOURCE_DIR
+  local lib=$1/lib edit
+  for edit in "mapping0.c:&mapping0_pack,:NULL," "mapping0.c:&mapping0_forward,:NULL," \
+      "res0.c:&res0_pack,:NULL," "res0.c:&res1_class,:NULL," "res0.c:&res2_class,:NULL," \
+      "res0.c:&res1_forward,:NULL," "res0.c:&res2_forward,:NULL," \
+      "floor1.c:&floor1_pack,:NULL," "block.c:if(encp){:if(0){"; do
+    IFS=: read -r file from to <<<"$edit"
+    grep -qF -- "$from" "$lib/$file" || { say "libvorbis: \"$from\" not in $file"; exit 1; }
+    FROM=$from TO=$to perl -pi -e 's/\Q$ENV{FROM}\E/$ENV{TO}/g' "$lib/$file"
+  done
 }
 
 # SDL2's surfaces in the page are 32-bit and 8-bit: its blitters for smaller pixels, 16-bit
