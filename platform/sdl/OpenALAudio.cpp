@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/SoundFile.h"
+#include "platform/sdl/BackgroundWork.h"
 
 namespace platform {
 
@@ -40,6 +41,12 @@ struct OpenALAudio::Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
 
+  static std::shared_ptr<Device> open(const std::string& name) {
+    auto device = std::make_shared<Device>();
+    device->device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+    if (device->device) device->context = alcCreateContext(device->device, nullptr);
+    return device;
+  }
   // The current context is process-wide in OpenAL; two apps in one process each have their
   // own, so every entry point makes its own current first.
   void makeCurrent() const {
@@ -73,38 +80,40 @@ namespace {
 
 // A sound is decoded and handed to OpenAL the first time it plays, not when the game loads
 // it: the game loads every effect before its first frame, and most of them wait minutes for a
-// game to play them (or never play, in the menu). One effect decodes well within a frame.
+// game to play them (or never play, in the menu). One effect decodes well within a frame. The
+// buffer lives on the device of that first play, which the sound keeps open for as long as it
+// needs it.
 class OpenALSound : public Sound {
  public:
-  OpenALSound(std::string path, double durationMs, std::shared_ptr<OpenALAudio::Device> device)
-      : Sound(std::move(path), false, durationMs), device_(std::move(device)) {}
+  OpenALSound(std::string path, double durationMs) : Sound(std::move(path), false, durationMs) {}
   ~OpenALSound() override {
     if (!device_ || !buffer_) return;
     device_->makeCurrent();
     alDeleteBuffers(1, &buffer_);
   }
   // 0 when the file did not decode (one console line said so, the first time).
-  ALuint buffer() const {
-    if (!decoded_) decode();
+  ALuint buffer(const std::shared_ptr<OpenALAudio::Device>& device) const {
+    if (!decoded_) decode(device);
     return buffer_;
   }
   int sampleRate() const { return sampleRate_; }
   ALint frames() const { return frames_; }
 
  private:
-  void decode() const;
+  void decode(const std::shared_ptr<OpenALAudio::Device>& device) const;
 
-  std::shared_ptr<OpenALAudio::Device> device_;
   // Filled on the first play, by a sound the game holds as const.
+  mutable std::shared_ptr<OpenALAudio::Device> device_;
   mutable bool decoded_ = false;
   mutable ALuint buffer_ = 0;
   mutable int sampleRate_ = 0;
   mutable ALint frames_ = 0;
 };
 
-void OpenALSound::decode() const {
+void OpenALSound::decode(const std::shared_ptr<OpenALAudio::Device>& device) const {
   decoded_ = true;
-  auto file = device_ ? SoundFile::open(path()) : nullptr;
+  device_ = device;
+  auto file = SoundFile::open(path());
   if (!file) return;
   // The header's frame count is only an estimate for compressed files: read to the end.
   std::vector<std::int16_t> samples;
@@ -137,11 +146,24 @@ class OpenALStream : public Sound {
 
 }  // namespace
 
-OpenALAudio::OpenALAudio(const std::string& deviceName) {
-  auto device = std::make_shared<Device>();
-  device->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
-  if (device->device) device->context = alcCreateContext(device->device, nullptr);
-  adopt(std::move(device), deviceName);
+OpenALAudio::OpenALAudio(const std::string& deviceName) { adopt(Device::open(deviceName), deviceName); }
+
+OpenALAudio::OpenALAudio(StillOpening) {}
+
+std::unique_ptr<OpenALAudio> OpenALAudio::openInBackground() {
+#ifdef __EMSCRIPTEN__
+  // A page has one thread and its audio is ready at once: it opens with the page, as always.
+  return std::make_unique<OpenALAudio>();
+#else
+  std::unique_ptr<OpenALAudio> audio(new OpenALAudio(StillOpening{}));
+  audio->opening_ = std::async(sdl::backgroundWork, [] { return Device::open({}); });
+  return audio;
+#endif
+}
+
+bool OpenALAudio::ready() {
+  if (opening_.valid()) adopt(opening_.get(), {});
+  return device_ != nullptr;
 }
 
 OpenALAudio::OpenALAudio(std::shared_ptr<Device> device) { adopt(std::move(device), "loopback"); }
@@ -201,6 +223,7 @@ void OpenALAudio::adopt(std::shared_ptr<Device> device, const std::string& devic
 }
 
 OpenALAudio::~OpenALAudio() {
+  if (opening_.valid()) opening_.wait();  // the worker's device closes with the future
   if (!device_) return;
   device_->makeCurrent();
   for (auto& v : voices_) {
@@ -212,12 +235,12 @@ OpenALAudio::~OpenALAudio() {
 }
 
 SoundHandle OpenALAudio::loadSound(const std::string& path) {
-  if (isLate(path)) return std::make_shared<OpenALSound>(path, 0, device_);
+  if (isLate(path)) return std::make_shared<OpenALSound>(path, 0);
   // Opened here to refuse a bad file at load time, as before the game starts; the samples
   // come on the first play.
   auto file = SoundFile::open(path);
   if (!file) return nullptr;
-  return std::make_shared<OpenALSound>(path, file->durationMs(), device_);
+  return std::make_shared<OpenALSound>(path, file->durationMs());
 }
 
 SoundHandle OpenALAudio::loadStream(const std::string& path) {
@@ -229,7 +252,7 @@ SoundHandle OpenALAudio::loadStream(const std::string& path) {
 }
 
 bool OpenALAudio::startVoice(int channel, const Sound& sound, int loops) {
-  if (!device_) return false;
+  if (!ready()) return false;
   device_->makeCurrent();
   Voice& v = voice(channel);
   alSourceStop(v.source);
@@ -242,18 +265,19 @@ bool OpenALAudio::startVoice(int channel, const Sound& sound, int loops) {
   }
 
   auto* loaded = dynamic_cast<const OpenALSound*>(&sound);
-  if (!loaded || !loaded->buffer()) return false;
+  const ALuint buffer = loaded ? loaded->buffer(device_) : 0;
+  if (!buffer) return false;
   v.staticRate = loaded->sampleRate();
   v.staticFrames = loaded->frames();
   if (loops == -1) {
     v.staticQueued = false;
     alSourcei(v.source, AL_LOOPING, AL_TRUE);
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(loaded->buffer()));
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
   } else {
     // Repeats are the same buffer queued again: they follow each other without a gap.
     v.staticQueued = true;
     alSourcei(v.source, AL_LOOPING, AL_FALSE);
-    std::vector<ALuint> passes(loops + 1, loaded->buffer());
+    std::vector<ALuint> passes(loops + 1, buffer);
     alSourceQueueBuffers(v.source, static_cast<ALsizei>(passes.size()), passes.data());
   }
   alSourcePlay(v.source);
@@ -331,7 +355,7 @@ void OpenALAudio::queueStreamBuffers(Voice& v) {
 }
 
 void OpenALAudio::stopVoice(int channel) {
-  if (!device_) return;
+  if (!ready()) return;
   device_->makeCurrent();
   Voice& v = voice(channel);
   alSourceStop(v.source);
@@ -341,31 +365,31 @@ void OpenALAudio::stopVoice(int channel) {
 }
 
 void OpenALAudio::setVoiceGain(int channel, double gain) {
-  if (!device_) return;
+  if (!ready()) return;
   device_->makeCurrent();
   alSourcef(voice(channel).source, AL_GAIN, static_cast<ALfloat>(gain));
 }
 
 void OpenALAudio::setVoicePitch(int channel, double pitch) {
-  if (!device_) return;
+  if (!ready()) return;
   device_->makeCurrent();
   alSourcef(voice(channel).source, AL_PITCH, static_cast<ALfloat>(pitch));
 }
 
 void OpenALAudio::pauseVoice(int channel) {
-  if (!device_) return;
+  if (!ready()) return;
   device_->makeCurrent();
   alSourcePause(voice(channel).source);
 }
 
 void OpenALAudio::resumeVoice(int channel) {
-  if (!device_) return;
+  if (!ready()) return;
   device_->makeCurrent();
   alSourcePlay(voice(channel).source);
 }
 
 void OpenALAudio::seekVoice(int channel, double ms) {
-  if (!device_) return;
+  if (!ready()) return;
   device_->makeCurrent();
   Voice& v = voice(channel);
   if (v.stream) {
@@ -389,7 +413,7 @@ void OpenALAudio::seekVoice(int channel, double ms) {
 }
 
 bool OpenALAudio::advanceVoice(int channel, double) {
-  if (!device_) return false;
+  if (!ready()) return false;
   device_->makeCurrent();
   Voice& v = voice(channel);
   if (!v.latePath.empty()) startArrivedStream(v);

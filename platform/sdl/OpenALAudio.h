@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ class OpenALAudio : public AudioChannels {
   // An empty name opens the system's default device. When no device opens, one console line
   // says so and everything stays silent: loads still check their files, plays return 0.
   explicit OpenALAudio(const std::string& deviceName = {});
+  // The system's default device, opened on a worker thread: opening it takes milliseconds the
+  // start of the game need not wait for. The first call that needs the device waits for it
+  // (the first sound, a second or more later); loading sounds does not.
+  static std::unique_ptr<OpenALAudio> openInBackground();
   // A device that mixes only when asked, into 16-bit stereo at sampleRate: tests hear
   // exactly what the mixer makes, frame by frame, without a sound card or a wall clock.
   static std::unique_ptr<OpenALAudio> openLoopback(int sampleRate);
@@ -37,7 +42,7 @@ class OpenALAudio : public AudioChannels {
   };
   void setLateFiles(LateFiles late) { late_ = std::move(late); }
 
-  bool hasDevice() const { return device_ != nullptr; }
+  bool hasDevice() { return ready(); }
   // Streams need their buffers refilled while they play, frame or no frame: a loop that sleeps
   // wakes within this many milliseconds of the wall clock and calls refillStreams(). Half a
   // buffer's playing time, so that at most one buffer has run out at each refill and the
@@ -63,7 +68,11 @@ class OpenALAudio : public AudioChannels {
 
  private:
   explicit OpenALAudio(std::shared_ptr<Device> device);
+  struct StillOpening {};
+  explicit OpenALAudio(StillOpening);
   void adopt(std::shared_ptr<Device> device, const std::string& deviceName);
+  // Waits for a device still being opened; whether there is one to play on.
+  bool ready();
   Voice& voice(int channel) { return *voices_[channel - 1]; }
   const Voice& voice(int channel) const { return *voices_[channel - 1]; }
   bool startStream(Voice& voice, const std::string& path, int loops);
@@ -77,6 +86,7 @@ class OpenALAudio : public AudioChannels {
   // Shared with every loaded sound, so that buffers can be deleted on their device even when
   // a sound outlives this object.
   std::shared_ptr<Device> device_;
+  std::future<std::shared_ptr<Device>> opening_;  // valid while the device is being opened
   std::array<std::unique_ptr<Voice>, channelCount> voices_;
   LateFiles late_;
 };

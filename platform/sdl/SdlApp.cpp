@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <future>
 #include <iostream>
 
 #include "platform/AssetRoot.h"
 #include "platform/EndingSignals.h"
-#include "platform/sdl/BackgroundWork.h"
 #include "platform/sdl/DesktopDocuments.h"
 #include "platform/sdl/DesktopGameService.h"
 #include "platform/sdl/DesktopPosting.h"
@@ -132,10 +130,11 @@ SdlApp::SdlApp(SdlOptions options) {
     return;
   }
     if (options.launchColour) showLaunchColour(*options.launchColour);
-  // Opening the audio device takes a while: it happens while the graphics and the platform are
-  // made ready. Not sooner: it and the renderer both load libraries, which dlopen lets through
-  // one at a time, and beside the renderer's start it held the launch colour up by 10-20 ms.
-  auto audio = std::async(backgroundWork, [] { return std::make_unique<OpenALAudio>(); });
+  // Opening the audio device takes a while: it happens while the game loads and draws its
+  // first frames, and only the first sound waits for it. Not sooner: it and the renderer both
+  // load libraries, which dlopen lets through one at a time, and beside the renderer's start
+  // it held the launch colour up by 10-20 ms.
+  std::unique_ptr<OpenALAudio> mixer = OpenALAudio::openInBackground();
   SDL_GetWindowSize(window_, &w, &h);  // fullscreen: the screen's size
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
@@ -163,7 +162,6 @@ SdlApp::SdlApp(SdlOptions options) {
     config.rememberedSoundSwitches = SoundSwitches{settings_.musicOn.value_or(true), settings_.soundOn.value_or(true)};
 
   PlatformServices services;
-  std::unique_ptr<OpenALAudio> mixer = audio.get();
   mixer_ = mixer.get();
   services.audio = std::move(mixer);
   watchOnly_ = options.watchOnly;
@@ -192,12 +190,19 @@ SdlApp::SdlApp(SdlOptions options) {
   };
   platform_ = std::make_unique<Platform>(config, graphics_, std::move(services));
   wakeForAnswers();
-#ifndef __EMSCRIPTEN__  // the page's icons are the web app manifest's
-  setWindowIcon(window_, config.assetRoot);
-#endif
   SDL_StopTextInput();  // the keyboard types only while a text field has the focus
-  // Gamepads come and go while the game runs: each one plugged in arrives as an event, those
-  // already there too. Without the subsystem the game plays on without them.
+}
+
+// What the first frame does not need waits until that frame is on screen: the icon's image
+// and the gamepads' start held it up by a few milliseconds. Gamepads come and go while the
+// game runs: each one plugged in arrives as an event, and starting the subsystem sends one for
+// each already there, which the frame that follows hands on. Without the subsystem the game
+// plays on without them.
+void SdlApp::finishStarting() {
+  startFinished_ = true;
+#ifndef __EMSCRIPTEN__  // the page's icons are the web app manifest's
+  setWindowIcon(window_, platform_->resources().assetRoot());
+#endif
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::cout << "WARNING: no gamepads: " << SDL_GetError() << std::endl;
 }
@@ -378,6 +383,8 @@ void SdlApp::handle(const SDL_Event& e) {
 }
 
 void SdlApp::step(double nowMs) {
+  if (firstStepDone_ && !startFinished_) finishStarting();
+  firstStepDone_ = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (frameDriver_)

@@ -126,6 +126,7 @@ class SdlApp {
   // colour), which the window shows whole.
   void present(const PixelBoxes& drawn);
   void wakeForAnswers();
+  void finishStarting();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -141,6 +142,7 @@ class SdlApp {
   bool quit_ = false;
   int redrawFrames_ = 0;  // frames to draw whether or not anything changed
   long presentedFrames_ = 0;
+  bool firstStepDone_ = false, startFinished_ = false;
   std::chrono::steady_clock::time_point firstPresentedAt_{};
   std::string settingsFile_;
   DesktopSettings settings_;

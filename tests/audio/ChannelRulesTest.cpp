@@ -1,5 +1,6 @@
 // The channel rules, run against both backends: the recording double the game's tests rely
-// on, and the real OpenAL mixer (on OpenAL Soft's null driver), so the two cannot disagree.
+// on, and the real OpenAL mixer (on OpenAL Soft's null driver, opened at once and opened in
+// the background), so the two cannot disagree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,7 +50,16 @@ class AudioChannelRules : public testing::Test {
   SoundHandle music;
 };
 
-using Backends = testing::Types<Recording, OpenAL>;
+// As the game opens it: the device comes up on a worker thread while the sounds are loaded,
+// and the first call that needs it waits.
+struct OpenALOpenedInBackground {
+  static std::unique_ptr<AudioChannels> make() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return OpenALAudio::openInBackground();
+  }
+};
+
+using Backends = testing::Types<Recording, OpenAL, OpenALOpenedInBackground>;
 TYPED_TEST_SUITE(AudioChannelRules, Backends);
 
 TYPED_TEST(AudioChannelRules, EffectsTakeTheLowestFreeChannelFromTheGivenOne) {

@@ -128,7 +128,7 @@ struct VirtualPad {
     if (index >= 0) joystick = SDL_JoystickOpen(index);
   }
   ~VirtualPad() {
-    if (!joystick) return;
+    if (!joystick || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;  // gone with SDL
     SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
     SDL_JoystickClose(joystick);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
@@ -206,6 +206,28 @@ TEST(Window, GamepadsPlugInAndPlayTheMenuClassicAndVersus) {
   EXPECT_NE(p.gamepads().cursorTile(2), 0);
   EXPECT_NE(p.gamepads().cursorTile(1), 9);
   EXPECT_NE(p.gamepads().cursorTile(2), 9);
+}
+
+// A pad that was plugged in before the game started: the game starts looking for pads only
+// once its first frame is on screen, and must still find this one and take its buttons.
+TEST(Window, APadPluggedInBeforeTheStartPlaysTheMenu) {
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();  // where pads get plugged in
+  VirtualPad pad;
+  ASSERT_TRUE(pad.joystick) << SDL_GetError();
+  TemporaryFolder documents;
+  sdl::SdlApp app(windowKeepingFilesIn(documents));
+  if (!app.ok()) GTEST_SKIP() << "no video driver";
+  hexlume::App game(app.platform());
+  PadSession s{app};
+  s.run(32);  // two frames
+  EXPECT_EQ(app.gamepads().connected(), 1) << "seated in the frame after the first";
+  s.run(5500);  // the main menu
+  s.press(pad, SDL_CONTROLLER_BUTTON_A);  // "P L A Y", the default button
+  s.run(900);
+  for (int i = 0; i < 3; ++i) s.press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+  ASSERT_TRUE(app.platform().keyboard().focused());
+  EXPECT_EQ(app.platform().keyboard().focused()->name, "classicButtonZone");
 }
 
 namespace {
