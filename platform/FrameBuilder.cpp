@@ -148,6 +148,15 @@ void FrameBuilder::mergeCheapestPair() {
   changedBoxes_.erase(changedBoxes_.begin() + long(other));
 }
 
+bool FrameBuilder::hides(const PixelBox& box) const {
+  // A renderer may leave the pixel on a cover's edge to what lies beside it: only pixels a whole
+  // pixel inside the edge count.
+  return std::any_of(covers_.begin(), covers_.end(), [&box](const Cover& c) {
+    return c.x0 + 1 <= float(box.x) && c.y0 + 1 <= float(box.y) && float(box.x + box.w) <= c.x1 - 1 &&
+           float(box.y + box.h) <= c.y1 - 1;
+  });
+}
+
 void FrameBuilder::submit(Graphics& graphics) {
   for (const Run& r : runs_)
     graphics.drawTriangles(r.texture, r.blend, r.opaque, vertices_.data() + r.first, static_cast<int>(r.count));
@@ -219,7 +228,8 @@ void FrameBuilder::solidQuad(Point tl, Point tr, Point br, Point bl, const Color
 void FrameBuilder::noteCover(const Vertex& a, const Vertex& b) {
   Cover c{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), vertices_.size()};
   double area = double(c.x1 - c.x0) * double(c.y1 - c.y0);
-  if (vertices_.empty() || area < kSmallestCover * width_ * height_) return;
+  // The first cover hides nothing drawn, but what the window held before it (see hides).
+  if (area < kSmallestCover * width_ * height_) return;
   // A cover that reaches past an edge of the output hides everything beyond that edge too.
   constexpr float far = std::numeric_limits<float>::infinity();
   if (c.x0 <= 0) c.x0 = -far;

@@ -61,6 +61,9 @@ class FrameBuilder {
   // Empty when the frame is the same.
   const PixelBoxes& changedBoxes() const { return changedBoxes_; }
   PixelBox wholeOutput() const { return {0, 0, width_, height_}; }
+  // Of the frame built last: true when one of its opaque images lies over every pixel of the
+  // box, so that nothing the box held before can show through.
+  bool hides(const PixelBox& box) const;
   int drawCalls() const { return static_cast<int>(runs_.size()); }
   long triangles() const { return static_cast<long>(vertices_.size() / 3); }
   long culledTriangles() const { return culled_; }

@@ -215,6 +215,10 @@ PixelBoxes Platform::changedBoxes() const {
   return preparedAfterSwap_ ? PixelBoxes{builder_->wholeOutput()} : builder_->changedBoxes();
 }
 
+bool Platform::preparedFrameHides(const PixelBox& box) const {
+  return (shownInstead_ ? shownInstead_->frameBuilder() : *builder_).hides(box);
+}
+
 void Platform::takePreparedFrameAsShown() {
   if (shownInstead_) return shownInstead_->takePreparedFrameAsShown();
   builder_->takeAsShown();

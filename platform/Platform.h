@@ -125,6 +125,8 @@ class Platform {
   PixelBox changedBox() const;
   // The same in a few boxes apart (FrameBuilder::changedBoxes).
   PixelBoxes changedBoxes() const;
+  // Whether opaque images of the prepared frame lie over all of the box (FrameBuilder::hides).
+  bool preparedFrameHides(const PixelBox& box) const;
   // For a prepared frame that differs only where nothing is shown: taken as drawn.
   void takePreparedFrameAsShown();
   const FrameBuilder& frameBuilder() const { return *builder_; }

@@ -443,15 +443,20 @@ PixelBoxes SdlApp::draw(int pw, int ph, bool whole) {
   return boxes;
 }
 
-// The prepared frame within the box: black, then what the visible area shows of it.
+// The prepared frame within the box: black, then what the visible area shows of it. Where an
+// opaque image of the frame (the background) lies over the whole box, the black could never show
+// and is not written: it would cost as many pixels as the image itself.
 void SdlApp::drawIn(const PixelBox& box, const SDL_Rect& visible) {
   SDL_Rect area{box.x, box.y, box.w, box.h}, drawn;
-  // A clear would not keep to the box: black is written over it instead.
   SDL_RenderSetClipRect(renderer_, &area);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderFillRect(renderer_, &area);
-  if (SDL_IntersectRect(&area, &visible, &drawn)) {
+  const bool shows = SDL_IntersectRect(&area, &visible, &drawn);
+  if (!shows || !SDL_RectEquals(&drawn, &area) || !platform_->preparedFrameHides(box)) {
+    // A clear would not keep to the box: black is written over it instead.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+  }
+  if (shows) {
     SDL_RenderSetClipRect(renderer_, &drawn);
     platform_->drawPreparedFrame(*graphics_);
   } else {

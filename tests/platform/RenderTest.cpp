@@ -174,6 +174,39 @@ TEST_F(RenderTest, WhatAnOpaqueRectangleCoversIsNotDrawn) {
   }
 }
 
+// Where an opaque image lies over all of a box, nothing the window held there before can show:
+// the window need not blacken the box before drawing it. Only pixels wholly inside count.
+TEST_F(RenderTest, AnOpaqueImageHidesWhatTheWindowHeldUnderIt) {
+  gfx->opaqueImages = true;
+  auto cover = p->display().newImageRect(&p->stage(), "img/bg.jpg", 1100, 700);  // drawn first
+  cover->x = 512;
+  cover->y = 350;
+  auto above = p->display().newRect(&p->stage(), 100, 100, 50, 50);
+  above->setFillColor(255, 0, 0, 128);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    PixelBox box;
+    bool hidden;
+  } cases[] = {
+      {"a box under it, to the output's edges", [] {}, {0, 0, 1024, 600}, true},
+      {"a box under its lower edge", [] {}, {0, 600, 100, 99}, true},
+      {"a box that reaches its edge pixel", [] {}, {0, 600, 100, 100}, false},
+      {"a box partly below it", [] {}, {0, 650, 100, 100}, false},
+      {"at half opacity", [&] { cover->alpha = 0.5; }, {0, 0, 100, 100}, false},
+      {"in another blend mode", [&] { cover->blendMode = BlendMode::multiply; }, {0, 0, 100, 100}, false},
+      {"turned", [&] { cover->rotation = 10; }, {400, 300, 10, 10}, false},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    p->prepareFrame(*gfx, 1024, 768);
+    EXPECT_EQ(p->preparedFrameHides(c.box), c.hidden) << c.what;
+    cover->alpha = 1;
+    cover->rotation = 0;
+    cover->blendMode = BlendMode::normal;
+  }
+}
+
 // A frame the same as the one on screen is not drawn again; every kind of change is seen.
 TEST_F(RenderTest, OnlyAChangedFrameNeedsDrawing) {
   auto sheet = p->resources().sheet("spr/s.png", {{0, 0, 100, 50}, {100, 0, 100, 50}}, 200, 50);
