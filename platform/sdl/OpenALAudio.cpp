@@ -40,12 +40,38 @@ bool reportALError(const char* what, const std::string& path) {
 struct OpenALAudio::Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+#ifndef __EMSCRIPTEN__
+  // Null where the device cannot pause (a loopback device, another OpenAL). A browser page's
+  // audio is left running: it is the page's to suspend.
+  LPALCDEVICEPAUSESOFT pause = nullptr;
+  LPALCDEVICERESUMESOFT resume = nullptr;
+#endif
 
   static std::shared_ptr<Device> open(const std::string& name) {
     auto device = std::make_shared<Device>();
     device->device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (device->device) device->context = alcCreateContext(device->device, nullptr);
+#ifndef __EMSCRIPTEN__
+    if (device->context && alcIsExtensionPresent(device->device, "ALC_SOFT_pause_device")) {
+      device->pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device->device, "alcDevicePauseSOFT"));
+      device->resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device->device, "alcDeviceResumeSOFT"));
+    }
+#endif
     return device;
+  }
+  bool canPause() const {
+#ifndef __EMSCRIPTEN__
+    return pause && resume;
+#else
+    return false;
+#endif
+  }
+  void setPaused(bool on) const {
+#ifndef __EMSCRIPTEN__
+    on ? pause(device) : resume(device);
+#else
+    (void)on;
+#endif
   }
   // The current context is process-wide in OpenAL; two apps in one process each have their
   // own, so every entry point makes its own current first.
@@ -61,6 +87,7 @@ struct OpenALAudio::Device {
 
 struct OpenALAudio::Voice {
   ALuint source = 0;
+  double gain = 1;  // as last given to the source
   std::array<ALuint, streamBufferCount> streamBuffers{};
   // Set while a stream plays on this channel.
   std::unique_ptr<SoundFile> stream;
@@ -253,6 +280,7 @@ SoundHandle OpenALAudio::loadStream(const std::string& path) {
 
 bool OpenALAudio::startVoice(int channel, const Sound& sound, int loops) {
   if (!ready()) return false;
+  wakeDevice();
   device_->makeCurrent();
   Voice& v = voice(channel);
   alSourceStop(v.source);
@@ -366,6 +394,8 @@ void OpenALAudio::stopVoice(int channel) {
 
 void OpenALAudio::setVoiceGain(int channel, double gain) {
   if (!ready()) return;
+  voice(channel).gain = gain;
+  if (gain > 0 && isPlaying(channel)) wakeDevice();  // faded in again
   device_->makeCurrent();
   alSourcef(voice(channel).source, AL_GAIN, static_cast<ALfloat>(gain));
 }
@@ -384,6 +414,7 @@ void OpenALAudio::pauseVoice(int channel) {
 
 void OpenALAudio::resumeVoice(int channel) {
   if (!ready()) return;
+  wakeDevice();
   device_->makeCurrent();
   alSourcePlay(voice(channel).source);
 }
@@ -456,6 +487,41 @@ double OpenALAudio::voiceTimeLeftMs(int channel) const {
   return std::max(0.0, framesLeft) * 1000.0 / v.staticRate / this->channel(channel).pitch;
 }
 
+// A sound that starts on a paused device would stand still at its first sample: the device
+// wakes first, and the sound starts whole with the next mix.
+void OpenALAudio::wakeDevice() {
+  if (devicePaused_) device_->setPaused(false);
+  devicePaused_ = false;
+  quietSinceMs_ = nowMs();
+}
+
+// Music faded out keeps running at no volume until it is played again, which starts it from
+// its beginning: where it stands meanwhile is never heard, and it may stand still. A sound
+// that ends by itself must get to its end, heard or not, for the game to hear of it.
+bool OpenALAudio::keepsDeviceAwake() const {
+  for (int ch = 1; ch <= channelCount; ++ch)
+    if (isPlaying(ch) && (voice(ch).gain > 0 || channel(ch).loops != -1)) return true;
+  return false;
+}
+
+void OpenALAudio::update(double nowMs) {
+  AudioChannels::update(nowMs);
+  if (!device_ || !device_->canPause() || devicePaused_) return;
+  if (keepsDeviceAwake()) {
+    quietSinceMs_ = this->nowMs();
+  } else if (this->nowMs() - quietSinceMs_ >= quietBeforePauseMs) {
+    device_->setPaused(true);
+    devicePaused_ = true;
+  }
+}
+
+double OpenALAudio::nextUpdateDue() const {
+  const double due = AudioChannels::nextUpdateDue();
+  // A loop that sleeps wakes to pause the device once it has been quiet long enough.
+  if (!device_ || !device_->canPause() || devicePaused_ || keepsDeviceAwake()) return due;
+  return std::min(due, quietSinceMs_ + quietBeforePauseMs);
+}
+
 double OpenALAudio::streamRefillIntervalMs() const {
   double interval = std::numeric_limits<double>::infinity();
   if (!device_) return interval;
@@ -464,7 +530,7 @@ double OpenALAudio::streamRefillIntervalMs() const {
     if (!v.latePath.empty() && !channel(ch).paused) interval = std::min(interval, lateFileCheckMs);
     if (!v.stream || v.streamDrained || channel(ch).paused) continue;
     double bufferMs = 1000.0 * streamBufferFrames / v.stream->sampleRate() / channel(ch).pitch;
-    interval = std::min(interval, bufferMs / 2);
+    interval = std::min(interval, 1.25 * bufferMs);
   }
   return interval;
 }

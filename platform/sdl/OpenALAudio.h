@@ -44,16 +44,27 @@ class OpenALAudio : public AudioChannels {
 
   bool hasDevice() { return ready(); }
   // Streams need their buffers refilled while they play, frame or no frame: a loop that sleeps
-  // wakes within this many milliseconds of the wall clock and calls refillStreams(). Half a
-  // buffer's playing time, so that at most one buffer has run out at each refill and the
-  // others still play; infinity while no stream plays.
+  // wakes within this many milliseconds of the wall clock and calls refillStreams(). A buffer
+  // and a quarter's playing time (232 ms of the game's music), so that a sleeping loop, which
+  // looks for an ending signal every quarter of a second anyway, wakes no more often for it.
+  // Each refill finds one or two buffers played, and what stays queued outlasts the next
+  // refill by over a quarter of a second, for a wake that comes late; infinity while no
+  // stream plays.
   double streamRefillIntervalMs() const;
   void refillStreams();
   // Mixes the next `frames` stereo frames into out (2 x frames samples); loopback only.
   void renderLoopback(std::int16_t* out, int frames);
 
+  // A device mixes all the time, silence too. Once no channel has been heard for this long it
+  // is paused, and the next sound wakes it before it starts. The wait lets the device play out
+  // what it still holds, and a run of effects a little apart keeps it awake.
+  static constexpr double quietBeforePauseMs = 1000;
+  void update(double nowMs) override;
+  double nextUpdateDue() const override;
+
   struct Device;
   struct Voice;
+  friend struct OpenALAudioProbe;
 
  protected:
   bool startVoice(int channel, const Sound& sound, int loops) override;
@@ -82,6 +93,8 @@ class OpenALAudio : public AudioChannels {
   void queueStreamBuffers(Voice& voice);
   // Refills the stream's free buffers and starts its source again if it ran dry meanwhile.
   void keepStreamFed(Voice& voice);
+  bool keepsDeviceAwake() const;
+  void wakeDevice();
 
   // Shared with every loaded sound, so that buffers can be deleted on their device even when
   // a sound outlives this object.
@@ -89,6 +102,8 @@ class OpenALAudio : public AudioChannels {
   std::future<std::shared_ptr<Device>> opening_;  // valid while the device is being opened
   std::array<std::unique_ptr<Voice>, channelCount> voices_;
   LateFiles late_;
+  bool devicePaused_ = false;
+  double quietSinceMs_ = 0;  // when a channel was last heard or the device woke, on the update() clock
 };
 
 }  // namespace platform

@@ -1,14 +1,20 @@
 // The OpenAL mixer itself: decoding of every format the game ships, streams refilled and
 // looped by update(), and what actually comes out, heard through a loopback device that
-// mixes only when the test asks (no sound card, no wall clock).
+// mixes only when the test asks (no sound card, no wall clock); and the real device's sleep
+// while nothing is heard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "audio/OpenALAudioProbe.h"
 #include "audio/ToneFiles.h"
 #include "platform/sdl/OpenALAudio.h"
 
@@ -269,6 +275,107 @@ TEST_F(AudioOpenAL, ASoundMayOutliveItsAudio) {
   audio.reset();
   EXPECT_EQ(sound->durationMs(), 1000);
   sound.reset();  // deletes its buffer on the device it still keeps open
+}
+
+// On a real output driver, OpenAL Soft's null one, which mixes on a thread of its own in real
+// time: the device is paused while nothing plays and woken before the next sound starts. The
+// quiet is counted on the update() clock; only the mixer's progress is waited for.
+class AudioOpenALDevice : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // ctest sets it already; a bare run stays off the speakers
+    audio = std::make_unique<OpenALAudio>();
+    ASSERT_TRUE(audio->hasDevice()) << "OpenAL Soft's null driver did not open";
+    audio->update(0);
+  }
+  bool paused() const { return OpenALAudioProbe::devicePaused(*audio); }
+  // Whether the mixer takes the sound on channel 6 further within two seconds: the time it
+  // has left goes down only while the device mixes.
+  bool mixerPlaysOn() const {
+    const double left = audio->nextUpdateDue();
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2); std::chrono::steady_clock::now() < end;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (audio->nextUpdateDue() < left) return true;
+    }
+    return false;
+  }
+
+  ToneFolder folder;
+  std::unique_ptr<OpenALAudio> audio;
+};
+
+TEST_F(AudioOpenALDevice, ASecondOfQuietPausesTheDevice) {
+  EXPECT_EQ(audio->nextUpdateDue(), OpenALAudio::quietBeforePauseMs) << "a sleeping loop wakes for it";
+  audio->update(OpenALAudio::quietBeforePauseMs - 1);
+  EXPECT_FALSE(paused());
+  audio->update(OpenALAudio::quietBeforePauseMs);
+  EXPECT_TRUE(paused());
+  EXPECT_EQ(audio->nextUpdateDue(), std::numeric_limits<double>::infinity()) << "and nothing more is due";
+}
+
+// However a channel stops being heard, the device waits a second from then. Music faded out
+// runs on at no volume and lets it sleep; an effect played at no volume must still reach its
+// end, and keeps it awake.
+TEST_F(AudioOpenALDevice, TheDeviceSleepsASecondAfterTheLastSoundIsHeard) {
+  SoundHandle effect = audio->loadSound(folder.write("long", {.frames = 80000, .sampleRate = 8000}));
+  SoundHandle music = audio->loadStream(folder.write("music", {.frames = 80000, .sampleRate = 8000}));
+  struct Case {
+    const char* how;
+    SoundHandle sound;
+    int loops;
+    std::function<void(OpenALAudio&)> silence;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"effect stopped", effect, 0, [](OpenALAudio& a) { a.stop(6); }, true},
+      {"effect paused with the game", effect, 0, [](OpenALAudio& a) { a.pause(); }, true},
+      {"music faded out", music, -1, [](OpenALAudio& a) { a.setVolume(6, 0); }, true},
+      {"music paused with the game", music, -1, [](OpenALAudio& a) { a.pause(); }, true},
+      {"effect at no volume", effect, 0, [](OpenALAudio& a) { a.setVolume(6, 0); }, false},
+  };
+  double clock = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    audio->update(clock += OpenALAudio::quietBeforePauseMs);
+    ASSERT_TRUE(paused());
+    audio->setVolume(6, 1);
+    ASSERT_EQ(audio->play(c.sound, {.channel = 6, .loops = c.loops}), 6);
+    EXPECT_FALSE(paused()) << "woken before the sound starts";
+    audio->update(clock += 3000);
+    EXPECT_FALSE(paused()) << "awake while the sound is heard";
+    c.silence(*audio);
+    audio->update(clock += OpenALAudio::quietBeforePauseMs - 1);
+    EXPECT_FALSE(paused()) << "what the device still holds plays out";
+    audio->update(clock += 1);
+    EXPECT_EQ(paused(), c.pauses);
+    audio->stop(6);
+  }
+}
+
+// A sound started on a paused device, resumed or faded in on one, is mixed: it is not left
+// standing at its first sample, unheard.
+TEST_F(AudioOpenALDevice, ASoundWakesThePausedDeviceAndIsMixed) {
+  SoundHandle effect = audio->loadSound(folder.write("long", {.frames = 80000, .sampleRate = 8000}));
+  SoundHandle music = audio->loadStream(folder.write("music", {.frames = 80000, .sampleRate = 8000}));
+  double clock = OpenALAudio::quietBeforePauseMs;
+  audio->update(clock);
+  ASSERT_TRUE(paused());
+  ASSERT_EQ(audio->play(effect, {.channel = 6}), 6);
+  EXPECT_TRUE(mixerPlaysOn()) << "played";
+  audio->pause();
+  audio->update(clock += OpenALAudio::quietBeforePauseMs);
+  ASSERT_TRUE(paused());
+  audio->resume();
+  EXPECT_TRUE(mixerPlaysOn()) << "resumed";
+  audio->stop(6);
+
+  audio->play(music, {.channel = 1, .loops = -1});
+  audio->setVolume(1, 0);
+  audio->update(clock += OpenALAudio::quietBeforePauseMs);
+  ASSERT_TRUE(paused());
+  audio->fadeTo(1, 0.9, 1000);
+  audio->update(clock += 16);
+  EXPECT_FALSE(paused()) << "music faded in again";
 }
 
 TEST(AudioOpenALWithoutDevice, RunsSilentAfterOneLine) {
