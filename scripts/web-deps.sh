@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C libraries the browser build links (SDL2, FreeType, SDL2_ttf, SDL2_image with its
-# WebP and stb PNG loaders, libwebp, Ogg Vorbis) from Debian's own source packages with
+# WebP loader, libwebp, Ogg Vorbis) from Debian's own source packages with
 # Emscripten. Emscripten's ports would download their sources, which a machine with only a
 # package mirror cannot do. The result is cached outside the checkout, keyed by the versions of
 # Emscripten and of every source package, so a second run costs nothing.
@@ -9,7 +9,7 @@
 set -euo pipefail
 
 # Bump when the way a library is configured changes, so that old caches are not reused.
-recipe=4
+recipe=5
 cache_root="${HEXLUME_WEB_DEPS_CACHE:-$HOME/.cache/hexlume/web-deps}"
 jobs="${JOBS:-4}"
 sources=(libsdl2 freetype libsdl2-ttf libsdl2-image libwebp libogg libvorbis)
@@ -184,15 +184,15 @@ build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2-ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF
-# The page's images are WebP; PNG stays for the screenshots the page can write. Only the
-# decoder is linked, and wasm has no threads here.
+# The page's images are all WebP (web/pack-assets.sh) and the page writes no screenshots, so no
+# other format is built. Only the decoder is linked, and wasm has no threads here.
 build webp libwebp -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
   -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
   -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
   -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
 # IMG_Load tries every format it was built with, so each one left on is linked in.
 build sdl2-image libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_PNG=ON \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_PNG=OFF \
   -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
   -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
