@@ -14,6 +14,9 @@ namespace platform::sdl::web {
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;
+// Two quiet frames, not one: a tween's frames that happen to round to the same pixels stay on
+// animation frames.
+constexpr int kQuietFramesBeforeTicks = 2;
 
 PageLoop*& currentLoop() {
   static PageLoop* loop = nullptr;
@@ -40,16 +43,51 @@ void PageLoop::start() {
 }
 
 void PageLoop::runFrame() {
+  const long presented = app_.presentedFrames();
   frame_();
-  afterFrame();
+  afterFrame(app_.presentedFrames() != presented);
 }
 
-void PageLoop::afterFrame() {
+void PageLoop::afterFrame(bool drew) {
   if (sleeping_ || held_) return;
-  if (!app_.frameDueWithin(kFrameMs, clock_())) sleepUntilDue();
+  const double now = clock_();
+  if (!app_.frameDueWithin(kFrameMs, now)) return sleepUntilDue();
+  quietFrames_ = drew ? 0 : quietFrames_ + 1;
+  if (quietFrames_ >= kQuietFramesBeforeTicks)
+    tickNext(now);
+  else if (ticking_)
+    stopTicking();
+}
+
+void PageLoop::tickNext(double now) {
+  if (!ticking_) {
+    ticking_ = true;
+    emscripten_pause_main_loop();
+    tickAt_ = now;
+  }
+  // On a grid of 60 a second, as animation frames come; a tick that came late is not made up.
+  tickAt_ = std::max(tickAt_ + kFrameMs, now);
+  timeout_ = emscripten_set_timeout(onTick, tickAt_ - now, this);
+}
+
+void PageLoop::onTick(void* self) {
+  auto& loop = *static_cast<PageLoop*>(self);
+  loop.timeout_ = 0;
+  if (loop.ticking_) loop.runFrame();
+}
+
+// Back to animation frames, from the next one on.
+void PageLoop::stopTicking() {
+  ticking_ = false;
+  quietFrames_ = 0;
+  if (timeout_) emscripten_clear_timeout(timeout_);
+  timeout_ = 0;
+  if (!held_ && !sleeping_) emscripten_resume_main_loop();
 }
 
 void PageLoop::sleepUntilDue() {
+  ticking_ = false;
+  quietFrames_ = 0;
   if (!sleeping_) {
     sleeping_ = true;
     emscripten_pause_main_loop();
@@ -74,12 +112,15 @@ void PageLoop::onTimeout(void* self) {
   if (loop.sleeping_) loop.sleepUntilDue();
 }
 
-int PageLoop::onEvent(void* self, SDL_Event*) {
+int PageLoop::onEvent(void* self, SDL_Event* e) {
+  // SDL marks where each poll of its queue began with an event of its own: nothing came in.
+  if (e->type == SDL_POLLSENTINEL) return 0;
   static_cast<PageLoop*>(self)->wake();
   return 0;
 }
 
 void PageLoop::wake() {
+  if (ticking_) return stopTicking();
   if (!sleeping_) return;
   sleeping_ = false;
   if (timeout_) emscripten_clear_timeout(timeout_);
@@ -89,6 +130,7 @@ void PageLoop::wake() {
 
 void PageLoop::hold() {
   held_ = true;
+  if (ticking_) stopTicking();
   emscripten_pause_main_loop();
 }
 
