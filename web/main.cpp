@@ -72,6 +72,11 @@ void frame() {
 }
 
 EM_JS(void, tellPageStarted, (), { Module.hexlumePage.started(); });
+// The page asks for a canvas that keeps its drawing buffer; a browser may give another.
+EM_JS(int, canvasKeepsItsDrawingBuffer, (), {
+  const attributes = GLctx ? GLctx.getContextAttributes() : null;
+  return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+});
 EM_JS(void, tellPageBackAnswer, (int taken), { Module.hexlumePage.backAnswered(!!taken); });
 // Phones with a vibration motor and a browser that drives it (the Vibration API); elsewhere
 // nothing happens.
@@ -162,6 +167,7 @@ void start() {
   options.documentsDir = documentsFolder;
   options.seed = pageSeed();
   options.vibrate = [](int ms) { vibratePage(ms); };
+  options.windowKeepsItsPicture = [] { return canvasKeepsItsDrawingBuffer() != 0; };
   options.makePosting = [](std::function<bool(const std::string&)> openURL) -> std::unique_ptr<platform::Posting> {
     return std::make_unique<platform::sdl::web::BrowserPosting>(std::move(openURL));
   };

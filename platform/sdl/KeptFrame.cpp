@@ -44,8 +44,11 @@ std::vector<SDL_Rect> outside(const PixelBoxes& boxes, int width, int height) {
 
 }  // namespace
 
-KeptFrame::KeptFrame(SDL_Renderer* renderer)
-    : renderer_(renderer), subBuffer_(renderer), unavailable_(!clipsExactly(renderer)) {}
+KeptFrame::KeptFrame(SDL_Renderer* renderer, bool windowKeepsPicture)
+    : renderer_(renderer),
+      subBuffer_(renderer),
+      unavailable_(!clipsExactly(renderer)),
+      windowKeepsPicture_(windowKeepsPicture) {}
 
 KeptFrame::~KeptFrame() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -80,7 +83,7 @@ PixelBoxes KeptFrame::beginInBackBuffer(int outputWidth, int outputHeight, const
 
 PixelBoxes KeptFrame::begin(int outputWidth, int outputHeight, const PixelBoxes& boxes) {
   if (unavailable_) return {};
-  if (subBuffer_.available()) return beginInBackBuffer(outputWidth, outputHeight, boxes);
+  if (keptInWindow()) return beginInBackBuffer(outputWidth, outputHeight, boxes);
   const PixelBox whole{0, 0, outputWidth, outputHeight};
   if (!texture_ || lost_ || width_ != outputWidth || height_ != outputHeight) {
     if (!makeTexture(outputWidth, outputHeight)) return {};
@@ -94,7 +97,7 @@ PixelBoxes KeptFrame::begin(int outputWidth, int outputHeight, const PixelBoxes&
 }
 
 void KeptFrame::keep(const PixelBoxes& boxes) {
-  if (subBuffer_.available() || !texture_) return;
+  if (keptInWindow() || !texture_) return;
   for (const PixelBox& box : boxes) {
     if (box.empty()) continue;
     pixels_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));

@@ -3,8 +3,10 @@
 //
 // Where the window can show a part of its back buffer without swapping it (SubBufferCopy), the
 // back buffer itself is the kept picture: the box is drawn over it and only the box is sent to
-// the screen. Elsewhere the window's own buffers hold nothing certain after a present (two or
-// three of them take turns, and a browser canvas is cleared once shown), so the picture is kept
+// the screen. A browser canvas that keeps its drawing buffer is the kept picture in the same
+// way: the box is drawn over it and the page shows the canvas as it is. Elsewhere the window's
+// own buffers hold nothing certain after a present (two or three of them take turns, and a
+// browser canvas is otherwise cleared once shown), so the picture is kept
 // in a texture of the output's size: a frame starts from a copy of it round the box, draws the
 // box and keeps that box for the next frame. Copies are far cheaper than drawing the frame.
 //
@@ -23,7 +25,8 @@ namespace platform::sdl {
 
 class KeptFrame {
  public:
-  explicit KeptFrame(SDL_Renderer* renderer);
+  // windowKeepsPicture: the window's buffer holds what was drawn in it until it is drawn over.
+  KeptFrame(SDL_Renderer* renderer, bool windowKeepsPicture);
   ~KeptFrame();
   KeptFrame(const KeptFrame&) = delete;
   KeptFrame& operator=(const KeptFrame&) = delete;
@@ -42,6 +45,7 @@ class KeptFrame {
 
  private:
   bool makeTexture(int w, int h);
+  bool keptInWindow() const { return windowKeepsPicture_ || subBuffer_.available(); }
   PixelBoxes beginInBackBuffer(int outputWidth, int outputHeight, const PixelBoxes& boxes);
 
   SDL_Renderer* renderer_;
@@ -50,6 +54,7 @@ class KeptFrame {
   int width_ = 0, height_ = 0;
   bool lost_ = false;
   bool unavailable_ = false;
+  bool windowKeepsPicture_ = false;
   bool swapNext_ = false;  // the back buffer is to be swapped once to take a new size
   PixelBox windowAtLastPresent_;
   std::vector<Uint32> pixels_;

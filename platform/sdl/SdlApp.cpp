@@ -146,7 +146,7 @@ SdlApp::SdlApp(SdlOptions options) {
   double outputPpu = std::min(pw / profile.visibleWidth, ph / profile.visibleHeight);
   if (asItself) profile.pixelsPerUnit = outputPpu;
   graphics_ = std::make_shared<SdlGraphics>(renderer_);
-  keptFrame_ = std::make_unique<KeptFrame>(renderer_);
+  keptFrame_ = std::make_unique<KeptFrame>(renderer_, options.windowKeepsItsPicture && options.windowKeepsItsPicture());
   redrawWhole_ = options.redrawWhole;
   std::cout << "Renderer: " << info.name << ", " << pw << " x " << ph << " pixels"
             << (graphics_->screenBlendSupported() ? "" : ", screen blend drawn as add") << std::endl;

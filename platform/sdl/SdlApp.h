@@ -60,6 +60,10 @@ struct SdlOptions {
   // Every frame drawn whole, straight into the window, as before the window kept its picture:
   // what the kept picture is compared with.
   bool redrawWhole = false;
+  // Asked once the renderer exists: whether the window's own buffer keeps what was drawn in it
+  // from one frame to the next (a browser canvas made to keep its drawing buffer). Then a frame
+  // draws its changed boxes over it, with no copy of the picture kept aside. Empty: it does not.
+  std::function<bool()> windowKeepsItsPicture{};
 };
 
 class SdlApp {
