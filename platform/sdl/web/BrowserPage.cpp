@@ -181,32 +181,45 @@ void TextFieldMirror::afterFrame(SdlApp& app) {
 
 namespace {
 
-// Emscripten's OpenAL keeps one interval timer per context that schedules the sources' buffers;
-// it is stopped while the context is not running and started again, as OpenAL starts it, when
-// it runs. It wakes the page 40 times a second by default to look 100 ms ahead; the page's
-// sounds need neither: a sound is scheduled the moment it is played, and a music stream each
-// time a buffer is queued, with three quarters of a second kept queued. So it looks 300 ms
-// ahead 10 times a second, and the idle page sleeps four times longer between its wake-ups.
+// Emscripten's OpenAL keeps one interval timer per context that schedules the sources' buffers.
+// It wakes the page 40 times a second by default to look 100 ms ahead; the page's sounds need
+// neither: a sound is scheduled the moment it is played, and a music stream each time a buffer
+// is queued, with three quarters of a second kept queued. So it looks 300 ms ahead 10 times a
+// second. And it runs only while it has something to do: while the context runs and a source
+// plays. A menu without music, or a page whose audio the browser still holds, is not woken by
+// it at all; the first source played starts it again, as it is scheduled.
 EM_JS(void, tieAudioTimersToTheirContexts, (), {
   AL.QUEUE_INTERVAL = 100;
   AL.QUEUE_LOOKAHEAD = 0.3;
+  const playing = 0x1012;  // AL_PLAYING
   for (const id in AL.contexts) {
     const ctx = AL.contexts[id];
     if (ctx.interval) clearInterval(ctx.interval);
     ctx.interval = null;
+    const anyPlaying = () => {
+      for (const i in ctx.sources) if (ctx.sources[i].state === playing) return true;
+      return false;
+    };
     const follow = () => {
-      const running = ctx.audioCtx.state === 'running' && !AL.paused;
-      if (!running && ctx.interval) {
+      const wanted = ctx.audioCtx.state === 'running' && !AL.paused && anyPlaying();
+      if (!wanted && ctx.interval) {
         clearInterval(ctx.interval);
         ctx.interval = null;
-      } else if (running && !ctx.interval) {
-        ctx.interval = setInterval(() => AL.scheduleContextAudio(ctx), AL.QUEUE_INTERVAL);
+      } else if (wanted && !ctx.interval) {
+        ctx.interval = setInterval(() => { AL.scheduleContextAudio(ctx); follow(); }, AL.QUEUE_INTERVAL);
         AL.scheduleContextAudio(ctx);
       }
     };
+    ctx.followPlaying = follow;
     ctx.audioCtx.addEventListener('statechange', follow);
     follow();
   }
+  // Every play, pause, stop and end of a source passes here.
+  const setSourceState = AL.setSourceState;
+  AL.setSourceState = function(src, state) {
+    setSourceState.call(AL, src, state);
+    if (src.context && src.context.followPlaying) src.context.followPlaying();
+  };
 });
 
 }  // namespace

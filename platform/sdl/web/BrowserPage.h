@@ -20,8 +20,9 @@ class PageLoop;
 DeviceProfile pageProfile();
 
 // The mixer's timer, which feeds the browser's audio 10 times a second, runs only while the
-// page's audio runs: a page the player has not touched yet has its audio held by the browser,
-// and nothing it schedules can sound. Call once the mixer has opened its device.
+// page's audio runs and a sound or music plays: a page the player has not touched yet has its
+// audio held by the browser, and nothing it schedules can sound. Call once the mixer has opened
+// its device.
 void feedAudioOnlyWhileItRuns();
 
 // Mounts the browser's persistent storage (IndexedDB) at `folder`, asks the browser to keep it
