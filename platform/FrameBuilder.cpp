@@ -73,6 +73,13 @@ void FrameBuilder::noteRunOfEachTriangle(const std::vector<Run>& runs, std::vect
   for (std::size_t r = 0; r < runs.size(); ++r) out.insert(out.end(), runs[r].count / 3, r);
 }
 
+bool FrameBuilder::sameTriangle(std::size_t now, std::size_t before) const {
+  const Run& a = runs_[runOfTriangle_[now]];
+  const Run& b = lastRuns_[lastRunOfTriangle_[before]];
+  return a.texture == b.texture && a.blend == b.blend && a.opaque == b.opaque &&
+         std::memcmp(&vertices_[now * 3], &lastVertices_[before * 3], 3 * sizeof(Vertex)) == 0;
+}
+
 // A pixel outside every triangle that differs between the two frames is covered by the same
 // triangles, in the same order and state, in both: it keeps its colour. The frames are lined up
 // by their common start and end; a middle of the same length is compared triangle by triangle,
@@ -86,25 +93,46 @@ void FrameBuilder::findChangedBoxes() {
   }
   noteRunOfEachTriangle(runs_, runOfTriangle_);
   noteRunOfEachTriangle(lastRuns_, lastRunOfTriangle_);
-  auto same = [this](std::size_t now, std::size_t before) {
-    const Run& a = runs_[runOfTriangle_[now]];
-    const Run& b = lastRuns_[lastRunOfTriangle_[before]];
-    return a.texture == b.texture && a.blend == b.blend && a.opaque == b.opaque &&
-           std::memcmp(&vertices_[now * 3], &lastVertices_[before * 3], 3 * sizeof(Vertex)) == 0;
-  };
   const std::size_t now = runOfTriangle_.size(), before = lastRunOfTriangle_.size();
   std::size_t head = 0, tail = 0;
-  while (head < now && head < before && same(head, head)) ++head;
-  while (tail < now - head && tail < before - head && same(now - 1 - tail, before - 1 - tail)) ++tail;
+  while (head < now && head < before && sameTriangle(head, head)) ++head;
+  while (tail < now - head && tail < before - head && sameTriangle(now - 1 - tail, before - 1 - tail)) ++tail;
   if (now == before) {
     for (std::size_t t = head; t < now - tail; ++t)
-      if (!same(t, t)) addChanged(&vertices_[t * 3]), addChanged(&lastVertices_[t * 3]);
+      if (!sameTriangle(t, t)) addChanged(&vertices_[t * 3]), addChanged(&lastVertices_[t * 3]);
   } else {
-    for (std::size_t t = head; t < now - tail; ++t) addChanged(&vertices_[t * 3]);
-    for (std::size_t t = head; t < before - tail; ++t) addChanged(&lastVertices_[t * 3]);
+    addUnmatched(head, now - tail, head, before - tail);
   }
   while (changedBoxes_.size() > kMostBoxes) mergeCheapestPair();
   for (const PixelBox& b : changedBoxes_) changed_ = changed_.empty() ? b : unite(changed_, b);
+}
+
+// A middle of another length: what one frame has and the other has not (a tile gone, a caption
+// come) is found by looking a little ahead in each for where the two agree again, so that what
+// stayed the same after it is not taken as changed. Any triangles the frames share in the same
+// order will do: a pixel that only those cover comes out the same.
+void FrameBuilder::addUnmatched(std::size_t now, std::size_t nowEnd, std::size_t before, std::size_t beforeEnd) {
+  constexpr std::size_t kLookAhead = 16;
+  while (now < nowEnd && before < beforeEnd) {
+    if (sameTriangle(now, before)) {
+      ++now, ++before;
+      continue;
+    }
+    auto gone = [&](std::size_t k) { return before + k < beforeEnd && sameTriangle(now, before + k); };
+    auto come = [&](std::size_t k) { return now + k < nowEnd && sameTriangle(now + k, before); };
+    std::size_t k = 1;
+    while (k <= kLookAhead && !gone(k) && !come(k)) ++k;
+    if (k > kLookAhead) {
+      addChanged(&vertices_[now++ * 3]);  // one triangle in the place of another
+      addChanged(&lastVertices_[before++ * 3]);
+    } else if (gone(k)) {
+      for (std::size_t end = before + k; before < end; ++before) addChanged(&lastVertices_[before * 3]);
+    } else {
+      for (std::size_t end = now + k; now < end; ++now) addChanged(&vertices_[now * 3]);
+    }
+  }
+  for (; now < nowEnd; ++now) addChanged(&vertices_[now * 3]);
+  for (; before < beforeEnd; ++before) addChanged(&lastVertices_[before * 3]);
 }
 
 // Adds the pixels of a triangle to the changed boxes, drawn as one with a box where that costs

@@ -86,7 +86,9 @@ class FrameBuilder {
   bool opaqueVertices(const Vertex* v, int n) const;
   void noteCover(const Vertex& tl, const Vertex& br);
   void cullCovered();
+  bool sameTriangle(std::size_t now, std::size_t before) const;
   void findChangedBoxes();
+  void addUnmatched(std::size_t now, std::size_t nowEnd, std::size_t before, std::size_t beforeEnd);
   void addChanged(const Vertex* triangle);
   void mergeCheapestPair();
   static void noteRunOfEachTriangle(const std::vector<Run>& runs, std::vector<std::size_t>& out);

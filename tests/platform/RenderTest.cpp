@@ -319,12 +319,19 @@ TEST_F(RenderTest, ChangesFarApartGetBoxesOfTheirOwn) {
     tint(c.tinted);
     EXPECT_EQ(frame(), c.boxes) << c.what;
   }
+  // One gone while another far from it changes: what is drawn between them, and after the one
+  // gone, stayed the same.
+  rects[5]->removeSelf();
+  tint({0});
+  EXPECT_EQ(frame(), (PixelBoxes{{89, 89, 22, 22}, {489, 339, 22, 22}})) << "one gone, one changed";
+  rects.erase(rects.begin() + 5);
   // All of them: fewer boxes than changes, and every change inside one.
-  tint({0, 1, 2, 3, 4, 5, 6});
+  tint({0, 1, 2, 3, 4, 5});
   PixelBoxes boxes = frame();
   EXPECT_GE(boxes.size(), 2u);
-  EXPECT_LT(boxes.size(), std::size(spots) - 1);
+  EXPECT_LT(boxes.size(), std::size(spots) - 2);
   for (const Spot& s : spots) {
+    if (s.x == 500) continue;  // the one gone
     auto holds = [&](const PixelBox& b) { return b.x <= s.x - 10 && b.y <= s.y - 10 && b.x + b.w >= s.x + 10 && b.y + b.h >= s.y + 10; };
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), holds)) << s.x << ", " << s.y;
   }
