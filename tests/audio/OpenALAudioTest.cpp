@@ -72,8 +72,19 @@ class AudioOpenAL : public testing::Test {
     audio->update(0);
   }
 
+  // The path of a file named fileName, beside the folder's tones, that the audio takes as one
+  // that comes later; fetches counts the times it asks for it.
+  std::string fileThatComesLater(const std::string& fileName) {
+    const auto dir = folder.write("beside", {.frames = rate / 5}).parent_path();
+    const std::string late = (dir / fileName).string();
+    audio->setLateFiles({[late](const std::string& path) { return path == late; },
+                         [this, late](const std::string& path) { fetches += path == late; }});
+    return late;
+  }
+
   ToneFolder folder;
   std::unique_ptr<OpenALAudio> audio;
+  int fetches = 0;
 };
 
 TEST_F(AudioOpenAL, EveryFormatDecodesAndIsHeard) {
@@ -129,11 +140,7 @@ TEST_F(AudioOpenAL, ALoopingStreamWrapsWithoutAGap) {
 // A browser page fetches the game music only once a game first plays it: its stream loads
 // before the file is there, plays silence until the file has come, then plays and loops.
 TEST_F(AudioOpenAL, AStreamOfALateFileWaitsSilentlyForItThenPlays) {
-  const auto dir = folder.write("beside", {.frames = rate / 5}).parent_path();
-  const std::string late = (dir / "late.mp3").string();
-  int fetches = 0;
-  audio->setLateFiles({[&](const std::string& path) { return path == late; },
-                       [&](const std::string& path) { fetches += path == late; }});
+  const std::string late = fileThatComesLater("late.mp3");
   SoundHandle music = audio->loadStream(late);
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(fetches, 0) << "loading alone fetched the file";
@@ -155,11 +162,7 @@ TEST_F(AudioOpenAL, AStreamOfALateFileWaitsSilentlyForItThenPlays) {
 // The effects only a game plays come after the menu too: such a sound loads before its file is
 // there, a play meanwhile asks for the file and is not heard, and once it has come it plays.
 TEST_F(AudioOpenAL, ASoundOfALateFileAsksForItWhenPlayedThenPlaysOnceThere) {
-  const auto dir = folder.write("beside", {.frames = rate / 5}).parent_path();
-  const std::string late = (dir / "effect.caf").string();
-  int fetches = 0;
-  audio->setLateFiles({[&](const std::string& path) { return path == late; },
-                       [&](const std::string& path) { fetches += path == late; }});
+  const std::string late = fileThatComesLater("effect.caf");
   SoundHandle effect = audio->loadSound(late);
   ASSERT_NE(effect, nullptr) << "a late file is refused before it could come";
   EXPECT_EQ(fetches, 0) << "loading alone fetched the file";
